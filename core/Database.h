@@ -1,0 +1,110 @@
+#pragma once
+
+#include "DbError.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace core {
+
+// Where the store database is: VMPOS.INI [DATABASE].
+struct DatabaseConfig {
+    enum class Engine { Sqlite, Postgres };
+    Engine engine = Engine::Sqlite;
+    QString path; // SQLite file
+    QString host; // PostgreSQL
+    int port = 5432;
+    QString name;
+    QString user;
+    QString describe() const; // "SQLite /path" or "PostgreSQL user@host:port/name", for messages
+};
+
+// Engine differences in one place.
+class Dialect {
+public:
+    explicit Dialect(DatabaseConfig::Engine e) : m_engine(e) {}
+    bool isPostgres() const { return m_engine == DatabaseConfig::Engine::Postgres; }
+    // BEGIN that takes the engine's write lock for the whole transaction.
+    QString beginWrite() const;
+    // Statement run right after beginWrite() (PostgreSQL: the advisory lock), or empty.
+    QString afterBeginWrite() const;
+    QString int64Type() const { return QStringLiteral("BIGINT"); }
+    QString boolType() const { return QStringLiteral("BOOLEAN"); }
+    QString timestampType() const { return QStringLiteral("TIMESTAMP"); }
+
+private:
+    DatabaseConfig::Engine m_engine;
+};
+
+// The connection named "VMPOS" (or another name, for tests and tools that open a second one).
+// Every failure throws DbError with the engine's text.
+class Database {
+public:
+    static constexpr const char* ConnectionName = "VMPOS";
+
+    Database(const DatabaseConfig& cfg, const QString& connectionName = QString::fromLatin1(ConnectionName));
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens the connection (SQLite: WAL, synchronous=FULL, busy timeout, foreign keys off).
+    // Throws DbError naming the database and what is wrong.
+    void open();
+    void close();
+    bool isOpen() const;
+
+    const DatabaseConfig& config() const { return m_cfg; }
+    const Dialect& dialect() const { return m_dialect; }
+    QSqlDatabase handle() const;
+
+    // Prepares a statement; throws DbError when the engine refuses it.
+    QSqlQuery prepare(const QString& sql) const;
+    // Binds named values (":Name", value) and executes. Throws DbError.
+    QSqlQuery exec(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params = {}) const;
+    // Executes an already prepared and bound query. Throws DbError.
+    static void run(QSqlQuery& q);
+    // First column of the first row, or an invalid QVariant when there is no row.
+    QVariant scalar(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params = {}) const;
+
+    // Transaction with the engine's write lock (BEGIN IMMEDIATE / advisory lock).
+    void beginWrite();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return m_inTransaction; }
+
+private:
+    DatabaseConfig m_cfg;
+    Dialect m_dialect;
+    QString m_name;
+    bool m_inTransaction = false;
+};
+
+// Scoped write transaction: rolls back unless commit() was called.
+class WriteTransaction {
+public:
+    explicit WriteTransaction(Database& db) : m_db(db) { m_db.beginWrite(); }
+    ~WriteTransaction() {
+        if (!m_done) {
+            try {
+                m_db.rollback();
+            } catch (...) {
+            }
+        }
+    }
+    void commit() {
+        m_db.commit();
+        m_done = true;
+    }
+
+private:
+    Database& m_db;
+    bool m_done = false;
+};
+
+} // namespace core

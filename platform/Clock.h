@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+
+namespace plat {
+
+// Every reading of the current date and time goes through a clock, so tests can set it.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual QDateTime now() const;
+    QDate today() const { return now().date(); }
+};
+
+// A clock that stands where a test puts it.
+class FixedClock : public Clock {
+public:
+    explicit FixedClock(QDateTime t = {}) : m_now(std::move(t)) {}
+    QDateTime now() const override { return m_now; }
+    void set(const QDateTime& t) { m_now = t; }
+    void advance(qint64 secs) { m_now = m_now.addSecs(secs); }
+
+private:
+    QDateTime m_now;
+};
+
+} // namespace plat

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace plat {
+
+// A plain file descriptor with the few operations the store files need (positioned read and
+// write, size, fsync); closed by the destructor. Errors carry the system's text.
+class PosixFile {
+public:
+    enum Mode { ReadOnly, ReadWrite, ReadWriteCreate, Append, AppendCreate };
+
+    PosixFile() = default;
+    ~PosixFile();
+    PosixFile(PosixFile&& o) noexcept;
+    PosixFile& operator=(PosixFile&& o) noexcept;
+    PosixFile(const PosixFile&) = delete;
+    PosixFile& operator=(const PosixFile&) = delete;
+
+    // Opens the path (resolved case-insensitively). False with errorText() on failure.
+    bool open(const QString& path, Mode mode);
+    void close();
+    bool isOpen() const { return m_fd >= 0; }
+    int fd() const { return m_fd; }
+
+    qint64 size() const;
+    // Reads exactly length bytes at offset; false on short read or error.
+    bool readAt(qint64 offset, qint64 length, QByteArray* out);
+    QByteArray readAll();
+    // Writes all bytes at offset (or at the end in append mode); false on error.
+    bool writeAt(qint64 offset, const QByteArray& bytes);
+    bool append(const QByteArray& bytes);
+    bool sync();
+
+    QString errorText() const { return m_error; }
+    QString path() const { return m_path; }
+
+private:
+    int m_fd = -1;
+    QString m_path;
+    QString m_error;
+};
+
+} // namespace plat
