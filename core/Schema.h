@@ -6,6 +6,19 @@
 #include <QString>
 #include <QStringList>
 
+// How statements name the tables and fields, the same text on SQLite and PostgreSQL:
+// - Table names are written unquoted as the tables are named here (Hattyu, GoodsMst); never quote
+//   them. PostgreSQL folds unquoted names to lower case (the table is "hattyu"), SQLite matches
+//   them without regard to case, so one text works on both.
+// - Field names are the Japanese names exactly as below, unquoted (full-width letters and digits are
+//   not folded by either engine). A column alias is Japanese or lower-case ASCII: PostgreSQL returns
+//   an unquoted ASCII alias in lower case.
+// - Values are named parameters bound with QDate / qint64 / QString / bool, never part of the text.
+//   Example:
+//     db.exec(u"SELECT MAX(処理ナンバー) AS 最大 FROM Hattyu WHERE 取込日 < :Day"_s,
+//             {{u":Day"_s, QDate(2008, 5, 1)}});
+// - Engine-neutral SQL only: substr(発注番号, 9, 1) = '0', not SubString(… from … for …);
+//   LIKE with an ESCAPE clause when a bound pattern must match % or _ literally.
 namespace core::schema {
 
 // The version the schema records in its own table; raised with every change of a table.
@@ -24,7 +37,7 @@ struct Index {
 };
 
 struct Table {
-    QString name; // "Hattyu", "GoodsMst", ...
+    QString name;        // "Hattyu", "GoodsMst", ...
     QList<Field> fields; // in table order
     QStringList primaryKey;
     QList<Index> indexes;

@@ -1,0 +1,214 @@
+#include "Database.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+
+using namespace Qt::StringLiterals;
+
+namespace core {
+
+namespace {
+
+// Key of the advisory lock every PostgreSQL write transaction takes: one store-wide write lock,
+// as SQLite's BEGIN IMMEDIATE is one database-wide lock.
+constexpr qint64 WriteLockKey = 0x564D504F53; // "VMPOS"
+
+// Milliseconds SQLite waits for another program's write lock before it gives up.
+constexpr int SqliteBusyTimeoutMs = 10000;
+
+QString driverName(DatabaseConfig::Engine e) {
+    return e == DatabaseConfig::Engine::Postgres ? u"QPSQL"_s : u"QSQLITE"_s;
+}
+
+} // namespace
+
+QString DatabaseConfig::describe() const {
+    if (engine == Engine::Sqlite)
+        return u"SQLite "_s + path;
+    return u"PostgreSQL %1@%2:%3/%4"_s.arg(user, host).arg(port).arg(name);
+}
+
+QString Dialect::beginWrite() const {
+    return isPostgres() ? u"BEGIN"_s : u"BEGIN IMMEDIATE"_s;
+}
+
+QString Dialect::afterBeginWrite() const {
+    return isPostgres() ? u"SELECT pg_advisory_xact_lock(%1)"_s.arg(WriteLockKey) : QString();
+}
+
+Database::Database(const DatabaseConfig& cfg, const QString& connectionName)
+    : m_cfg(cfg), m_dialect(cfg.engine), m_name(connectionName) {}
+
+Database::~Database() {
+    if (m_inTransaction) {
+        try {
+            rollback();
+        } catch (...) {
+        }
+    }
+    close();
+}
+
+void Database::open() {
+    if (isOpen())
+        return;
+    const QString driver = driverName(m_cfg.engine);
+    if (!QSqlDatabase::isDriverAvailable(driver))
+        throw DbError(u"店舗データベース %1 を開けません: データベースドライバ %2 がありません"_s.arg(
+            m_cfg.describe(), driver));
+    if (QSqlDatabase::contains(m_name))
+        throw DbError(u"店舗データベース %1 を開けません: 接続 %2 は既に使われています"_s.arg(
+            m_cfg.describe(), m_name));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(driver, m_name);
+        if (m_cfg.engine == DatabaseConfig::Engine::Sqlite) {
+            // The file is created when missing (a new store), but never in a folder that does not exist.
+            const QFileInfo file(m_cfg.path);
+            QString why;
+            if (m_cfg.path.isEmpty())
+                why = u"ファイル名がありません"_s;
+            else if (!file.absoluteDir().exists())
+                why = u"フォルダ %1 がありません"_s.arg(file.absolutePath());
+            if (!why.isEmpty()) {
+                db = QSqlDatabase();
+                QSqlDatabase::removeDatabase(m_name);
+                throw DbError(u"店舗データベース %1 を開けません: %2"_s.arg(m_cfg.describe(), why));
+            }
+            db.setDatabaseName(m_cfg.path);
+            db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=%1"_s.arg(SqliteBusyTimeoutMs));
+        } else {
+            db.setHostName(m_cfg.host);
+            db.setPort(m_cfg.port);
+            db.setDatabaseName(m_cfg.name);
+            db.setUserName(m_cfg.user);
+            // No password here: libpq takes it from ~/.pgpass or PGPASSFILE, or uses peer authentication.
+            db.setConnectOptions(u"connect_timeout=10"_s);
+        }
+        if (!db.open()) {
+            const QString text = db.lastError().text();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_name);
+            throw DbError(u"店舗データベース %1 を開けません: %2"_s.arg(m_cfg.describe(), text));
+        }
+    }
+    try {
+        if (m_cfg.engine == DatabaseConfig::Engine::Sqlite) {
+            // Qt opens SQLite in rollback-journal mode: WAL lets readers go on while one program posts,
+            // and synchronous=FULL makes a committed slip survive a power cut.
+            exec(u"PRAGMA journal_mode=WAL"_s);
+            exec(u"PRAGMA synchronous=FULL"_s);
+            exec(u"PRAGMA busy_timeout=%1"_s.arg(SqliteBusyTimeoutMs));
+            exec(u"PRAGMA foreign_keys=OFF"_s);
+        }
+    } catch (const DbError& e) {
+        close();
+        throw DbError(u"店舗データベース %1 を開けません: %2"_s.arg(m_cfg.describe(), e.text()),
+                      e.statement());
+    }
+}
+
+void Database::close() {
+    if (!QSqlDatabase::contains(m_name))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+    m_inTransaction = false;
+}
+
+bool Database::isOpen() const {
+    return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
+}
+
+QSqlDatabase Database::handle() const {
+    return QSqlDatabase::database(m_name, false);
+}
+
+QSqlQuery Database::prepare(const QString& sql) const {
+    if (!isOpen())
+        throw DbError(u"店舗データベース %1 は開かれていません"_s.arg(m_cfg.describe()), sql);
+    QSqlQuery q(handle());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw DbError(q.lastError().text(), sql);
+    return q;
+}
+
+void Database::run(QSqlQuery& q) {
+    if (!q.exec())
+        throw DbError(q.lastError().text(), q.lastQuery());
+}
+
+QSqlQuery Database::exec(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params) const {
+    if (params.empty()) {
+        // Without values the statement goes to the engine as it is: PostgreSQL cannot prepare
+        // statements other than SELECT, INSERT, UPDATE and DELETE (BEGIN, CREATE TABLE, PRAGMA …).
+        if (!isOpen())
+            throw DbError(u"店舗データベース %1 は開かれていません"_s.arg(m_cfg.describe()), sql);
+        QSqlQuery q(handle());
+        q.setForwardOnly(true);
+        if (!q.exec(sql))
+            throw DbError(q.lastError().text(), sql);
+        return q;
+    }
+    QSqlQuery q = prepare(sql);
+    for (const auto& [name, value] : params)
+        q.bindValue(name, value);
+    run(q);
+    return q;
+}
+
+QVariant Database::scalar(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params) const {
+    QSqlQuery q = exec(sql, params);
+    if (!q.next())
+        return {};
+    return q.value(0);
+}
+
+void Database::beginWrite() {
+    if (m_inTransaction)
+        throw DbError(
+            u"店舗データベース %1: 書き込みの途中で新しい書き込みは始められません"_s.arg(m_cfg.describe()));
+    // Issued as statements on the connection, not through QSqlDatabase::transaction(), which would
+    // start SQLite's deferred transaction without the write lock.
+    exec(m_dialect.beginWrite());
+    m_inTransaction = true;
+    const QString lock = m_dialect.afterBeginWrite();
+    if (!lock.isEmpty()) {
+        try {
+            exec(lock);
+        } catch (...) {
+            rollback();
+            throw;
+        }
+    }
+}
+
+void Database::commit() {
+    if (!m_inTransaction)
+        throw DbError(u"店舗データベース %1: 確定する書き込みがありません"_s.arg(m_cfg.describe()));
+    try {
+        exec(u"COMMIT"_s);
+    } catch (...) {
+        // A failed COMMIT leaves SQLite in its transaction; end it so the connection stays usable.
+        try {
+            rollback();
+        } catch (...) {
+        }
+        m_inTransaction = false;
+        throw;
+    }
+    m_inTransaction = false;
+}
+
+void Database::rollback() {
+    if (!m_inTransaction)
+        return;
+    m_inTransaction = false;
+    exec(u"ROLLBACK"_s);
+}
+
+} // namespace core
