@@ -28,12 +28,14 @@ public:
     QString readString(const QString& section, const QString& key, const QString& def = {}) const;
     // Upper-cased value (switches compared with "YES").
     QString readUpper(const QString& section, const QString& key, const QString& def) const;
-    // Decimal integer; a value that is not a number gives def.
+    // Decimal integer: an optional sign and ASCII digits, nothing else. A value that is not such a
+    // number (empty, "12abc", "1 2", full-width digits, out of range) gives def.
     qint64 readInt(const QString& section, const QString& key, qint64 def) const;
     // Key names of a section in file order.
     QStringList keys(const QString& section) const;
 
-    // Sets a value in memory (see class comment); save() writes the file.
+    // Sets a value in memory (see class comment); save() writes the file. Throws std::runtime_error
+    // for a value that cannot be written faithfully: a line break, or a character CP932 lacks.
     void writeString(const QString& section, const QString& key, const QString& value);
     // Writes the file atomically. Throws std::runtime_error with the system's text on failure.
     void save() const;
@@ -44,18 +46,20 @@ public:
 
 private:
     struct Line {
-        QByteArray raw; // the original bytes of the line, without its line end
+        QByteArray raw;  // the original bytes of the line, without its line end
+        QByteArray eol;  // its line end as found ("\r\n", "\n", "\r" or none on the last line)
         QString section; // for a section line: its name
-        QString key; // for a key line: its name
-        QString value; // for a key line: its value as read
+        QString key;     // for a key line: its name
+        QString value;   // for a key line: its value as read
         enum Kind { Other, Section, Key } kind = Other;
     };
     int findSection(const QString& section) const;
     int findKey(const QString& section, const QString& key) const;
     void parse(const QByteArray& bytes);
+    static Line parseLine(const QByteArray& raw, const QString& section);
 
     QString m_path;
-    bool m_exists = false;
+    mutable bool m_exists = false;
     QList<Line> m_lines;
 };
 

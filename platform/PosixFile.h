@@ -40,6 +40,7 @@ private:
     int m_fd = -1;
     QString m_path;
     QString m_error;
+    bool m_append = false;
 };
 
 } // namespace plat

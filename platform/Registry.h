@@ -15,8 +15,11 @@ class Registry {
 public:
     static constexpr const char* PosKey = "HKEY_LOCAL_MACHINE\\SOFTWARE\\VELMARO\\VMPOS";
 
-    // Finds and reads the registry file; no file gives an empty registry.
+    // Finds and reads the registry file (the first of candidates() that exists); no file gives an
+    // empty registry.
     static Registry load(const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment());
+    // The places looked at, in order (for a message that says where the file was looked for).
+    static QStringList candidates(const QProcessEnvironment& env);
     static Registry fromFile(const QString& path);
 
     QString filePath() const { return m_ini.path(); }
@@ -27,7 +30,8 @@ public:
     QString installDir() const;
 
     // Maps a path from a Windows setting: "C:\VMPOS\DATA" → "/srv/pos-c/VMPOS/DATA" by [DRIVES];
-    // backslashes become slashes; a trailing slash is dropped. A drive letter without a mapping
+    // backslashes become slashes; a trailing slash is dropped; a path that starts with "/" is
+    // already a Linux path. A drive letter without a mapping, or a network path ("\\server\share"),
     // throws std::runtime_error naming the letter and `what` (the setting it came from).
     QString mapPath(const QString& windowsPath, const QString& what) const;
 

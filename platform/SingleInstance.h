@@ -13,13 +13,16 @@ public:
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
-    // True when this process now holds the name; false when another process holds it.
+    // True when this process now holds the name; false when another process holds it, or when
+    // the lock file cannot be opened (then errorText() says why).
     bool acquire();
     bool held() const { return m_fd >= 0; }
     QString lockPath() const { return m_path; }
+    QString errorText() const { return m_error; }
 
 private:
     QString m_path;
+    QString m_error;
     int m_fd = -1;
 };
 

@@ -1,0 +1,75 @@
+#include "Paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace plat::paths {
+
+namespace {
+
+// The entry of dir whose name equals name but for case; empty when there is none. When several
+// entries differ from each other only by case, the first in name order is taken.
+QString findEntry(const QString& dir, const QString& name) {
+    QDir d(dir.isEmpty() ? QStringLiteral(".") : dir);
+    const QStringList entries =
+        d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& e : entries)
+        if (e.compare(name, Qt::CaseInsensitive) == 0)
+            return e;
+    return {};
+}
+
+} // namespace
+
+QString resolve(const QString& path) {
+    if (path.isEmpty())
+        return path;
+    const bool absolute = path.startsWith(u'/');
+    const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
+    QString out = absolute ? QStringLiteral("/") : QString();
+    bool resolving = true;
+    for (const QString& part : parts) {
+        QString name = part;
+        if (resolving && part != u"." && part != u"..") {
+            const QString candidate = out + part;
+            if (!QFileInfo::exists(candidate)) {
+                const QString found = findEntry(out, part);
+                if (found.isEmpty())
+                    resolving = false; // the rest does not exist yet: keep it as given
+                else
+                    name = found;
+            }
+        }
+        out += name;
+        out += u'/';
+    }
+    if (out.size() > 1)
+        out.chop(1);
+    return out;
+}
+
+bool exists(const QString& path) {
+    return !path.isEmpty() && QFileInfo::exists(resolve(path));
+}
+
+QString join(const QString& dir, const QString& name) {
+    QString joined = dir + name;
+    joined.replace(u'\\', u'/');
+    // "C:/x/" + "\y" and similar joins give a doubled separator; one is meant.
+    while (joined.contains(QStringLiteral("//")))
+        joined.replace(QStringLiteral("//"), QStringLiteral("/"));
+    return joined;
+}
+
+bool makeDirs(const QString& path) {
+    if (path.isEmpty())
+        return false;
+    const QString resolved = resolve(path);
+    QFileInfo fi(resolved);
+    if (fi.isDir())
+        return true;
+    return QDir().mkpath(resolved);
+}
+
+} // namespace plat::paths

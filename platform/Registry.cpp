@@ -1,0 +1,106 @@
+#include "Registry.h"
+
+#include "Paths.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+#include <stdexcept>
+
+namespace plat {
+
+namespace {
+
+const QString DrivesSection = QStringLiteral("DRIVES");
+
+// Turns backslashes into slashes, folds doubled separators and drops a trailing one.
+QString slashes(QString p) {
+    p.replace(u'\\', u'/');
+    while (p.contains(QStringLiteral("//")))
+        p.replace(QStringLiteral("//"), QStringLiteral("/"));
+    if (p.size() > 1 && p.endsWith(u'/'))
+        p.chop(1);
+    return p;
+}
+
+bool isDriveLetter(QChar c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+} // namespace
+
+QStringList Registry::candidates(const QProcessEnvironment& env) {
+    QStringList out;
+    const QString explicitFile = env.value(QStringLiteral("VMPOS_REGISTRY"));
+    if (!explicitFile.isEmpty())
+        out << explicitFile;
+    QString config = env.value(QStringLiteral("XDG_CONFIG_HOME"));
+    if (!config.startsWith(u'/')) {
+        // An unset or relative XDG_CONFIG_HOME is ignored, as the base directory rules say.
+        const QString home = env.value(QStringLiteral("HOME"));
+        config = home.isEmpty() ? QString() : home + QStringLiteral("/.config");
+    }
+    if (!config.isEmpty())
+        out << config + QStringLiteral("/velmaro/registry.ini");
+    out << QStringLiteral("/etc/velmaro/registry.ini");
+    return out;
+}
+
+Registry Registry::load(const QProcessEnvironment& env) {
+    for (const QString& c : candidates(env)) {
+        if (QFileInfo(paths::resolve(c)).isFile()) {
+            Registry r = fromFile(c);
+            if (r.found())
+                return r;
+        }
+    }
+    return {};
+}
+
+Registry Registry::fromFile(const QString& path) {
+    Registry r;
+    r.m_ini = IniFile::load(path);
+    return r;
+}
+
+QString Registry::value(const QString& key, const QString& name, const QString& def) const {
+    return m_ini.readString(key, name, def);
+}
+
+QString Registry::installDir() const {
+    const QString dir = value(QString::fromLatin1(PosKey), QStringLiteral("INSTALLDIR"));
+    if (dir.isEmpty())
+        return {};
+    return mapPath(dir, QStringLiteral("INSTALLDIR"));
+}
+
+QString Registry::mapPath(const QString& windowsPath, const QString& what) const {
+    // The text was decoded from CP932 before it got here, so a backslash is a real separator and
+    // never the second byte of a double-byte character.
+    if (windowsPath.isEmpty())
+        return {};
+    if (windowsPath.startsWith(u'/'))
+        return slashes(windowsPath);
+    if (windowsPath.startsWith(QStringLiteral("\\\\")))
+        throw std::runtime_error(
+            QStringLiteral(
+                "The network path %1 of %2 cannot be used; mount the share and map a drive letter to it "
+                "in the [DRIVES] section of the registry file %3")
+                .arg(windowsPath, what, filePath())
+                .toStdString());
+    if (windowsPath.size() >= 2 && windowsPath[1] == u':' && isDriveLetter(windowsPath[0])) {
+        const QString letter = windowsPath.left(1).toUpper();
+        const QString folder = m_ini.readString(DrivesSection, letter);
+        if (folder.isEmpty())
+            throw std::runtime_error(
+                QStringLiteral("Drive %1: of %2 (%3) has no mapping: add %1=<folder> to the "
+                               "[DRIVES] section of the registry file %4")
+                    .arg(letter, what, windowsPath,
+                         filePath().isEmpty() ? QStringLiteral("(none found)") : filePath())
+                    .toStdString());
+        return slashes(folder + u'/' + windowsPath.mid(2));
+    }
+    return slashes(windowsPath);
+}
+
+} // namespace plat
