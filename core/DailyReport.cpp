@@ -1,0 +1,205 @@
+#include "DailyReport.h"
+
+#include "BusinessDay.h"
+
+#include <platform/Paths.h>
+
+#include <QFileInfo>
+#include <QThread>
+
+using namespace Qt::StringLiterals;
+
+namespace core {
+
+namespace {
+constexpr int PauseMs = 200; // between two tries of opening, reading or writing the file
+} // namespace
+
+DailyReport::DailyReport(const Settings& settings, const plat::Clock& clock, plat::Prompt& prompt,
+                         OperationLog& log, plat::LockWait wait)
+    : m_s(settings), m_clock(clock), m_prompt(prompt), m_log(log), m_wait(std::move(wait)) {}
+
+QString DailyReport::shopPath(const QString& businessDay) const {
+    return m_s.inst.dailyReport(businessDay, m_s.shopCode);
+}
+
+QString DailyReport::stationPath(const QString& businessDay) const {
+    return m_s.inst.stationReport(businessDay, m_s.shopCode, m_s.station);
+}
+
+QString DailyReport::wrongSizeText(const QString& path, qint64 size) {
+    return u"日報ファイルの大きさが正しくありません！\n%1\n%2バイト（正しくは65536バイト）のため更新しません"_s
+        .arg(path)
+        .arg(size);
+}
+
+int DailyReport::department(const QString& goodsCode) {
+    if (goodsCode.size() < 3)
+        return -1;
+    int d = 0;
+    for (int i = 0; i < 3; ++i) {
+        const QChar c = goodsCode[i];
+        if (c < u'0' || c > u'9')
+            return -1;
+        d = d * 10 + (c.unicode() - u'0');
+    }
+    return d;
+}
+
+QList<DailyReport::Skipped> DailyReport::apply(DailyReportImage& image, const QList<ReportLine>& lines,
+                                               bool isReturn, bool recycleUse, int hour) {
+    QList<Skipped> skipped;
+    qint64 totalQuantity = 0, totalAmount = 0;
+    for (const ReportLine& l : lines) {
+        const qint64 q = isReturn ? -l.quantity : l.quantity;
+        totalQuantity += q;
+        totalAmount += l.amount;
+        const int dep = department(l.goodsCode);
+        if (dep < 0) {
+            skipped.append({l.goodsCode, u"部門不正"_s});
+            continue;
+        }
+        if (recycleUse && l.goodsCode.startsWith(u'1') && l.goodsCode.mid(9, 3) != u"000")
+            image.addToRecycle(dep, q, l.amount);
+        else if (!image.addToDepartment(dep, q, l.amount))
+            skipped.append({l.goodsCode, u"部門満杯"_s});
+    }
+    image.addTotals(totalQuantity, totalAmount, hour);
+    return skipped;
+}
+
+void DailyReport::pause() const {
+    if (m_sleep)
+        m_sleep(PauseMs);
+    else
+        QThread::msleep(PauseMs);
+}
+
+// Tries a step TriesPerRound times, logging every failure with its count; then asks whether to
+// try another round.
+bool DailyReport::retry(Step step, const std::function<bool()>& attempt) {
+    static const QString titles[] = {u"ｴﾗｰ:日報OPEN"_s, u"ｴﾗｰ:日報READ"_s, u"ｴﾗｰ:日報WRITE"_s};
+    static const QString questions[] = {u"日報が使用できません！\nリトライしますか？"_s,
+                                        u"日報を読み込みできません！\nリトライしますか？"_s,
+                                        u"日報に書込みできません！\nリトライしますか？"_s};
+    const int i = static_cast<int>(step);
+    int count = 0;
+    for (;;) {
+        for (int t = 0; t < TriesPerRound; ++t) {
+            ++count;
+            if (attempt())
+                return true;
+            m_log.writeEvent(titles[i], u"%1回目"_s.arg(count), {}, u"伝票No:%1"_s.arg(m_log.serial()));
+            if (t + 1 < TriesPerRound)
+                pause();
+        }
+        if (!m_prompt.warningYesNo(questions[i]))
+            return false;
+    }
+}
+
+bool DailyReport::cycle(const QString& path, bool mayCreate, const QList<ReportLine>* lines, bool isReturn) {
+    m_error.clear();
+    const bool existed = plat::paths::exists(path);
+    if (!existed && !mayCreate) {
+        // The shop's daily report is the register program's: a missing one is never made here.
+        m_error = BusinessDay::missingReportText();
+        m_prompt.error(m_error);
+        return false;
+    }
+    if (!existed)
+        plat::paths::makeDirs(QFileInfo(path).path());
+
+    plat::PosixFile f;
+    const auto mode = existed ? plat::PosixFile::ReadWrite : plat::PosixFile::ReadWriteCreate;
+    if (!retry(Step::Open, [&] { return f.open(path, mode); })) {
+        m_error = u"日報が使用できません！\n%1\n%2"_s.arg(path, f.errorText());
+        return false;
+    }
+
+    QString err;
+    if (!plat::lockWithWait(f.fd(), LockOffset, LockLength, m_wait, &err)) {
+        if (err.isEmpty()) {
+            m_error = u"日報ファイルの順番待ちを取り消しました\n%1"_s.arg(path);
+        } else {
+            m_error = u"日報ファイルをロックできません！\n%1\n%2"_s.arg(path, err);
+            m_prompt.error(m_error);
+        }
+        return false;
+    }
+    // The region is released once; when that fails, closing the file releases it.
+    const auto unlock = [&] {
+        QString e;
+        if (!plat::RangeLock::unlock(f.fd(), LockOffset, LockLength, &e))
+            m_log.writeEvent(u"ｴﾗｰ:日報UNLOCK"_s, {}, {}, e);
+        f.close();
+    };
+
+    DailyReportImage image;
+    const qint64 size = f.size();
+    if (size == 0 && mayCreate) {
+        if (!retry(Step::Write, [&] { return f.writeAt(0, image.bytes()) && f.sync(); })) {
+            m_error = u"日報に書込みできません！\n%1\n%2"_s.arg(path, f.errorText());
+            unlock();
+            return false;
+        }
+        m_log.writeEvent(u"日報作成"_s, {}, {}, u"伝票No:%1"_s.arg(m_log.serial()));
+    } else if (size != DailyReportImage::Size) {
+        m_error = wrongSizeText(path, size);
+        m_prompt.error(m_error);
+        unlock();
+        return false;
+    } else {
+        QByteArray bytes;
+        if (!retry(Step::Read, [&] { return f.readAt(0, DailyReportImage::Size, &bytes); })) {
+            m_error = u"日報を読み込みできません！\n%1\n%2"_s.arg(path, f.errorText());
+            unlock();
+            return false;
+        }
+        image = DailyReportImage(std::move(bytes));
+    }
+
+    if (lines) {
+        const QList<Skipped> skipped =
+            apply(image, *lines, isReturn, m_s.on(m_s.recycleUse), m_clock.now().time().hour());
+        if (!retry(Step::Write, [&] { return f.writeAt(0, image.bytes()) && f.sync(); })) {
+            m_error = u"日報に書込みできません！\n%1\n%2"_s.arg(path, f.errorText());
+            unlock();
+            return false;
+        }
+        unlock();
+        for (const Skipped& s : skipped)
+            m_log.writeEvent(u"ｴﾗｰ:日報部門"_s, s.reason, {}, s.goodsCode);
+        return true;
+    }
+    unlock();
+    return true;
+}
+
+bool DailyReport::prepare(const QString& path, bool mayCreate) {
+    return cycle(path, mayCreate, nullptr, false);
+}
+
+bool DailyReport::prepareAll(const QString& businessDay) {
+    bool ok = prepare(shopPath(businessDay), false);
+    if (m_s.lanMode())
+        ok = prepare(stationPath(businessDay), true) && ok;
+    return ok;
+}
+
+bool DailyReport::update(const QString& path, bool mayCreate, const QList<ReportLine>& lines, bool isReturn) {
+    return cycle(path, mayCreate, &lines, isReturn);
+}
+
+bool DailyReport::updateAll(const QString& businessDay, const QList<ReportLine>& lines, bool isReturn) {
+    bool ok = update(shopPath(businessDay), false, lines, isReturn);
+    QString shopError = m_error;
+    if (m_s.lanMode()) {
+        ok = update(stationPath(businessDay), true, lines, isReturn) && ok;
+        if (!shopError.isEmpty())
+            m_error = shopError + (m_error.isEmpty() ? QString() : u"\n"_s + m_error);
+    }
+    return ok;
+}
+
+} // namespace core

@@ -1,0 +1,321 @@
+#include "OperationLog.h"
+
+#include "LittleEndian.h"
+
+#include <platform/Cp932.h>
+#include <platform/Paths.h>
+#include <platform/RangeLock.h>
+
+#include <QThread>
+
+#include <cerrno>
+#include <cstring>
+
+using namespace Qt::StringLiterals;
+
+namespace core {
+
+namespace oplog {
+
+namespace {
+
+QByteArray record(int size, const char* mark) {
+    QByteArray r(size, '\0');
+    r[0] = mark[0];
+    r[1] = mark[1];
+    r[size - 2] = '\r';
+    r[size - 1] = '\n';
+    return r;
+}
+
+void putText(QByteArray& r, int offset, const QString& text, int width) {
+    le::putBytes(r, offset, plat::cp932::encodeCut(text, width), width);
+}
+
+} // namespace
+
+int kindCode(int mode) {
+    return mode >= 2 ? PurchaseKind : OrderKind;
+}
+
+QByteArray header(const QDateTime& created, const QString& shopCode) {
+    QByteArray r = record(HeaderSize, "++");
+    putText(r, 2, created.toString(u"yyyyMMddHHmm"_s), 12);
+    const int shop = shopCode.toInt();
+    putText(r, 14, u"%1"_s.arg(shop, 4, 10, QChar(u'0')), 4);
+    r[31] = 'B';
+    le::put16(r, 32, shop);
+    return r;
+}
+
+QByteArray event(const QTime& at, const QString& title, const QString& detail1, const QString& detail2,
+                 const QString& detail3, int station) {
+    QByteArray r = record(EventSize, "**");
+    putText(r, 2, at.toString(u"HHmm"_s), 4);
+    putText(r, 6, title, 16);
+    putText(r, 22, detail1, 8);
+    putText(r, 30, detail2, 8);
+    putText(r, 38, detail3, 22);
+    putText(r, 60, u"%1"_s.arg(station, 2, 10, QChar(u'0')), 2);
+    return r;
+}
+
+QByteArray slip(const Slip& s) {
+    QByteArray r = record(SlipSize, "$$");
+    le::put16(r, 2, s.serial);
+    r[4] = static_cast<char>(s.kind);
+    le::put16(r, 5, s.hour);
+    le::put16(r, 7, s.minute);
+    le::put16(r, 9, s.staffCode);
+    putText(r, 11, s.supplierCode, 4);
+    le::put16(r, 21, s.station);
+    le::put32(r, 23, s.total);
+    r[49] = static_cast<char>(s.lineCount);
+    le::put32(r, 58, s.deliveryDate);
+    putText(r, 88, s.slipNumber, 13);
+    r[123] = 1;
+    return r;
+}
+
+QByteArray line(const Line& l) {
+    QByteArray r = record(LineSize, "##");
+    le::put16(r, 2, l.serial);
+    r[4] = static_cast<char>(l.kind);
+    r[5] = static_cast<char>(l.flag);
+    putText(r, 6, l.goodsCode, 12);
+    putText(r, 18, l.secondCode, 13);
+    le::put32(r, 32, l.price);
+    le::put16(r, 36, l.quantity);
+    le::put32(r, 38, l.amount);
+    le::put32(r, 42, l.stock);
+    le::put32(r, 46, l.unitCost);
+    le::put32(r, 50, l.masterPrice);
+    r[54] = 1;
+    le::put16(r, 55, l.groupCode);
+    return r;
+}
+
+QString secondCodeField(int logJanInput) {
+    switch (logJanInput) {
+    case 1:
+        return u"インストアコード"_s;
+    case 2:
+        return u"バーコード"_s;
+    case 3:
+        return u"型番１"_s;
+    default:
+        return u"ＪＡＮ"_s;
+    }
+}
+
+int priceLevel(int setting) {
+    return (setting >= 1 && setting <= 10) ? setting : 3;
+}
+
+std::optional<int> lastLineSerial(const QByteArray& bytes, qint64 firstSlot) {
+    const qint64 count = bytes.size() / SlotSize;
+    for (qint64 k = count - 1; k >= 0; --k) {
+        if (firstSlot + k == 0)
+            break; // the header
+        const int at = static_cast<int>(k * SlotSize);
+        if (bytes[at] == '#' && bytes[at + 1] == '#')
+            return le::getU16(bytes, at + 2);
+    }
+    return std::nullopt;
+}
+
+} // namespace oplog
+
+namespace {
+constexpr int PauseMs = 100;   // between two tries of opening the file
+constexpr int LockTries = 200; // the lock is held for one write; 200 × 10 ms is plenty
+constexpr int LockPauseMs = 10;
+constexpr qint64 ScanSlots = 1024; // the serial is read back from the end in pieces of this size
+
+QString lockedText() {
+    return QString::fromLocal8Bit(std::strerror(EWOULDBLOCK));
+}
+} // namespace
+
+OperationLog::OperationLog(const Settings& settings, const plat::Clock& clock, plat::Prompt& prompt,
+                           const QString& businessDay)
+    : m_s(settings), m_clock(clock), m_prompt(prompt), m_day(businessDay),
+      m_path(settings.inst.operationLog(businessDay, settings.shopCode)) {
+    m_serial = fallbackSerial();
+}
+
+int OperationLog::fallbackSerial() const {
+    const qint64 start = m_s.startBillNo;
+    return start == 0 ? 1 : static_cast<int>(start);
+}
+
+void OperationLog::pause(int ms) const {
+    if (m_sleep)
+        m_sleep(ms);
+    else
+        QThread::msleep(static_cast<unsigned long>(ms));
+}
+
+// Exclusive lock of the whole file (to its end and beyond), so that one slip's records, or the
+// header of a new file, go in without another station's records between them.
+bool OperationLog::lockFile(plat::PosixFile& f, QString* err) {
+    for (int i = 0; i < LockTries; ++i) {
+        QString e;
+        if (plat::RangeLock::tryLock(f.fd(), 0, 0, &e))
+            return true;
+        if (!e.isEmpty()) {
+            *err = e;
+            return false;
+        }
+        pause(LockPauseMs);
+    }
+    *err = lockedText();
+    return false;
+}
+
+std::optional<int> OperationLog::readSerial(plat::PosixFile& f, QString* err, bool* readOk) {
+    *readOk = true;
+    const qint64 size = f.size();
+    if (size < 0) {
+        *readOk = false;
+        *err = QString::fromLocal8Bit(std::strerror(errno));
+        return std::nullopt;
+    }
+    qint64 hi = size / oplog::SlotSize; // slots [1, hi) are records after the header
+    while (hi > 1) {
+        const qint64 lo = qMax<qint64>(1, hi - ScanSlots);
+        QByteArray bytes;
+        if (!f.readAt(lo * oplog::SlotSize, (hi - lo) * oplog::SlotSize, &bytes)) {
+            *readOk = false;
+            *err = f.errorText();
+            return std::nullopt;
+        }
+        if (const auto s = oplog::lastLineSerial(bytes, lo))
+            return s;
+        hi = lo;
+    }
+    return std::nullopt;
+}
+
+int OperationLog::open(bool* ok) {
+    // usable: the file was found or made, so records can still be appended after a read error.
+    const auto finish = [&](bool good, bool usable, std::optional<int> lineSerial) {
+        m_serial = lineSerial ? *lineSerial + 1 : fallbackSerial();
+        if (m_serial == 0)
+            m_serial = 1;
+        m_fileOk = usable;
+        if (ok)
+            *ok = good;
+        return m_serial;
+    };
+
+    plat::PosixFile f;
+    QString err;
+    if (!plat::paths::exists(m_path)) {
+        // A new day: create the file with its header. Another station may create it at the same
+        // moment; the lock and the size test give it exactly one header.
+        if (!f.open(m_path, plat::PosixFile::ReadWriteCreate)) {
+            m_prompt.error(createErrorText() + f.errorText());
+            return finish(false, false, std::nullopt);
+        }
+        if (!lockFile(f, &err)) {
+            m_prompt.error(createErrorText() + err);
+            return finish(false, true, std::nullopt);
+        }
+        if (f.size() == 0) {
+            if (!f.writeAt(0, oplog::header(m_clock.now(), m_s.shopCode))) {
+                m_prompt.error(createErrorText() + f.errorText());
+                return finish(false, true, std::nullopt);
+            }
+            return finish(true, true, std::nullopt);
+        }
+    } else {
+        for (int t = 1; !f.open(m_path, plat::PosixFile::ReadWrite); ++t) {
+            if (t >= OpenTries) {
+                m_prompt.error(openErrorText() + f.errorText());
+                return finish(false, false, std::nullopt);
+            }
+            pause(PauseMs);
+        }
+    }
+    bool readOk = true;
+    const std::optional<int> last = readSerial(f, &err, &readOk);
+    f.close();
+    if (!readOk) {
+        m_prompt.error(readErrorText() + err);
+        append(oplog::event(m_clock.now().time(), u"ｴﾗｰ:ＬＯＧ"_s, {}, {}, u"読み込みエラー"_s, m_s.station),
+               OpenTries);
+        return finish(false, true, std::nullopt);
+    }
+    return finish(true, true, last);
+}
+
+bool OperationLog::append(const QByteArray& records, int tries) {
+    plat::PosixFile f;
+    QString err;
+    for (int t = 1;; ++t) {
+        if (f.open(m_path, plat::PosixFile::Append)) {
+            if (lockFile(f, &err))
+                break;
+            f.close();
+        } else {
+            err = f.errorText();
+        }
+        if (t >= tries) {
+            m_prompt.error(openErrorText() + err);
+            return false;
+        }
+        pause(PauseMs);
+    }
+    if (!f.append(records)) {
+        m_prompt.error(writeErrorText() + f.errorText());
+        return false;
+    }
+    return true; // closing the file releases its lock
+}
+
+bool OperationLog::writeEvent(const QString& title, const QString& detail1, const QString& detail2,
+                              const QString& detail3) {
+    if (open(); !m_fileOk)
+        return false; // open() has said why
+    return append(oplog::event(m_clock.now().time(), title, detail1, detail2, detail3, m_s.station),
+                  OpenTries);
+}
+
+bool OperationLog::writeSlip(const oplog::Slip& slip, const QList<oplog::Line>& lines) {
+    if (open(); !m_fileOk)
+        return false;
+    QByteArray bytes = oplog::slip(slip);
+    bytes.reserve(oplog::SlipSize + oplog::LineSize * lines.size());
+    for (const oplog::Line& l : lines)
+        bytes += oplog::line(l);
+    if (!append(bytes, 1))
+        return false;
+    if (!lines.isEmpty()) {
+        m_serial = static_cast<quint16>(lines.last().serial) + 1;
+    }
+    return true;
+}
+
+void applyPurchaseRegistrationDay(const Database& db, const Settings& settings, const QString& businessDay,
+                                  const QStringList& goodsCodes) {
+    if (!settings.on(settings.dounyubiSiireChg) || goodsCodes.isEmpty())
+        return;
+    const QDate day = QDate::fromString(businessDay, u"yyyyMMdd"_s);
+    QStringList codes = goodsCodes;
+    codes.removeDuplicates();
+    constexpr int Chunk = 100; // bound parameters per statement
+    for (int from = 0; from < codes.size(); from += Chunk) {
+        const int n = qMin<int>(Chunk, codes.size() - from);
+        QStringList marks;
+        std::vector<std::pair<QString, QVariant>> params{{u":Day"_s, day}};
+        for (int i = 0; i < n; ++i) {
+            marks << u":C%1"_s.arg(i);
+            params.emplace_back(marks.last(), codes[from + i]);
+        }
+        db.exec(u"UPDATE GoodsMst SET 登録日 = :Day WHERE 商品コード IN (%1)"_s.arg(marks.join(u", "_s)),
+                params);
+    }
+}
+
+} // namespace core

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "Database.h"
+#include "Settings.h"
+
+#include <platform/Clock.h>
+#include <platform/PosixFile.h>
+#include <platform/Prompt.h>
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace core {
+
+// The records of the day's operation log, built as bytes: fixed lengths, little-endian integers,
+// CP932 texts cut to their field at a character boundary and padded with 0, CR LF at the end.
+namespace oplog {
+
+inline constexpr int HeaderSize = 64; // "++"
+inline constexpr int EventSize = 64;  // "**"
+inline constexpr int SlipSize = 128;  // "$$"
+inline constexpr int LineSize = 64;   // "##"
+inline constexpr int SlotSize = 64;   // every record is one or two slots of this size
+
+// Kind byte of slip and line records: 25 for orders and order corrections, 2 for purchases and
+// purchase returns. mode is the order entry window's mode 0..3.
+inline constexpr int OrderKind = 25;
+inline constexpr int PurchaseKind = 2;
+int kindCode(int mode);
+// Flag byte of a line record that takes goods back: a purchase return line, an order correction
+// line marked "減" or "取消".
+inline constexpr int TakenBackFlag = 3;
+
+QByteArray header(const QDateTime& created, const QString& shopCode);
+QByteArray event(const QTime& at, const QString& title, const QString& detail1, const QString& detail2,
+                 const QString& detail3, int station);
+
+struct Slip {
+    int serial = 0;
+    int kind = OrderKind;
+    int hour = 0;
+    int minute = 0;
+    qint64 staffCode = 0;
+    QString supplierCode; // text, four bytes
+    int station = 1;
+    qint64 total = 0;        // slip total amount
+    int lineCount = 0;       // the line records that follow
+    qint64 deliveryDate = 0; // yyyymmdd as a number while the delivery date is shown, else 0
+    QString slipNumber;      // 発注番号, 13 characters
+};
+QByteArray slip(const Slip& s);
+
+struct Line {
+    int serial = 0;
+    int kind = OrderKind;
+    int flag = 0;        // TakenBackFlag or 0
+    QString goodsCode;   // 12 bytes
+    QString secondCode;  // 13 bytes, chosen by LogJanInput (secondCodeField)
+    qint64 price = 0;    // negative for a purchase return
+    qint64 quantity = 0; // negative for a purchase return; quantity − outstanding for a correction
+    qint64 amount = 0;
+    qint64 stock = 0;       // stock after the posting
+    qint64 unitCost = 0;    // stock cost per unit after the posting
+    qint64 masterPrice = 0; // 金額N chosen by priceLevel()
+    qint64 groupCode = 0;   // chosen by LogSubGUse
+};
+QByteArray line(const Line& l);
+
+// The GoodsMst field of the line record's second code: LogJanInput 1 インストアコード, 2 バーコード,
+// 3 型番１, anything else ＪＡＮ.
+QString secondCodeField(int logJanInput);
+// N of the master price 金額N for OrderPrice / ShiirePrice: 1, 2 and 4..10 as they are; 0, 3 and
+// anything else 3.
+int priceLevel(int setting);
+
+// The serial carried by the last "##" slot of a log image (slots of 64 bytes after the header), or
+// nothing when there is none. Used on the tail of a log too: firstSlot is the slot index of the
+// first byte of bytes.
+std::optional<int> lastLineSerial(const QByteArray& bytes, qint64 firstSlot = 0);
+
+} // namespace oplog
+
+// The day's operation log file, shared with the POS product and the other stations: opened or
+// created before every event and slip, appended under an exclusive lock of the file, one write()
+// per event or slip. Failures go out through the prompt with the log's error texts and are never
+// thrown.
+class OperationLog {
+public:
+    static constexpr int OpenTries = 10;
+
+    // settings, clock and prompt must outlive this object; businessDay (yyyymmdd) names the file.
+    OperationLog(const Settings& settings, const plat::Clock& clock, plat::Prompt& prompt,
+                 const QString& businessDay);
+
+    QString path() const { return m_path; }
+    QString businessDay() const { return m_day; }
+
+    // Opens or creates the day's file ("++" header on a new file) and reads the log serial: the
+    // serial of the last line record + 1, else StartBillNo, and 1 for 0. Failures are reported; the
+    // serial then falls back to StartBillNo (1 for 0). *ok tells whether the file was read.
+    int open(bool* ok = nullptr);
+    // The serial as last read by open().
+    int serial() const { return m_serial; }
+
+    // Appends one "**" record (up to 10 tries to open the file). False when it was dropped.
+    bool writeEvent(const QString& title, const QString& detail1 = {}, const QString& detail2 = {},
+                    const QString& detail3 = {});
+    // Appends one slip: its "$$" record and its "##" records in one write (one try).
+    bool writeSlip(const oplog::Slip& slip, const QList<oplog::Line>& lines);
+
+    // Pause between tries (milliseconds); tests replace it.
+    void setSleep(std::function<void(int ms)> sleep) { m_sleep = std::move(sleep); }
+
+    static QString openErrorText() { return QStringLiteral("ＬＯＧファイルオープンエラー！\n"); }
+    static QString createErrorText() { return QStringLiteral("ＬＯＧファイル作成エラー！\n"); }
+    static QString readErrorText() { return QStringLiteral("ＬＯＧファイルリードエラー！\n"); }
+    static QString writeErrorText() { return QStringLiteral("ＬＯＧファイル書き込みエラー！\n"); }
+
+private:
+    int fallbackSerial() const;
+    bool lockFile(plat::PosixFile& f, QString* err);
+    std::optional<int> readSerial(plat::PosixFile& f, QString* err, bool* readOk);
+    bool append(const QByteArray& records, int tries);
+    void pause(int ms) const;
+
+    const Settings& m_s;
+    const plat::Clock& m_clock;
+    plat::Prompt& m_prompt;
+    QString m_day;
+    QString m_path;
+    int m_serial = 1;
+    bool m_fileOk = false; // the last open() found or made the file
+    std::function<void(int)> m_sleep;
+};
+
+// With DounyubiSiireChg "YES", a purchase sets GoodsMst 登録日 of its goods to the business day
+// (yyyymmdd). Runs on the caller's connection, in the caller's transaction if one is open. Throws
+// DbError.
+void applyPurchaseRegistrationDay(const Database& db, const Settings& settings, const QString& businessDay,
+                                  const QStringList& goodsCodes);
+
+} // namespace core

@@ -1,0 +1,78 @@
+#include "SlipSerial.h"
+
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace core {
+
+SlipSerialExhausted::SlipSerialExhausted(const QString& day)
+    : std::runtime_error("every slip serial of the day is used"),
+      m_text(u"伝票番号がありません！\n営業日 %1 の伝票番号 0001～9999 はすべて使用済みです"_s.arg(day)) {}
+
+SlipSerial::SlipSerial(const Settings& settings, OperationLog& log, SlipCounter& counter)
+    : m_s(settings), m_log(log), m_counter(counter) {}
+
+qint64 SlipSerial::fromSource() {
+    if (m_s.stocking())
+        return m_log.open();
+    return m_counter.read();
+}
+
+int SlipSerial::take(const Database& db, const QString& businessDay) {
+    return allocate(db, businessDay, fromSource());
+}
+
+bool SlipSerial::advance(int postedSerial, int mode, bool loadedSlip) {
+    if (!SlipCounter::advancesAfter(mode, loadedSlip))
+        return true;
+    return m_counter.advance(postedSerial);
+}
+
+int SlipSerial::normalise(qint64 candidate) {
+    return (candidate >= 1 && candidate <= SlipCounter::MaxSerial) ? static_cast<int>(candidate) : 1;
+}
+
+QList<int> SlipSerial::usedSerials(const Database& db, const QString& businessDay) {
+    // The range on 発注番号 lets the engine use its index; the substr test keeps the day exact.
+    const QString upper = QString::number(businessDay.toLongLong() + 1);
+    QSqlQuery q = db.exec(u"SELECT DISTINCT substr(発注番号, 10, 4) AS serial FROM Hattyu "
+                          u"WHERE 発注番号 >= :Lo AND 発注番号 < :Hi AND substr(発注番号, 1, 8) = :Day"_s,
+                          {{u":Lo"_s, businessDay}, {u":Hi"_s, upper}, {u":Day"_s, businessDay}});
+    QList<int> used;
+    while (q.next()) {
+        bool ok = false;
+        const int s = q.value(0).toString().toInt(&ok);
+        if (ok && s >= 1 && s <= SlipCounter::MaxSerial)
+            used << s;
+    }
+    std::sort(used.begin(), used.end());
+    used.erase(std::unique(used.begin(), used.end()), used.end());
+    return used;
+}
+
+int SlipSerial::allocate(const Database& db, const QString& businessDay, qint64 candidate) {
+    if (!db.inTransaction())
+        throw std::logic_error("a slip serial is taken inside the posting's write transaction");
+    const int wanted = normalise(candidate);
+    const QList<int> used = usedSerials(db, businessDay);
+    if (!std::binary_search(used.begin(), used.end(), wanted))
+        return wanted;
+    if (used.last() < SlipCounter::MaxSerial)
+        return used.last() + 1;
+    // 9999 is taken: the lowest free serial from 1.
+    int expect = 1;
+    for (int s : used) {
+        if (s != expect)
+            return expect;
+        ++expect;
+    }
+    if (expect <= SlipCounter::MaxSerial)
+        return expect;
+    throw SlipSerialExhausted(businessDay);
+}
+
+} // namespace core
