@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
+#include <QTimeZone>
 
 using namespace Qt::StringLiterals;
 
@@ -27,6 +29,17 @@ QString DatabaseConfig::describe() const {
     if (engine == Engine::Sqlite)
         return u"SQLite "_s + path;
     return u"PostgreSQL %1@%2:%3/%4"_s.arg(user, host).arg(port).arg(name);
+}
+
+QString likeEscaped(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            out += u'\\';
+        out += c;
+    }
+    return out;
 }
 
 QString Dialect::beginWrite() const {
@@ -55,10 +68,10 @@ void Database::open() {
         return;
     const QString driver = driverName(m_cfg.engine);
     if (!QSqlDatabase::isDriverAvailable(driver))
-        throw DbError(u"店舗データベース %1 を開けません: データベースドライバ %2 がありません"_s.arg(
+        throw DbError(u"Cannot open the store database %1: the Qt SQL driver %2 is not installed"_s.arg(
             m_cfg.describe(), driver));
     if (QSqlDatabase::contains(m_name))
-        throw DbError(u"店舗データベース %1 を開けません: 接続 %2 は既に使われています"_s.arg(
+        throw DbError(u"Cannot open the store database %1: the connection name %2 is already in use"_s.arg(
             m_cfg.describe(), m_name));
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(driver, m_name);
@@ -67,13 +80,13 @@ void Database::open() {
             const QFileInfo file(m_cfg.path);
             QString why;
             if (m_cfg.path.isEmpty())
-                why = u"ファイル名がありません"_s;
+                why = u"no file name is set"_s;
             else if (!file.absoluteDir().exists())
-                why = u"フォルダ %1 がありません"_s.arg(file.absolutePath());
+                why = u"the folder %1 does not exist"_s.arg(file.absolutePath());
             if (!why.isEmpty()) {
                 db = QSqlDatabase();
                 QSqlDatabase::removeDatabase(m_name);
-                throw DbError(u"店舗データベース %1 を開けません: %2"_s.arg(m_cfg.describe(), why));
+                throw DbError(u"Cannot open the store database %1: %2"_s.arg(m_cfg.describe(), why));
             }
             db.setDatabaseName(m_cfg.path);
             db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=%1"_s.arg(SqliteBusyTimeoutMs));
@@ -89,21 +102,31 @@ void Database::open() {
             const QString text = db.lastError().text();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_name);
-            throw DbError(u"店舗データベース %1 を開けません: %2"_s.arg(m_cfg.describe(), text));
+            throw DbError(u"Cannot open the store database %1: %2"_s.arg(m_cfg.describe(), text));
         }
     }
     try {
-        if (m_cfg.engine == DatabaseConfig::Engine::Sqlite) {
+        if (m_cfg.engine == DatabaseConfig::Engine::Postgres) {
+            // Qt sends a date-time as UTC and reads a TIMESTAMP back as local time: the session must
+            // convert in this machine's zone, whatever zone the server runs in.
+            const QByteArray zone = QTimeZone::systemTimeZoneId();
+            static const QRegularExpression plain(u"^[A-Za-z0-9/_+-]+$"_s);
+            if (plain.match(QString::fromLatin1(zone)).hasMatch())
+                exec(u"SET TIME ZONE '%1'"_s.arg(QString::fromLatin1(zone)));
+        } else {
             // Qt opens SQLite in rollback-journal mode: WAL lets readers go on while one program posts,
             // and synchronous=FULL makes a committed slip survive a power cut.
             exec(u"PRAGMA journal_mode=WAL"_s);
             exec(u"PRAGMA synchronous=FULL"_s);
             exec(u"PRAGMA busy_timeout=%1"_s.arg(SqliteBusyTimeoutMs));
             exec(u"PRAGMA foreign_keys=OFF"_s);
+            // PostgreSQL's LIKE tells capitals from small letters; this makes SQLite agree (and lets
+            // it use an index for a prefix LIKE).
+            exec(u"PRAGMA case_sensitive_like=ON"_s);
         }
     } catch (const DbError& e) {
         close();
-        throw DbError(u"店舗データベース %1 を開けません: %2"_s.arg(m_cfg.describe(), e.text()),
+        throw DbError(u"Cannot open the store database %1: %2"_s.arg(m_cfg.describe(), e.text()),
                       e.statement());
     }
 }
@@ -129,7 +152,7 @@ QSqlDatabase Database::handle() const {
 
 QSqlQuery Database::prepare(const QString& sql) const {
     if (!isOpen())
-        throw DbError(u"店舗データベース %1 は開かれていません"_s.arg(m_cfg.describe()), sql);
+        throw DbError(u"The store database %1 is not open"_s.arg(m_cfg.describe()), sql);
     QSqlQuery q(handle());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
@@ -147,7 +170,7 @@ QSqlQuery Database::exec(const QString& sql, const std::vector<std::pair<QString
         // Without values the statement goes to the engine as it is: PostgreSQL cannot prepare
         // statements other than SELECT, INSERT, UPDATE and DELETE (BEGIN, CREATE TABLE, PRAGMA …).
         if (!isOpen())
-            throw DbError(u"店舗データベース %1 は開かれていません"_s.arg(m_cfg.describe()), sql);
+            throw DbError(u"The store database %1 is not open"_s.arg(m_cfg.describe()), sql);
         QSqlQuery q(handle());
         q.setForwardOnly(true);
         if (!q.exec(sql))
@@ -170,8 +193,7 @@ QVariant Database::scalar(const QString& sql, const std::vector<std::pair<QStrin
 
 void Database::beginWrite() {
     if (m_inTransaction)
-        throw DbError(
-            u"店舗データベース %1: 書き込みの途中で新しい書き込みは始められません"_s.arg(m_cfg.describe()));
+        throw DbError(u"Store database %1: a write transaction is already running"_s.arg(m_cfg.describe()));
     // Issued as statements on the connection, not through QSqlDatabase::transaction(), which would
     // start SQLite's deferred transaction without the write lock.
     exec(m_dialect.beginWrite());
@@ -189,7 +211,7 @@ void Database::beginWrite() {
 
 void Database::commit() {
     if (!m_inTransaction)
-        throw DbError(u"店舗データベース %1: 確定する書き込みがありません"_s.arg(m_cfg.describe()));
+        throw DbError(u"Store database %1: there is no write transaction to commit"_s.arg(m_cfg.describe()));
     try {
         exec(u"COMMIT"_s);
     } catch (...) {

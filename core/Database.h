@@ -53,7 +53,8 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // Opens the connection (SQLite: WAL, synchronous=FULL, busy timeout, foreign keys off).
+    // Opens the connection (SQLite: WAL, synchronous=FULL, busy timeout, foreign keys off,
+    // case-sensitive LIKE as on PostgreSQL). A missing SQLite file is created (its folder must exist).
     // Throws DbError naming the database and what is wrong.
     void open();
     void close();
@@ -63,9 +64,12 @@ public:
     const Dialect& dialect() const { return m_dialect; }
     QSqlDatabase handle() const;
 
-    // Prepares a statement; throws DbError when the engine refuses it.
+    // Prepares a forward-only statement; throws DbError when the engine refuses it. PostgreSQL
+    // prepares only SELECT, INSERT, UPDATE and DELETE: run other statements through exec() without
+    // parameters.
     QSqlQuery prepare(const QString& sql) const;
-    // Binds named values (":Name", value) and executes. Throws DbError.
+    // Binds named values (":Name", value) and executes. Without values the text goes to the engine
+    // as it is (BEGIN, CREATE TABLE, PRAGMA). Throws DbError.
     QSqlQuery exec(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params = {}) const;
     // Executes an already prepared and bound query. Throws DbError.
     static void run(QSqlQuery& q);
@@ -84,6 +88,11 @@ private:
     QString m_name;
     bool m_inTransaction = false;
 };
+
+// The text escaped for a LIKE pattern whose % and _ must match themselves: use it with
+// "LIKE :Pat ESCAPE '\\'", for example bind likeEscaped(typed) + "%" for a prefix search.
+// LIKE is case-sensitive on both engines (SQLite is opened with case_sensitive_like).
+QString likeEscaped(const QString& text);
 
 // Scoped write transaction: rolls back unless commit() was called.
 class WriteTransaction {

@@ -1,0 +1,194 @@
+#include "Settings.h"
+
+#include <platform/Paths.h>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace core {
+
+namespace {
+
+// A mapped path from a setting, or SetupError with the registry's text (it names the drive letter
+// and the setting).
+QString mapped(const plat::Registry& registry, const QString& path, const QString& what) {
+    try {
+        return registry.mapPath(path, what);
+    } catch (const std::runtime_error& e) {
+        throw SetupError(QString::fromUtf8(e.what()));
+    }
+}
+
+QString withoutTrailingSlash(QString path) {
+    while (path.size() > 1 && (path.endsWith(u'/') || path.endsWith(u'\\')))
+        path.chop(1);
+    return path;
+}
+
+// SHOPCODE as four digits ("3" → "0003"); anything but a number 0 … 9999 stops the program, since
+// the code names the daily report and log files and is written into every row.
+QString normalisedShopCode(const QString& value, const QString& iniPath) {
+    bool ok = false;
+    const QString v = value.trimmed();
+    const int n = v.toInt(&ok);
+    if (!ok || n < 0 || n > 9999 || v.startsWith(u'+'))
+        throw SetupError(
+            u"SHOPCODE \"%2\" in [KIHON] of %1 is not a shop code (a number of at most four digits)"_s.arg(
+                iniPath, value));
+    return u"%1"_s.arg(n, 4, 10, QLatin1Char('0'));
+}
+
+DatabaseConfig databaseConfig(const plat::IniFile& ini, const QString& dataDir,
+                              const plat::Registry& registry) {
+    const QString section = u"DATABASE"_s;
+    DatabaseConfig cfg;
+    const QString driver = ini.readUpper(section, u"Driver"_s, u"SQLITE"_s);
+    if (driver == u"SQLITE") {
+        cfg.engine = DatabaseConfig::Engine::Sqlite;
+    } else if (driver == u"POSTGRES" || driver == u"POSTGRESQL") {
+        cfg.engine = DatabaseConfig::Engine::Postgres;
+    } else {
+        throw SetupError(u"Driver \"%2\" in [DATABASE] of %1 is not known: use SQLITE or POSTGRES"_s.arg(
+            ini.path(), driver));
+    }
+    const QString path = ini.readString(section, u"Path"_s);
+    cfg.path = path.isEmpty() ? dataDir + u"/VMPOS.sqlite"_s
+                              : mapped(registry, path, u"VMPOS.INI [DATABASE] Path"_s);
+    // No password is read from here: PostgreSQL takes it from ~/.pgpass, PGPASSFILE or peer
+    // authentication.
+    cfg.host = ini.readString(section, u"Host"_s);
+    const qint64 port = ini.readInt(section, u"Port"_s, 5432);
+    cfg.port = port > 0 && port <= 65535 ? int(port) : 5432;
+    cfg.name = ini.readString(section, u"Name"_s, u"vmpos"_s);
+    cfg.user = ini.readString(section, u"User"_s);
+    return cfg;
+}
+
+} // namespace
+
+QString Installation::dailyReport(const QString& day, const QString& shopCode) const {
+    return dayFolder() + u'/' + day + shopCode + u".DAY"_s;
+}
+
+QString Installation::stationReport(const QString& day, const QString& shopCode, int station) const {
+    return stationFolder() + u'/' + day + shopCode + u"%1"_s.arg(station, 2, 10, QLatin1Char('0')) +
+           u".DAY"_s;
+}
+
+QString Installation::operationLog(const QString& day, const QString& shopCode) const {
+    return dayFolder() + u'/' + day + shopCode + u".LOG"_s;
+}
+
+Settings Settings::load(Program program, const plat::Registry& registry) {
+    QString dir;
+    try {
+        dir = registry.installDir();
+    } catch (const std::runtime_error& e) {
+        throw SetupError(QString::fromUtf8(e.what()));
+    }
+    return loadFrom(program, dir, registry);
+}
+
+Settings Settings::loadFrom(Program program, const QString& installDir, const plat::Registry& registry) {
+    const QString dir = withoutTrailingSlash(installDir.trimmed());
+    if (dir.isEmpty()) {
+        const QString where = registry.found() ? registry.filePath() : u"(no registry file found)"_s;
+        throw SetupError(
+            u"The installation directory is not set: INSTALLDIR is empty or missing in [%2] of the registry file %1"_s
+                .arg(where, QString::fromLatin1(plat::Registry::PosKey)));
+    }
+
+    Settings s;
+    s.program = program;
+    s.inst.installDir = dir;
+
+    // VMPOS.INI
+    s.vmposFile = plat::IniFile::load(s.inst.vmposIni());
+    const plat::IniFile& v = s.vmposFile;
+    const QString kihon = u"KIHON"_s;
+    s.dataDirSetting = v.readString(u"SYSTEM"_s, u"DATADIR"_s, u"C:\\VMPOS\\DATA"_s);
+    if (s.dataDirSetting.trimmed().isEmpty())
+        throw SetupError(u"DATADIR in [SYSTEM] of %1 is empty"_s.arg(s.inst.vmposIni()));
+    s.inst.dataDir =
+        withoutTrailingSlash(mapped(registry, s.dataDirSetting, u"VMPOS.INI [SYSTEM] DATADIR"_s));
+    s.shopCode = normalisedShopCode(v.readString(kihon, u"SHOPCODE"_s, u"0000"_s), s.inst.vmposIni());
+    s.shopName = v.readString(kihon, u"SHOPNAME"_s);
+    s.station = int(v.readInt(kihon, u"STATION"_s, 1));
+    s.dayLimitTime = int(v.readInt(kihon, u"DayLimitTime"_s, 0));
+    s.koshinTimeUse = v.readUpper(kihon, u"KoshinTimeUse"_s, u"NO"_s);
+    s.koshinTime = int(v.readInt(kihon, u"KoshinTime"_s, 0));
+    s.weekSet = v.readString(kihon, u"WeekSet"_s);
+    s.netUse = v.readUpper(kihon, u"NetUse"_s, u"NO"_s);
+    s.startBillNo = v.readInt(kihon, u"StartBillNo"_s, 0);
+    s.logJanInput = int(v.readInt(kihon, u"LogJanInput"_s, 0));
+    s.logSubGUse = int(v.readInt(kihon, u"LogSubGUse"_s, 0));
+    s.journalUse = v.readUpper(kihon, u"JOURNALUSE"_s, u"NO"_s);
+    s.journalName = v.readString(kihon, u"JOURNALNAME"_s);
+    s.gmstShiireCodeChg = v.readUpper(kihon, u"GmstShiireCodeChg"_s, u"NO"_s);
+    s.gmstPriceChg = v.readUpper(kihon, u"GmstPriceChg"_s, u"NO"_s);
+    s.ginfoDisp = int(v.readInt(kihon, u"GINFODISP"_s, 0));
+    s.labelSelectShiire = int(v.readInt(kihon, u"LabelSelectShiire"_s, 2));
+    s.shiireBarcodeSelect = v.readUpper(kihon, u"ShiireBarcodeSelect"_s, u"NO"_s);
+    s.shirePricecardPrint = v.readUpper(kihon, u"ShirePricecardPrint"_s, u"NO"_s);
+    s.dounyubiSiireChg = v.readUpper(kihon, u"DounyubiSiireChg"_s, u"NO"_s);
+    s.recycleUse = v.readUpper(kihon, u"RECYCLEUSE"_s, u"NO"_s);
+    s.taxRate = int(v.readInt(kihon, u"TAXRATE"_s, program == Program::Formprint ? 0 : 5));
+    s.tanpinCalcTaxMethod = int(v.readInt(u"Sougaku"_s, u"TanpinCalcTaxMethod"_s, 1));
+    s.tagPricePat = int(v.readInt(u"Sougaku"_s, u"TagPricePat"_s, 3));
+    s.kaiTagPrint = v.readUpper(u"Kaitori"_s, u"KaiTagPrint"_s, u"NO"_s);
+    s.kaiPrnIndex = int(v.readInt(u"Kaitori"_s, u"KaiPrnIndex"_s, 0));
+    s.teikaPrint = int(v.readInt(u"BARCODE"_s, u"TeikaPrint"_s, 0));
+    s.gnameSubPrint = int(v.readInt(u"BARCODE"_s, u"GnameSubPrint"_s, 0));
+    s.katabanTagPrint = v.readUpper(u"BARCODE"_s, u"katabantagprint"_s, u"NO"_s);
+    s.gcodeJanPrint = int(v.readInt(u"BARCODE"_s, u"GcodeJanPrint"_s, 0));
+    s.printCode = v.readString(u"HANDEN"_s, u"PRINTCODE"_s, u"0"_s);
+    s.logoName = v.readString(u"HANDEN"_s, u"LOGONAME"_s);
+    s.itakuShiire = v.readString(u"Itaku"_s, u"ItakuShiire"_s, u"NO"_s);
+    s.itakuShiireBumon = v.readString(u"ITAKU"_s, u"ItakuShiireBumon"_s);
+    s.itakuShiireBumonEnd = v.readString(u"ITAKU"_s, u"ItakuShiireBumonEnd"_s);
+    s.eosUse = v.readUpper(kihon, u"EosUse"_s, u"NO"_s);
+    s.htAddCode = v.readUpper(kihon, u"HTaddCode"_s, u"NO"_s);
+
+    // Procura.INI
+    s.procuraFile = plat::IniFile::load(s.inst.procuraIni());
+    const plat::IniFile& p = s.procuraFile;
+    s.order2ndCode = int(p.readInt(kihon, u"Order2ndCode"_s, 0));
+    s.orderPrice = int(p.readInt(kihon, u"OrderPrice"_s, 3));
+    s.shiirePrice = int(p.readInt(kihon, u"ShiirePrice"_s, 3));
+    s.priceNoUse = p.readUpper(kihon, u"PriceNoUse"_s, u"NO"_s);
+    s.deliveryDayOff = p.readUpper(kihon, u"DeliveryDayOff"_s, u"NO"_s);
+    s.deliveredplaceOff = p.readUpper(kihon, u"DeliveredplaceOff"_s, u"NO"_s);
+    s.dbDelete = int(p.readInt(kihon, u"DbDelete"_s, 0));
+    s.gmstShiireChk = p.readUpper(kihon, u"GmstShiireChk"_s, u"NO"_s);
+    s.secondCodeUse = p.readUpper(kihon, u"2ndCodeUse"_s, u"NO"_s);
+    s.secondCodeDigit = int(p.readInt(kihon, u"2ndCodeDigit"_s, 7));
+    s.secondCodeThrough = p.readUpper(kihon, u"2ndCodeThrough"_s, u"NO"_s);
+    s.orderPrn = int(p.readInt(kihon, u"OrderPrn"_s, 0));
+    s.orderHenpinPrn = int(p.readInt(kihon, u"OrderHenpinPrn"_s, 0));
+    s.exShiirePrn = int(p.readInt(kihon, u"Ex_ShiirePrn"_s, 0));
+    s.exShiireHenpinPrn = int(p.readInt(kihon, u"Ex_ShiireHenpinPrn"_s, 0));
+    s.orderPrnNum = int(p.readInt(kihon, u"OrderPrnNUM"_s, 0));
+    s.orderHenpinPrnNum = int(p.readInt(kihon, u"OrderHenpinPrnNUM"_s, 0));
+    s.exShiirePrnNum = int(p.readInt(kihon, u"Ex_ShiirePrnNUM"_s, 0));
+    s.exShiireHenpinPrnNum = int(p.readInt(kihon, u"Ex_ShiireHenpinPrnNUM"_s, 0));
+    s.slipProgramName = p.readString(u"SLIP"_s, u"SlipProgramName"_s);
+    s.nipCheck = p.readUpper(u"OTHER"_s, u"NipCheck"_s, u"NO"_s);
+    s.endPgName = p.readString(u"OTHER"_s, u"ENDPGNAME"_s);
+    s.vmStocking =
+        p.readUpper(u"OTHER"_s, u"VMStocking"_s, program == Program::Ledgerlist ? u"NO"_s : u"YES"_s);
+    s.list2ndCode = int(p.readInt(u"OList"_s, u"List2ndCode"_s, 0));
+
+    // Numwrite.ini and COMMON.INI
+    s.billNumber = plat::IniFile::load(s.inst.numwriteIni()).readInt(u"Bill"_s, u"BillNumber"_s, 1);
+    s.businessDay = s.readBusinessDay();
+
+    s.database = databaseConfig(v, s.inst.dataDir, registry);
+    return s;
+}
+
+QString Settings::readBusinessDay() const {
+    return plat::IniFile::load(inst.commonIni()).readString(u"Kihon"_s, u"BusinessDay"_s);
+}
+
+} // namespace core

@@ -1,0 +1,45 @@
+#include "SlipNumber.h"
+
+using namespace Qt::StringLiterals;
+
+namespace core {
+
+QString formatSerial(int serial) {
+    // "%04.04d": at least four digits with leading zeros; a larger number keeps all its digits.
+    if (serial < 0)
+        return u"-"_s + QString::number(-qint64(serial)).rightJustified(4, u'0');
+    return QString::number(serial).rightJustified(4, u'0');
+}
+
+QString slipNumber(const QString& businessDay, SlipKind kind, int serial) {
+    return businessDay + QChar::fromLatin1(char(kind)) + formatSerial(serial);
+}
+
+QString withKind(const QString& slipNo, SlipKind kind) {
+    QString s = slipNo;
+    if (s.size() >= 9)
+        s[8] = QChar::fromLatin1(char(kind));
+    return s;
+}
+
+bool isSlipNumber(const QString& text) {
+    if (text.size() != 13)
+        return false;
+    for (int i = 0; i < 13; ++i) {
+        const QChar c = text[i];
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return text[8] >= u'0' && text[8] <= u'3';
+}
+
+int serialOf(const QString& slipNo) {
+    return isSlipNumber(slipNo) ? slipNo.mid(9, 4).toInt() : 0;
+}
+
+qint64 nextProcessingNumber(const Database& db) {
+    const QVariant max = db.scalar(u"SELECT MAX(処理ナンバー) AS 最大 FROM Hattyu"_s);
+    return max.isNull() ? 1 : max.toLongLong() + 1;
+}
+
+} // namespace core
