@@ -1,0 +1,144 @@
+#pragma once
+
+#include "SlipGrid.h"
+#include "SlipLine.h"
+
+#include <QChar>
+#include <QString>
+
+#include <optional>
+
+namespace procura {
+
+// What a rule decided: passed, or refused with a message. Limit messages belong on the window's red
+// message line; entry errors (a cell that is not a number, an incomplete line) in a plain message
+// box, with the row to put the focus on.
+struct Verdict {
+    bool ok = true;
+    QString message;    // empty: nothing to show
+    bool inBox = false; // true: plain message box; false: red message line
+    int row = 0;        // the row the message is about, 0 when none
+
+    static Verdict pass() { return {}; }
+    static Verdict onLine(const QString& text, int row = 0) { return {false, text, false, row}; }
+    static Verdict inMessageBox(const QString& text, int row = 0) { return {false, text, true, row}; }
+};
+
+// A log event of the day's operation log: a title and three details.
+struct LogEvent {
+    QString title;
+    QString detail1;
+    QString detail2;
+    QString detail3;
+    bool operator==(const LogEvent&) const = default;
+};
+
+// The quantity, price and amount rules of the lines of a slip: the limits (on magnitudes, computed
+// in 64 bits, so a return or a correction with negative amounts meets them too), the amount of each
+// mode, the order correction marks, the totals, the line check, the line keys F3, F4 and F5, and
+// the characters each cell accepts.
+class LineRules {
+public:
+    static constexpr qint64 MaxQuantity = 30000;
+    static constexpr qint64 MaxAmount = 100000000; // unit price, line amount and slip total
+
+    // Marks of column 0 in order correction and in a purchase against an order.
+    static QString markCancelled() { return QStringLiteral("取消"); }
+    static QString markRaised() { return QStringLiteral("増"); }
+    static QString markLowered() { return QStringLiteral("減"); }
+    static QString markPriceChanged() { return QStringLiteral("金変"); }
+
+    static QString quantityLimitMessage() { return QStringLiteral("数量は３００００までです"); }
+    static QString amountLimitMessage() {
+        return QStringLiteral("処理限度額オーバーです  F10実行は押さないでください");
+    }
+    static QString totalLimitMessage() {
+        return QStringLiteral("処理限度金額オーバー  F10実行は押さないでください");
+    }
+    // An incomplete line, or a quantity or price cell that is not a number.
+    static QString entryErrorMessage() { return QStringLiteral("入力に誤りがあります"); }
+
+    LineRules(Mode mode, bool loadedSlip, LineOptions options = {});
+
+    Mode mode() const { return m_mode; }
+    bool loadedSlip() const { return m_loaded; }
+    const LineOptions& options() const { return m_options; }
+
+    // --- cells --------------------------------------------------------------------------------
+
+    // A cell's text as a number: optional sign and decimal digits only; std::nullopt otherwise.
+    static std::optional<qint64> number(const QString& text);
+    // The most characters a cell holds, so that no number in it can overflow a product.
+    static int maxLength(int column);
+    // Whether a typed character goes into a cell that holds text: digits and Backspace always;
+    // letters and ( ) * + / only in column 2; "-" in every column but the quantity outside purchase
+    // mode, and never right after a "-" at the end of the text; nothing beyond the cell's length.
+    bool accepts(int column, const QString& text, QChar c) const;
+
+    // --- amounts and marks --------------------------------------------------------------------
+
+    // The amount of a line: −(q × p) in purchase return, q × p − the outstanding amount in order
+    // correction (the change against the order), q × p otherwise.
+    static qint64 lineAmount(Mode mode, qint64 quantity, qint64 price, qint64 outstandingAmount);
+    // Column 0 of an order correction line after its quantity became q, against the outstanding
+    // quantity; a "金変" mark stays when q equals it, any other mark is removed.
+    static QString quantityMark(qint64 quantity, qint64 outstanding, const QString& current);
+
+    // --- Enter in the quantity and the price cell ----------------------------------------------
+
+    // Enter in column 7: the limits, then column 9 and, in order correction, the mark. On a refusal
+    // the line is left as it is. On success the window empties the message line.
+    Verdict enterQuantity(SlipGrid& grid, int row) const;
+
+    struct PriceEntry {
+        Verdict verdict;
+        bool differsFromMaster = false; // the price is not the master price of the detail panel
+        qint64 masterPrice = 0;         // that master price (金額N of the mode)
+    };
+    // Enter in column 8: the limits, then column 9. The window then handles a price that differs
+    // from the master (question, write-back, log event), recomputes the totals and, when they
+    // pass, calls markPriceChange().
+    PriceEntry enterPrice(SlipGrid& grid, int row) const;
+    // After a price passed with its totals: in order correction and in a purchase against an order
+    // a price other than the loaded one marks an unmarked line "金変", and the loaded price takes a
+    // "金変" mark away again.
+    void markPriceChange(SlipGrid& grid, int row) const;
+
+    // The log event of a changed price: "発注金額訂正" (orders, corrections) or "仕入金額訂正"
+    // (purchases, returns), with "/MST" when the master price was written; the details are the
+    // master price before, the goods code and the new price.
+    static LogEvent priceChangeEvent(Mode mode, bool masterWritten, qint64 masterPrice,
+                                     const QString& goodsCode, qint64 newPrice);
+
+    // --- totals and the line check ------------------------------------------------------------
+
+    // Sums columns 7 and 9 from row 1 while column 7 is not empty. A slip total beyond the limit
+    // leaves the totals as they were and fails (the window hides F10); a cell that is not a number
+    // fails with the entry message and its row.
+    Verdict recomputeTotals(SlipGrid& grid) const;
+    // Every row from row 1 up to the first row without a code has a quantity and a price, not both
+    // "0"; otherwise "入力に誤りがあります" with the first wrong row.
+    Verdict checkLines(const SlipGrid& grid) const;
+
+    // --- the line keys ------------------------------------------------------------------------
+
+    // F3 in order correction: a cancelled line is restored to its outstanding quantity, any other
+    // line with a code is cancelled (quantity 0, amount 0 − the outstanding amount).
+    Verdict toggleCancel(SlipGrid& grid, int row) const;
+    // F4 "一括取消": every row whose column 6 is not empty is cancelled.
+    Verdict cancelAll(SlipGrid& grid) const;
+    // F4 "一括入荷": every row whose column 6 is not empty is received in full.
+    Verdict receiveAll(SlipGrid& grid) const;
+    // F5 "入荷": a line with a quantity other than 0 goes back to 0; a line at 0 is received in full.
+    Verdict toggleReceived(SlipGrid& grid, int row) const;
+
+private:
+    void cancel(SlipGrid& grid, int row) const;
+    Verdict receiveInFull(SlipGrid& grid, int row) const;
+
+    Mode m_mode;
+    bool m_loaded;
+    LineOptions m_options;
+};
+
+} // namespace procura

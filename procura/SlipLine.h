@@ -1,0 +1,89 @@
+#pragma once
+
+#include "ModeTable.h"
+
+#include <core/Settings.h>
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace procura {
+
+// The goods master fields that line entry, the detail panel and the posting use.
+struct GoodsInfo {
+    QString code;                    // 商品コード
+    QString jan;                     // ＪＡＮ
+    QString instore;                 // インストアコード
+    QString barcode;                 // バーコード
+    QString model1;                  // 型番１
+    QString model2;                  // 型番２
+    QString name;                    // 商品名
+    QString nameSub;                 // 商品名サブ
+    QString kana;                    // 商品名カナ
+    QDate registered;                // 登録日
+    QDate released;                  // 発売日
+    QDateTime priceSetAt;            // 価格設定日
+    QString capacity;                // 容量
+    std::array<qint64, 10> prices{}; // 金額１ … 金額１０
+    QString maker;                   // メーカー
+    std::optional<qint64> supplier;  // 仕入先コード; empty in the master: none
+
+    // 金額N; a level outside 1..10 takes 金額３.
+    qint64 price(int level) const;
+    // The second code chosen by Order2ndCode: 0 ＪＡＮ, 1 インストアコード, 2 バーコード, 3 型番１;
+    // std::nullopt for any other value.
+    std::optional<QString> secondCode(int order2ndCode) const;
+    bool operator==(const GoodsInfo&) const = default;
+};
+
+// What the goods detail panel shows for one line; every text empty when the line has no goods.
+struct GoodsDetail {
+    QString jan;
+    QString instore;
+    QString barcode;
+    QString goodsCode; // only with VMStocking "YES"
+    QString model;     // 型番１, or 型番１ + "-" + 型番２
+    QString nameSub;
+    QString registered; // yyyy/MM/dd
+    QString released;
+    QString priceSet; // the first 10 characters of 価格設定日
+    QString capacity;
+    QString masterPrice; // 対象金額: 金額N of the mode
+    bool operator==(const GoodsDetail&) const = default;
+};
+
+// The settings that line entry depends on, read once from the program's settings.
+struct LineOptions {
+    bool stocking = true;       // VMStocking "YES"
+    int order2ndCode = 0;       // Order2ndCode
+    int orderPrice = 3;         // OrderPrice: 金額N of orders and order corrections
+    int shiirePrice = 3;        // ShiirePrice: 金額N of purchases and returns
+    bool priceNoUse = false;    // PriceNoUse "YES"
+    bool gmstShiireChk = false; // GmstShiireChk "YES"
+    bool gmstPriceChg = false;  // GmstPriceChg "YES"
+
+    // The price level of a mode, 1..10 (a setting outside that range takes 金額３).
+    int priceLevel(Mode mode) const;
+    // The supplier mark of order lines is kept (GmstShiireChk and VMStocking both "YES").
+    bool marksSupplier() const { return gmstShiireChk && stocking; }
+    // A changed price may be written to the master (GmstPriceChg and VMStocking both "YES").
+    bool mayWriteMasterPrice() const { return gmstPriceChg && stocking; }
+
+    static LineOptions from(const core::Settings& s) {
+        LineOptions o;
+        o.stocking = s.on(s.vmStocking);
+        o.order2ndCode = s.order2ndCode;
+        o.orderPrice = s.orderPrice;
+        o.shiirePrice = s.shiirePrice;
+        o.priceNoUse = s.on(s.priceNoUse);
+        o.gmstShiireChk = s.on(s.gmstShiireChk);
+        o.gmstPriceChg = s.on(s.gmstPriceChg);
+        return o;
+    }
+};
+
+} // namespace procura
