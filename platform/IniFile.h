@@ -8,10 +8,11 @@ namespace plat {
 
 // An INI file in the Windows format, read and written by our own code: CP932, CR LF, sections and
 // keys matched without regard to case, values trimmed of ASCII blanks and tabs (a full-width
-// space is kept), a value in double quotes unquoted. A line without "=" or with bytes that are not
-// CP932 is skipped. Writing a key rewrites only its line and keeps every other line as it was; a
-// missing section or key is appended. save() replaces the file atomically (temporary file beside
-// it, flushed, renamed over the old one).
+// space is kept), a value in double quotes unquoted. A line without "=", a line starting with ";"
+// and a line with bytes that are not CP932 are skipped (and kept as they are when writing). When a
+// section or key occurs twice, the first key found wins. Writing a key rewrites only its line and keeps every
+// other line as it was; a missing section or key is appended. save() replaces the file atomically (temporary
+// file beside it, flushed, renamed over the old one).
 class IniFile {
 public:
     IniFile() = default;
