@@ -1,0 +1,116 @@
+#include "StartUp.h"
+
+#include <core/OldRows.h>
+#include <core/SlipSerial.h>
+#include <platform/Paths.h>
+
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace procura {
+
+int weekNumber(const QDate& weekSet, const QDate& day) {
+    const qint64 days = weekSet.daysTo(day);
+    // Whole weeks, rounded towards minus infinity, then a modulo that is never negative.
+    const qint64 weeks = days >= 0 ? days / 7 : -((-days + 6) / 7);
+    return int(((weeks % 8) + 8) % 8) + 1;
+}
+
+QDate parseSettingsDate(const QString& text) {
+    static const QRegularExpression re(u"^\\s*(\\d{4})([/-])(\\d{1,2})\\2(\\d{1,2})\\s*$"_s);
+    const QRegularExpressionMatch m = re.match(text);
+    if (!m.hasMatch())
+        return {};
+    return QDate(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
+}
+
+QString todayLabel(const QDate& day) {
+    static const char16_t* const weekdays[] = {u"月", u"火", u"水", u"木", u"金", u"土", u"日"};
+    return u"%1年%2月%3日(%4)"_s.arg(day.year(), 4, 10, QLatin1Char('0'))
+        .arg(day.month(), 2, 10, QLatin1Char('0'))
+        .arg(day.day(), 2, 10, QLatin1Char('0'))
+        .arg(QString::fromUtf16(weekdays[day.dayOfWeek() - 1]));
+}
+
+QString dateFieldText(const QDate& day) {
+    return day.toString(u"yyyy/MM/dd"_s);
+}
+
+QString StartUp::weekSetErrorText(const QString& installDir) {
+    return u"週データ更新日付取得エラー\n"_s + installDir;
+}
+
+QString StartUp::refusalText() {
+    return core::BusinessDay::missingReportText();
+}
+
+StartUp::StartUp(OrderEntryContext& ctx, OrderEntryState& state, MessageLine messageLine)
+    : m_ctx(ctx), m_state(state), m_messageLine(std::move(messageLine)) {}
+
+StartUp::~StartUp() = default;
+
+StartUp::Outcome StartUp::settle() {
+    const core::Settings& s = m_ctx.settings;
+    m_state.startTime = m_ctx.clock.now();
+
+    // The counter file's serial; a value the counter cannot hold starts again at 1.
+    m_state.nextSlipNumber = core::SlipSerial::normalise(s.billNumber);
+
+    const QDate weekSet = parseSettingsDate(s.weekSet);
+    if (!weekSet.isValid()) {
+        m_ctx.prompt.error(weekSetErrorText(s.inst.installDir));
+        m_state.setupComplete = false;
+        return Outcome::WeekSetError;
+    }
+
+    m_day = std::make_unique<core::BusinessDay>(s, m_ctx.clock);
+    const bool started = m_day->start();
+    m_state.startTime = m_day->startTime();
+    m_state.businessDayFromSettings = m_day->businessDaySetting();
+    if (m_day->date().isValid()) {
+        m_state.businessDay = m_day->day();
+        // The week is counted to the business day, like the month of the monthly totals.
+        m_state.weekNumber = weekNumber(weekSet, m_day->date());
+        m_state.dailyReportPath = s.inst.dailyReport(m_state.businessDay, s.shopCode);
+        m_state.stationReportPath = s.inst.stationReport(m_state.businessDay, s.shopCode, s.station);
+        m_state.logPath = s.inst.operationLog(m_state.businessDay, s.shopCode);
+    }
+    if (!started) {
+        m_state.startupError = true;
+        m_state.startupErrorText = m_day->stopText();
+        m_ctx.prompt.message(m_state.startupErrorText);
+        return Outcome::Refused;
+    }
+
+    m_state.lanMode = s.lanMode();
+    m_state.shopNumber = s.shopCode.toInt();
+    if (m_state.lanMode)
+        plat::paths::makeDirs(s.inst.stationFolder());
+
+    m_log = std::make_unique<core::OperationLog>(s, m_ctx.clock, m_ctx.prompt, m_state.businessDay);
+    m_state.logSlipNumber = m_log->open();
+
+    // Failures of the daily report and the lock file were reported to the user; the start goes on.
+    m_report = std::make_unique<core::DailyReport>(s, m_ctx.clock, m_ctx.prompt, *m_log,
+                                                   core::lockwait::make(m_messageLine, m_ctx.prompt));
+    if (!s.on(s.nipCheck))
+        m_report->prepareAll(m_state.businessDay);
+    // The LAN lock serialises the postings of every station, whatever NipCheck says.
+    if (m_state.lanMode) {
+        m_lanLock = std::make_unique<core::LanLock>(s, m_ctx.prompt, m_log.get());
+        m_lanLock->create();
+    }
+
+    m_state.setupComplete = true;
+    return Outcome::Ready;
+}
+
+int StartUp::deleteOldRows() {
+    const int days = m_ctx.settings.dbDelete;
+    if (days < 1)
+        return 0;
+    return core::deleteOldRows(m_ctx.db, m_ctx.clock.today(), days);
+}
+
+} // namespace procura

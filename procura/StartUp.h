@@ -1,0 +1,80 @@
+#pragma once
+
+#include "OrderEntryContext.h"
+#include "OrderEntryState.h"
+
+#include <core/BusinessDay.h>
+#include <core/DailyReport.h>
+#include <core/LanLock.h>
+#include <core/OperationLog.h>
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace procura {
+
+// The week of the 8-week cycle of weekly purchase totals (1..8) in which day lies, when the cycle
+// began on weekSet: whole weeks since weekSet, modulo 8, plus 1. The modulo is a floor modulo, so
+// a weekSet later than day still gives a week of the cycle (one day before it is week 8).
+int weekNumber(const QDate& weekSet, const QDate& day);
+
+// WeekSet as a date: "yyyy/mm/dd" (also without leading zeros, or with "-"); invalid otherwise.
+QDate parseSettingsDate(const QString& text);
+
+// The date label of the header: "2008年05月01日(木)".
+QString todayLabel(const QDate& day);
+// The dates of the header fields: "2008/05/01".
+QString dateFieldText(const QDate& day);
+
+// The start-up of the order entry program that needs no window: the serial, the WeekSet date
+// and the week number, the business day with its refusal, the paths, the LAN folder, the
+// operation log, the daily report and the LAN lock, and the deletion of old rows. Messages go out
+// through the context's prompt. It owns, for the program's run, the business day guard (whose
+// stop is never cleared), the operation log and the LAN lock.
+class StartUp {
+public:
+    enum class Outcome {
+        Ready,        // every step ran
+        WeekSetError, // WeekSet empty or not a date: the error box was shown, the rest skipped
+        Refused,      // the business day or the missing daily report refused: the window closes
+    };
+
+    static QString weekSetErrorText(const QString& installDir); // "週データ更新日付取得エラー\n" + dir
+    static QString refusalText();                               // the missing daily report text
+
+    using MessageLine = std::function<void(const QString&)>;
+
+    // messageLine shows the waiting bar of the daily report lock; it may be empty.
+    StartUp(OrderEntryContext& ctx, OrderEntryState& state, MessageLine messageLine = {});
+    ~StartUp();
+
+    // Settings, WeekSet and week number, business day, paths, refusal, LAN mode and folder, log
+    // and log serial, daily report and LAN lock, in this order. Fills the state.
+    Outcome settle();
+    // DbDelete: deletes the transaction rows older than today minus DbDelete days (1 or more).
+    // Returns the number of rows deleted. Throws DbError.
+    int deleteOldRows();
+
+    // The business day guard; null before settle() reached it.
+    core::BusinessDay* businessDay() { return m_day.get(); }
+    // The day's operation log; null when settle() stopped before it.
+    core::OperationLog* operationLog() { return m_log.get(); }
+    // The daily report files of the business day; null when settle() stopped before them.
+    core::DailyReport* dailyReport() { return m_report.get(); }
+    // The LAN lock, held open for the run in LAN mode; null otherwise.
+    core::LanLock* lanLock() { return m_lanLock.get(); }
+
+private:
+    OrderEntryContext& m_ctx;
+    OrderEntryState& m_state;
+    std::unique_ptr<core::BusinessDay> m_day;
+    MessageLine m_messageLine;
+    std::unique_ptr<core::OperationLog> m_log;
+    std::unique_ptr<core::DailyReport> m_report;
+    std::unique_ptr<core::LanLock> m_lanLock;
+};
+
+} // namespace procura
