@@ -1,6 +1,9 @@
 #include "SlipHeader.h"
 
 #include <core/SlipNumber.h>
+#include <core/SlipSerial.h>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -132,6 +135,21 @@ QString SlipHeader::newPurchaseNumberText(const core::Settings& s, const plat::C
 void SlipHeader::applyNewPurchaseNumber(const core::Settings& s, const plat::Clock& clock, int nextSerial) {
     slipNumberText = newPurchaseNumberText(s, clock, nextSerial);
     newPurchaseNumber = true;
+}
+
+int SlipHeader::nextSlipSerial(const core::Settings& s, int logSerial, const core::SlipCounter& counter,
+                               const core::Database& db, const QString& businessDay) {
+    const int wanted = core::SlipSerial::normalise(s.stocking() ? logSerial : counter.read());
+    const QList<int> used = core::SlipSerial::usedSerials(db, businessDay);
+    if (!std::binary_search(used.begin(), used.end(), wanted))
+        return wanted;
+    if (used.last() < core::SlipCounter::MaxSerial)
+        return used.last() + 1;
+    for (int expect = 1; expect <= core::SlipCounter::MaxSerial; ++expect) {
+        if (!std::binary_search(used.begin(), used.end(), expect))
+            return expect;
+    }
+    return wanted; // every serial of the day is taken: the posting will say so
 }
 
 HeaderField SlipHeader::nextField(HeaderField from, Mode m, const core::Settings& s, bool loaded) {

@@ -3,7 +3,9 @@
 #include "MasterLookup.h"
 #include "ModeTable.h"
 
+#include <core/Database.h>
 #include <core/Settings.h>
+#include <core/SlipCounter.h>
 #include <platform/Clock.h>
 
 #include <QDate>
@@ -126,6 +128,13 @@ public:
     static QString newPurchaseNumberText(const core::Settings& s, const plat::Clock& clock, int nextSerial);
     // Puts a new purchase number into the field and sets the flag.
     void applyNewPurchaseNumber(const core::Settings& s, const plat::Clock& clock, int nextSerial);
+
+    // The serial the slip number field shows for the next slip: logSerial (the operation log's,
+    // as OperationLog::open() last read it) with VMStocking "YES", else the counter file's
+    // BillNumber; moved past the serials the business day's slips already carry, as the posting's
+    // allocator will do (core::SlipSerial). Throws core::DbError.
+    static int nextSlipSerial(const core::Settings& s, int logSerial, const core::SlipCounter& counter,
+                              const core::Database& db, const QString& businessDay);
 
     // Where Enter in a field moves the focus when the field is accepted (Grid: the lines).
     static HeaderField nextField(HeaderField from, Mode m, const core::Settings& s, bool loaded);
