@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 using namespace Qt::StringLiterals;
 using namespace core;
 
@@ -203,13 +205,33 @@ TEST_F(DatabaseTest, DatesBooleansAndIntegersRoundTrip) {
     EXPECT_TRUE(q.value(3).toBool());
     EXPECT_TRUE(q.value(4).isNull());
 
+    // The shop's zone, which need not be the server's (the test cluster runs in its machine's zone).
+    const QByteArray oldTz = qgetenv("TZ");
+    qputenv("TZ", "Asia/Tokyo");
+    tzset();
+    Database tokyo(f.dbConfig(), u"tokyo"_s);
+    tokyo.open();
     const QDateTime set(QDate(2008, 4, 30), QTime(18, 5, 30));
-    db.exec(u"UPDATE GoodsMst SET 価格設定日 = :At WHERE 商品コード = :C"_s,
-            {{u":At"_s, set}, {u":C"_s, u"100000000001"_s}});
+    tokyo.exec(u"UPDATE GoodsMst SET 価格設定日 = :At WHERE 商品コード = :C"_s,
+               {{u":At"_s, set}, {u":C"_s, u"100000000001"_s}});
+    EXPECT_EQ(tokyo
+                  .scalar(u"SELECT 価格設定日 FROM GoodsMst WHERE 商品コード = :C"_s,
+                          {{u":C"_s, u"100000000001"_s}})
+                  .toDateTime(),
+              set);
+    // The wall-clock time is what is stored, whatever zone the server runs in.
     EXPECT_EQ(
-        db.scalar(u"SELECT 価格設定日 FROM GoodsMst WHERE 商品コード = :C"_s, {{u":C"_s, u"100000000001"_s}})
-            .toDateTime(),
-        set);
+        tokyo
+            .scalar(u"SELECT substr(CAST(価格設定日 AS TEXT), 12, 8) FROM GoodsMst WHERE 商品コード = :C"_s,
+                    {{u":C"_s, u"100000000001"_s}})
+            .toString(),
+        u"18:05:30"_s);
+    tokyo.close();
+    if (oldTz.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", oldTz);
+    tzset();
 }
 
 TEST_F(DatabaseTest, FixtureHoldsTheStoreAndItsSettingsOpenIt) {

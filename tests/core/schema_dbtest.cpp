@@ -60,6 +60,18 @@ TEST_F(SchemaTest, IncompleteSchemaNamesTheDatabaseAndTheMissingTables) {
     }
 }
 
+TEST_F(SchemaTest, OtherSchemaVersionIsRefused) {
+    schema::create(db);
+    db.exec(u"UPDATE SchemaVersion SET version = 99"_s);
+    try {
+        schema::requireComplete(db);
+        FAIL() << "no error";
+    } catch (const SetupError& e) {
+        EXPECT_TRUE(e.text().contains(db.config().describe())) << e.what();
+        EXPECT_TRUE(e.text().contains(u"99"_s)) << e.what();
+    }
+}
+
 TEST_F(SchemaTest, IsEmptyTurnsFalseWithOneRow) {
     schema::create(db);
     db.exec(u"INSERT INTO Staff (担当者コード, 担当者名) VALUES (:Code, :Name)"_s,
