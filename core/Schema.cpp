@@ -312,13 +312,15 @@ bool isEmpty(const Database& db) {
 void requireComplete(const Database& db) {
     const QStringList missing = missingTables(db);
     if (!missing.isEmpty())
-        throw SetupError(QStringLiteral("店舗データベース %1 にテーブルがありません: %2")
-                             .arg(db.config().describe(), missing.join(QStringLiteral(", "))));
+        throw SetupError(
+            QStringLiteral("The store database %1 lacks the tables %2: create them with storedb init")
+                .arg(db.config().describe(), missing.join(QStringLiteral(", "))));
     const QVariant v = db.scalar(QStringLiteral("SELECT MAX(version) FROM SchemaVersion"));
     if (v.isNull() || v.toLongLong() != Version)
-        throw SetupError(QStringLiteral("店舗データベース %1 の版 %2 はこのプログラムの版 %3 と合いません")
-                             .arg(db.config().describe(), v.isNull() ? QStringLiteral("?") : v.toString())
-                             .arg(Version));
+        throw SetupError(
+            QStringLiteral("The store database %1 has schema version %2; this program needs version %3")
+                .arg(db.config().describe(), v.isNull() ? QStringLiteral("?") : v.toString())
+                .arg(Version));
 }
 
 } // namespace core::schema
