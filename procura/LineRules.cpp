@@ -148,6 +148,12 @@ LogEvent LineRules::priceChangeEvent(Mode mode, bool masterWritten, qint64 maste
     return {title, QString::number(masterPrice), goodsCode, QString::number(newPrice)};
 }
 
+bool LineRules::writePriceChange(core::OperationLog& log, Mode mode, bool masterWritten, qint64 masterPrice,
+                                 const QString& goodsCode, qint64 newPrice) {
+    const LogEvent e = priceChangeEvent(mode, masterWritten, masterPrice, goodsCode, newPrice);
+    return log.writeEvent(e.title, e.detail1, e.detail2, e.detail3);
+}
+
 Verdict LineRules::recomputeTotals(SlipGrid& grid) const {
     qint64 quantity = 0;
     qint64 amount = 0;

@@ -3,6 +3,8 @@
 #include "SlipGrid.h"
 #include "SlipLine.h"
 
+#include <core/OperationLog.h>
+
 #include <QChar>
 #include <QString>
 
@@ -109,6 +111,10 @@ public:
     // master price before, the goods code and the new price.
     static LogEvent priceChangeEvent(Mode mode, bool masterWritten, qint64 masterPrice,
                                      const QString& goodsCode, qint64 newPrice);
+    // Writes that event to the day's operation log; false when the log dropped it (the log has
+    // already told the user).
+    static bool writePriceChange(core::OperationLog& log, Mode mode, bool masterWritten, qint64 masterPrice,
+                                 const QString& goodsCode, qint64 newPrice);
 
     // --- totals and the line check ------------------------------------------------------------
 
