@@ -200,12 +200,21 @@ void StoreFixture::insertGoods(const Goods& g) {
     for (int n = 1; n <= 10; ++n)
         row.emplace_back(priceField(n), g.prices[n - 1]);
     insert(u"GoodsMst"_s, row);
-    if (g.withStockRow)
-        insert(u"GoodsSub"_s, {{u"商品コード"_s, g.code},
-                               {u"在庫"_s, g.stock},
-                               {u"在庫金額"_s, g.stock * g.prices[2]},
-                               {u"仕入累計金額"_s, qint64(0)},
-                               {u"総仕入数"_s, qint64(0)}});
+    if (g.withStockRow) {
+        // As the POS product keeps them: every counter written, 0 where nothing happened yet.
+        std::vector<std::pair<QString, QVariant>> sub;
+        for (const core::schema::Field& field : core::schema::table(u"GoodsSub"_s)->fields)
+            if (field.type == core::schema::Field::Type::Integer)
+                sub.emplace_back(field.name, qint64(0));
+        sub.emplace_back(u"商品コード"_s, g.code);
+        for (auto& [name, value] : sub) {
+            if (name == u"在庫")
+                value = g.stock;
+            else if (name == u"在庫金額")
+                value = g.stock * g.prices[2];
+        }
+        insert(u"GoodsSub"_s, sub);
+    }
 }
 
 qint64 StoreFixture::count(const QString& table) {

@@ -48,7 +48,8 @@ struct Goods {
 //   Staff    1 山田太郎, 2 佐藤花子
 //   Maker    1 サンプル製菓, 2 テスト電機
 //   GenreMst "100" (Ｒ印刷 "1"), "200" (Ｒ印刷 "0")
-//   GoodsMst/GoodsSub: the goods of seedGoods() below.
+//   GoodsMst/GoodsSub: the goods of seedGoods() below; every GoodsSub counter is 0 but 在庫 and
+//            在庫金額 (在庫 × 金額３).
 // A test sets the few settings and rows it depends on with setIni() and insert().
 class StoreFixture {
 public:
