@@ -117,6 +117,9 @@ Table goodsMst() {
         {QStringLiteral("IdxBarCode"), {u"バーコード"_s}},
         {QStringLiteral("IdxKataban"), {u"型番１"_s}},
         {QStringLiteral("IdxKana"), {u"商品名カナ"_s}},
+        // The goods search by name and by supplier (in goods code order).
+        {QStringLiteral("IdxGoodsName"), {u"商品名"_s}},
+        {QStringLiteral("IdxGoodsShiire"), {u"仕入先コード"_s, u"商品コード"_s}},
     };
     return t;
 }
