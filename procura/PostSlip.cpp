@@ -1,0 +1,366 @@
+#include "PostSlip.h"
+
+#include "LineRules.h"
+#include "StartUp.h"
+
+#include <core/SlipCounter.h>
+#include <core/SlipNumber.h>
+#include <core/SlipSerial.h>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace procura {
+
+namespace {
+
+bool takesNewSerial(Mode mode, bool loaded) {
+    return mode == Mode::Order || mode == Mode::Return || (mode == Mode::Purchase && !loaded);
+}
+
+qint64 numberOf(const QString& text) {
+    return LineRules::number(text).value_or(0);
+}
+
+// The goods field the log's second code comes from (LogJanInput).
+QString secondCodeOf(const GoodsInfo& g, int logJanInput) {
+    const QString field = core::oplog::secondCodeField(logJanInput);
+    if (field == u"インストアコード"_s)
+        return g.instore;
+    if (field == u"バーコード"_s)
+        return g.barcode;
+    if (field == u"型番１"_s)
+        return g.model1;
+    return g.jan;
+}
+
+} // namespace
+
+QString PostSlip::processingText() {
+    return u"＊＊＊　処　理　中　＊＊＊"_s;
+}
+QString PostSlip::noQuantityText() {
+    return u"数量入力不正"_s;
+}
+QString PostSlip::nothingMarkedText() {
+    return u"処理がされていません\n最初からやり直してください"_s;
+}
+QString PostSlip::closingText(const QString& slipNumber) {
+    return u"発行伝票番号： "_s + slipNumber;
+}
+QString PostSlip::reportFailedText(const QString& slipNumber, const QString& reason) {
+    QString text = u"日報に反映できませんでした\n伝票 %1 は登録されています"_s.arg(slipNumber);
+    if (!reason.isEmpty())
+        text += u"\n"_s + reason;
+    return text;
+}
+QString PostSlip::counterFailedText(const QString& reason) {
+    return u"伝票番号カウンタを更新できませんでした\n"_s + reason;
+}
+
+PostSlip::PostSlip(PostingServices services, MessageLine messageLine)
+    : m_s(services), m_messageLine(std::move(messageLine)) {}
+
+void PostSlip::refuse(PostSlipResult& r, const QString& text, bool inBox, int row) {
+    r.message = text;
+    r.focusRow = row;
+    if (text.isEmpty())
+        return;
+    if (inBox)
+        m_s.prompt.message(text);
+    else if (m_messageLine)
+        m_messageLine(text);
+}
+
+// Steps 1 to 4: the lines, the business day, the quantity or the marks. Nothing is written.
+bool PostSlip::check(const SlipHeader& header, const SlipGrid& grid, PostSlipResult& r) {
+    const core::Settings& s = m_s.settings;
+    const Mode mode = header.mode;
+    const bool loaded = header.slipLoaded;
+
+    // The header as the grid's entry check wants it: looked-up records and valid dates.
+    const HeaderCheck head = header.checkForGrid(s, grid.hasCode(1));
+    if (!head.ok) {
+        refuse(r, head.message, true);
+        return false;
+    }
+    if (loaded && !header.loadedSlipCurrent()) {
+        refuse(r, SlipHeader::unusableSlipMessage(), true);
+        return false;
+    }
+
+    const LineRules rules(mode, loaded, LineOptions::from(s));
+    const Verdict lines = rules.checkLines(grid);
+    if (!lines.ok) {
+        refuse(r, lines.message, lines.inBox, lines.row);
+        return false;
+    }
+    // The limits once more: a cell keeps a value that its limit refused.
+    for (int row = 1; row <= grid.lineCount(); ++row) {
+        const qint64 q = numberOf(grid.cell(row, SlipGrid::Quantity));
+        const qint64 p = numberOf(grid.cell(row, SlipGrid::Price));
+        if (q > LineRules::MaxQuantity || q < -LineRules::MaxQuantity) {
+            refuse(r, LineRules::quantityLimitMessage(), false, row);
+            return false;
+        }
+        if (p > LineRules::MaxAmount || p < -LineRules::MaxAmount || q * p > LineRules::MaxAmount ||
+            q * p < -LineRules::MaxAmount) {
+            refuse(r, LineRules::amountLimitMessage(), false, row);
+            return false;
+        }
+    }
+    SlipGrid totals = grid;
+    const Verdict sum = rules.recomputeTotals(totals);
+    if (!sum.ok) {
+        refuse(r, sum.message, sum.inBox, sum.row);
+        return false;
+    }
+
+    if (!m_s.businessDay.recheckOrderEntry(m_messageLine)) {
+        r.message = m_s.businessDay.stopText();
+        return false;
+    }
+
+    if (mode != Mode::Correction && totals.totalQuantity() == 0) {
+        refuse(r, noQuantityText(), true);
+        return false;
+    }
+    if (mode == Mode::Correction) {
+        bool marked = false;
+        for (int row = 1; row <= SlipGrid::RowCount && !marked; ++row)
+            marked = !grid.cell(row, SlipGrid::Mark).isEmpty();
+        if (!marked) {
+            refuse(r, nothingMarkedText(), true);
+            return false;
+        }
+    }
+    if ((mode == Mode::Purchase || mode == Mode::Return) && !parseSettingsDate(s.weekSet).isValid()) {
+        refuse(r, StartUp::weekSetErrorText(s.inst.installDir), true);
+        return false;
+    }
+    return true;
+}
+
+PostingSlip PostSlip::buildSlip(const SlipHeader& header, const SlipGrid& grid, const QString& day) const {
+    const core::Settings& s = m_s.settings;
+    PostingSlip slip;
+    slip.mode = header.mode;
+    slip.businessDay = QDate::fromString(day, u"yyyyMMdd"_s);
+    slip.today = m_s.clock.today();
+    if (header.slipLoaded)
+        slip.loadedSlipNumber = header.loadedSlipNumber;
+    const QDate orderDate = header.orderDate();
+    slip.orderDate = orderDate.isValid() ? orderDate : slip.today;
+    if (header.mode == Mode::Order)
+        slip.deliveryDate = header.deliveryDate();
+    else if (header.mode == Mode::Purchase)
+        slip.purchaseDate = header.deliveryDate();
+    if (header.supplier) {
+        slip.supplierCode = header.supplier->code;
+        slip.supplierName = header.supplier->name;
+    }
+    if (header.shop)
+        slip.shopCode = header.shop->code;
+    if (header.staff)
+        slip.staffCode = header.staff->codeText();
+    slip.supplierSlipNumber = header.supplierSlipNumber;
+    const QDate weekSet = parseSettingsDate(s.weekSet);
+    slip.weekNumber = weekSet.isValid() ? weekNumber(weekSet, slip.businessDay) : 1;
+
+    for (int row = 1; row <= grid.lineCount(); ++row) {
+        PostingLine line;
+        line.row = int(LineRules::number(grid.cell(row, SlipGrid::No)).value_or(row));
+        line.goodsCode = grid.goodsCode(row);
+        line.quantity = numberOf(grid.cell(row, SlipGrid::Quantity));
+        line.price = numberOf(grid.cell(row, SlipGrid::Price));
+        if (header.mode == Mode::Correction)
+            line.mark = grid.cell(row, SlipGrid::Mark);
+        line.shownStock = numberOf(grid.cell(row, SlipGrid::Stock));
+        line.outstanding = numberOf(grid.cell(row, SlipGrid::Outstanding));
+        if (header.slipLoaded && row - 1 < header.loadedRows.size())
+            line.processingNumber = header.loadedRows[row - 1].processingNumber;
+        slip.lines.push_back(line);
+    }
+    return slip;
+}
+
+PostSlipResult PostSlip::run(const SlipHeader& header, const SlipGrid& grid) {
+    PostSlipResult r;
+    if (!check(header, grid, r))
+        return r;
+
+    const core::Settings& s = m_s.settings;
+    const Mode mode = header.mode;
+    const bool loaded = header.slipLoaded;
+    const QString day = m_s.businessDay.day();
+    PostingSlip slip = buildSlip(header, grid, day);
+
+    // The LAN lock spans everything from the serial to the last file written.
+    core::LanLock::Guard lock;
+    if (s.lanMode() && m_s.lanLock) {
+        lock = m_s.lanLock->acquire(core::lockwait::make(m_messageLine, m_s.prompt));
+        if (!lock.mayPost()) {
+            if (lock.state() == core::LanLock::State::Failed)
+                m_s.prompt.error(lock.errorText());
+            r.message = lock.errorText();
+            if (m_messageLine)
+                m_messageLine(QString());
+            return r;
+        }
+    }
+
+    core::SlipCounter counter(s.inst.numwriteIni());
+    core::SlipSerial serials(s, m_s.log, counter);
+    std::optional<PostingResult> posted;
+    const auto fail = [&](const QString& text, bool errorBox) {
+        r.outcome = PostSlipResult::Outcome::Failed;
+        r.message = text;
+        if (m_messageLine)
+            m_messageLine(QString());
+        if (errorBox)
+            m_s.prompt.error(text);
+        else
+            m_s.prompt.message(text);
+    };
+    try {
+        core::WriteTransaction transaction(m_s.db);
+        slip.serial =
+            takesNewSerial(mode, loaded) ? serials.take(m_s.db, day) : core::serialOf(slip.loadedSlipNumber);
+        if (m_messageLine)
+            m_messageLine(processingText());
+        posted = Posting(m_s.db, s).post(slip);
+        if (mode == Mode::Purchase) {
+            QStringList received;
+            for (const PostingLine& line : slip.lines)
+                if (line.quantity != 0)
+                    received << line.goodsCode;
+            core::applyPurchaseRegistrationDay(m_s.db, s, day, received);
+        }
+        transaction.commit();
+    } catch (const core::DbError& e) {
+        fail(e.text(), true);
+        return r;
+    } catch (const PostingRefused& e) {
+        fail(e.text(), false);
+        return r;
+    } catch (const core::SlipSerialExhausted& e) {
+        fail(e.text(), false);
+        return r;
+    }
+
+    r.outcome = PostSlipResult::Outcome::Posted;
+    r.slipNumber = posted->slipNumber;
+    r.serial = posted->serial;
+    if (takesNewSerial(mode, loaded))
+        r.closingMessage = closingText(r.slipNumber);
+    for (size_t i = 0; i < slip.lines.size() && i < r.lineStock.size(); ++i) {
+        r.lineStock[i] = posted->lines[i].stock;
+        r.lineUnitCost[i] = posted->lines[i].unitCost;
+    }
+
+    // After the commit: the journal step, the daily report, the counter. A failure here leaves the
+    // posting standing; the user is told.
+    writeLog(header, grid, slip, *posted, r);
+    if (mode == Mode::Purchase || mode == Mode::Return)
+        updateDailyReport(slip, r);
+    if (!serials.advance(r.serial, int(mode), loaded)) {
+        r.counterWritten = false;
+        m_s.prompt.error(counterFailedText(counter.errorText()));
+    }
+    r.nextSerial = core::SlipSerial::normalise(serials.fromSource());
+
+    lock.release();
+    if (m_messageLine)
+        m_messageLine(r.closingMessage);
+    return r;
+}
+
+// The journal step's log records: the slip record and one line record per printed line (every
+// line; in purchase mode only lines with a quantity; in order correction only marked lines).
+void PostSlip::writeLog(const SlipHeader& header, const SlipGrid& grid, const PostingSlip& slip,
+                        const PostingResult& posted, PostSlipResult& r) {
+    const core::Settings& s = m_s.settings;
+    const Mode mode = slip.mode;
+    const int kind = core::oplog::kindCode(int(mode));
+    const int level = core::oplog::priceLevel(mode == Mode::Purchase || mode == Mode::Return ? s.shiirePrice
+                                                                                             : s.orderPrice);
+    QList<core::oplog::Line> lines;
+    for (size_t i = 0; i < slip.lines.size(); ++i) {
+        const PostingLine& pl = slip.lines[i];
+        if (mode == Mode::Purchase && pl.quantity == 0)
+            continue;
+        if (mode == Mode::Correction && grid.cell(int(i) + 1, SlipGrid::Mark).isEmpty())
+            continue;
+        const PostedLine& done = posted.lines[i];
+        core::oplog::Line l;
+        l.serial = posted.serial;
+        l.kind = kind;
+        const QString mark = grid.cell(int(i) + 1, SlipGrid::Mark);
+        if (mode == Mode::Return || (mode == Mode::Correction && (mark == LineRules::markLowered() ||
+                                                                  mark == LineRules::markCancelled())))
+            l.flag = core::oplog::TakenBackFlag;
+        l.goodsCode = pl.goodsCode;
+        l.price = mode == Mode::Return ? -pl.price : pl.price;
+        l.quantity = mode == Mode::Return       ? -pl.quantity
+                     : mode == Mode::Correction ? pl.quantity - pl.outstanding
+                                                : pl.quantity;
+        l.amount = LineRules::lineAmount(mode, pl.quantity, pl.price, grid.outstandingAmount(int(i) + 1));
+        l.stock = done.stock;
+        l.unitCost = done.unitCost;
+        if (done.goods) {
+            const GoodsInfo& g = done.goods->info;
+            l.secondCode = secondCodeOf(g, s.logJanInput);
+            l.masterPrice = g.price(level);
+            switch (s.logSubGUse) {
+            case 1:
+                l.groupCode = done.goods->makerCode.toLongLong();
+                break;
+            case 2:
+                l.groupCode = g.supplier.value_or(0);
+                break;
+            default:
+                l.groupCode = done.goods->genreSub;
+                break;
+            }
+        }
+        lines << l;
+    }
+
+    const QDateTime now = m_s.clock.now();
+    core::oplog::Slip rec;
+    rec.serial = posted.serial;
+    rec.kind = kind;
+    rec.hour = now.time().hour();
+    rec.minute = now.time().minute();
+    rec.staffCode = header.staff ? header.staff->code : 0;
+    rec.supplierCode = header.supplier ? header.supplier->codeText() : QString();
+    rec.station = s.station;
+    // The slip total of the totals line: every line's amount, printed or not.
+    qint64 total = 0;
+    for (size_t i = 0; i < slip.lines.size(); ++i)
+        total += LineRules::lineAmount(mode, slip.lines[i].quantity, slip.lines[i].price,
+                                       grid.outstandingAmount(int(i) + 1));
+    rec.total = total;
+    rec.lineCount = int(lines.size());
+    if (mode == Mode::Order && !s.on(s.deliveryDayOff) && slip.deliveryDate.isValid())
+        rec.deliveryDate = slip.deliveryDate.toString(u"yyyyMMdd"_s).toLongLong();
+    rec.slipNumber = posted.slipNumber;
+    r.logWritten = m_s.log.writeSlip(rec, lines);
+}
+
+void PostSlip::updateDailyReport(const PostingSlip& slip, PostSlipResult& r) {
+    QList<core::ReportLine> lines;
+    const bool isReturn = slip.mode == Mode::Return;
+    for (size_t i = 0; i < slip.lines.size(); ++i) {
+        const PostingLine& pl = slip.lines[i];
+        lines << core::ReportLine{pl.goodsCode, pl.quantity,
+                                  LineRules::lineAmount(slip.mode, pl.quantity, pl.price, 0)};
+    }
+    if (!m_s.dailyReport.updateAll(m_s.businessDay.day(), lines, isReturn)) {
+        r.reportUpdated = false;
+        m_s.prompt.error(reportFailedText(r.slipNumber, m_s.dailyReport.lastError()));
+    }
+}
+
+} // namespace procura

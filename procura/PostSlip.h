@@ -1,0 +1,100 @@
+#pragma once
+
+#include "Posting.h"
+#include "SlipGrid.h"
+#include "SlipHeader.h"
+
+#include <core/BusinessDay.h>
+#include <core/DailyReport.h>
+#include <core/Database.h>
+#include <core/LanLock.h>
+#include <core/OperationLog.h>
+#include <core/Settings.h>
+#include <platform/Clock.h>
+#include <platform/Prompt.h>
+
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace procura {
+
+// What F10 needs beside the slip: the program's settings and database, the clock and the prompt,
+// and what the start-up keeps for the run (the business day guard with its sticky stop, the day's
+// operation log, the daily report files, and in LAN mode the LAN lock).
+struct PostingServices {
+    core::Database& db;
+    const core::Settings& settings;
+    const plat::Clock& clock;
+    plat::Prompt& prompt;
+    core::BusinessDay& businessDay;
+    core::OperationLog& log;
+    core::DailyReport& dailyReport;
+    core::LanLock* lanLock = nullptr; // LAN mode: the lock held open for the run
+};
+
+struct PostSlipResult {
+    // What became of F10.
+    enum class Outcome {
+        Refused, // a check refused the slip before anything was written; the slip stays on the screen
+        Failed,  // the writing failed and was rolled back (engine error, a goods or order row gone);
+                 // nothing was kept and nothing advanced; the slip stays on the screen to post again
+        Posted,  // the slip is in the database; the window resets the screen
+    };
+    Outcome outcome = Outcome::Refused;
+    bool posted() const { return outcome == Outcome::Posted; }
+
+    QString message;  // what the user was told when not posted (message box or message line)
+    int focusRow = 0; // a refused line: the grid row to put the focus on (0: none)
+
+    QString closingMessage; // shown in the message line at the end: "発行伝票番号： " + number, or empty
+    QString slipNumber;     // the last posted slip number
+    int serial = 0;         // its serial
+    int nextSerial = 0;     // the serial the slip number field of order mode shows now
+    // The stock and the stock cost per unit after the posting, per grid row (index row − 1).
+    std::array<qint64, SlipGrid::RowCount> lineStock{};
+    std::array<qint64, SlipGrid::RowCount> lineUnitCost{};
+    bool logWritten = false;    // the slip's records are in the operation log
+    bool reportUpdated = true;  // purchases and returns: the daily report took the slip
+    bool counterWritten = true; // the slip counter file took the next serial
+};
+
+// F10 "F10 実行" without widgets: the checks, the business day re-check, the LAN lock around the
+// whole sequence, the serial, the posting in one transaction, and after the commit the journal
+// step (until journal printing exists: the operation log records), the daily report and the slip
+// counter. Messages go out through the message line callback (red line of the window) and the
+// prompt (boxes). The window calls run() and, when the slip was posted, resets the screen.
+class PostSlip {
+public:
+    using MessageLine = std::function<void(const QString&)>;
+
+    static QString processingText(); // "＊＊＊　処　理　中　＊＊＊"
+    static QString noQuantityText(); // "数量入力不正"
+    static QString nothingMarkedText(); // "処理がされていません\n最初からやり直してください"
+    static QString closingText(const QString& slipNumber); // "発行伝票番号： " + number
+    // Told after the commit when a file could not take the posted slip.
+    static QString reportFailedText(const QString& slipNumber, const QString& reason);
+    static QString counterFailedText(const QString& reason);
+
+    PostSlip(PostingServices services, MessageLine messageLine);
+
+    // Posts the slip on the screen. The header and the grid are not changed: after a refusal or
+    // a failure the window keeps them for another try; after a posting it resets them.
+    PostSlipResult run(const SlipHeader& header, const SlipGrid& grid);
+
+private:
+    bool check(const SlipHeader& header, const SlipGrid& grid, PostSlipResult& r);
+    PostingSlip buildSlip(const SlipHeader& header, const SlipGrid& grid, const QString& day) const;
+    void refuse(PostSlipResult& r, const QString& text, bool inBox, int row = 0);
+    void writeLog(const SlipHeader& header, const SlipGrid& grid, const PostingSlip& slip,
+                  const PostingResult& posted, PostSlipResult& r);
+    void updateDailyReport(const PostingSlip& slip, PostSlipResult& r);
+
+    PostingServices m_s;
+    MessageLine m_messageLine;
+};
+
+} // namespace procura

@@ -1,0 +1,383 @@
+#include <procura/LineRules.h>
+#include <procura/PostSlip.h>
+#include <procura/SlipLoader.h>
+
+#include <support/StoreFixture.h>
+
+#include <core/LittleEndian.h>
+#include <core/SlipCounter.h>
+#include <platform/RangeLock.h>
+
+#include <QFile>
+#include <QSqlQuery>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using procura::Mode;
+using procura::PostSlip;
+using procura::PostSlipResult;
+using procura::SlipGrid;
+using procura::SlipHeader;
+
+namespace {
+
+const QString Choco = u"100000000001"_s; // stock 10 at cost 120
+const QString Chips = u"100000000002"_s;
+const QString Cells = u"200000000001"_s;
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct Line {
+    QString code;
+    qint64 q, p;
+};
+
+class PostSlipTest : public ::testing::Test {
+protected:
+    storetest::StoreFixture f;
+    core::Settings s;
+    plat::RecordingPrompt prompt;
+    QStringList messageLines;
+    std::unique_ptr<core::BusinessDay> day;
+    std::unique_ptr<core::OperationLog> log;
+    std::unique_ptr<core::DailyReport> report;
+    std::unique_ptr<core::LanLock> lan;
+
+    void SetUp() override {
+        f.setProcura(u"OTHER"_s, u"VMStocking"_s, u"NO"_s);
+        setCounter(12);
+    }
+    void setCounter(int n) {
+        f.setIni(f.installation().numwriteIni(), u"Bill"_s, u"BillNumber"_s, QString::number(n));
+    }
+    qint64 counter() const { return core::SlipCounter(f.installation().numwriteIni()).read(); }
+
+    // The start-up's part: settings, business day, log, daily report and, in LAN mode, the lock file.
+    void start() {
+        s = f.settings();
+        day = std::make_unique<core::BusinessDay>(s, f.clock());
+        ASSERT_TRUE(day->start());
+        log = std::make_unique<core::OperationLog>(s, f.clock(), prompt, day->day());
+        log->setSleep([](int) {});
+        log->open();
+        plat::LockWait wait = core::lockwait::make({}, prompt);
+        wait.sleep = [](int) {};
+        report = std::make_unique<core::DailyReport>(s, f.clock(), prompt, *log, wait);
+        report->setSleep([](int) {});
+        if (s.lanMode()) {
+            lan = std::make_unique<core::LanLock>(s, prompt, log.get());
+            ASSERT_TRUE(lan->create());
+        }
+    }
+    PostSlipResult post(const SlipHeader& h, const SlipGrid& g) {
+        PostSlip p({f.db(), s, f.clock(), prompt, *day, *log, *report, lan.get()},
+                   [this](const QString& t) { messageLines << t; });
+        return p.run(h, g);
+    }
+
+    SlipHeader header(Mode mode) {
+        SlipHeader h;
+        h.reset(mode, f.clock().today(), 12);
+        h.supplier = procura::SupplierRecord{1, u"東京商事"_s};
+        if (mode == Mode::Order)
+            h.shop = procura::ShopRecord{u"0002"_s, u"駅前店"_s};
+        h.staff = procura::StaffRecord{1, u"山田太郎"_s};
+        if (mode == Mode::Purchase)
+            h.applyNewPurchaseNumber(s, f.clock(), 12);
+        return h;
+    }
+    SlipGrid grid(Mode mode, const std::vector<Line>& lines) const {
+        SlipGrid g(false);
+        for (int r = 1; r <= int(lines.size()); ++r) {
+            const Line& l = lines[size_t(r - 1)];
+            g.setNumber(r, SlipGrid::No, r);
+            g.setCell(r, SlipGrid::Code, l.code);
+            g.setCell(r, SlipGrid::Stock, u"0"_s);
+            g.setCell(r, SlipGrid::Outstanding, u"0"_s);
+            g.setNumber(r, SlipGrid::Quantity, l.q);
+            g.setNumber(r, SlipGrid::Price, l.p);
+            g.setNumber(r, SlipGrid::Amount, procura::LineRules::lineAmount(mode, l.q, l.p, 0));
+        }
+        procura::LineRules(mode, false, procura::LineOptions::from(s)).recomputeTotals(g);
+        return g;
+    }
+    // Loads an order slip into a header and grid, as the slip number field does.
+    void load(const QString& number, Mode mode, SlipHeader& h, SlipGrid& g) {
+        const procura::SlipLoad l = procura::SlipLoader(f.db(), s).load(number, mode, g);
+        ASSERT_TRUE(l.loaded()) << l.message.toStdString();
+        procura::SlipLoader::apply(l, h);
+        h.slipNumberText = number;
+    }
+    void setQuantity(Mode mode, bool loaded, SlipGrid& g, int row, qint64 q) {
+        g.setNumber(row, SlipGrid::Quantity, q);
+        const procura::LineRules rules(mode, loaded, procura::LineOptions::from(s));
+        ASSERT_TRUE(rules.enterQuantity(g, row).ok);
+        ASSERT_TRUE(rules.recomputeTotals(g).ok);
+    }
+    qint64 rowsOf(const QString& slipNo) {
+        return f.db()
+            .scalar(u"SELECT COUNT(*) FROM Hattyu WHERE 発注番号 = :No"_s, {{u":No"_s, slipNo}})
+            .toLongLong();
+    }
+    qint64 stockOf(const QString& code) {
+        return f.db()
+            .scalar(u"SELECT 在庫 FROM GoodsSub WHERE 商品コード = :C"_s, {{u":C"_s, code}})
+            .toLongLong();
+    }
+    // Day total quantity and amount of the daily report.
+    std::pair<qint64, qint64> reportTotals() {
+        const QByteArray image = fileBytes(f.dailyReportPath());
+        return {core::le::get16(image, 56632), core::le::get32(image, 56634)};
+    }
+};
+
+TEST_F(PostSlipTest, OrderOfThreeLines) {
+    start();
+    const PostSlipResult r =
+        post(header(Mode::Order), grid(Mode::Order, {{Choco, 3, 120}, {Chips, 2, 90}, {Cells, 1, 300}}));
+    ASSERT_TRUE(r.posted()) << r.message.toStdString();
+    EXPECT_EQ(r.slipNumber, u"2008050100012"_s);
+    EXPECT_EQ(r.closingMessage, u"発行伝票番号： 2008050100012"_s);
+    EXPECT_EQ(messageLines, QStringList({PostSlip::processingText(), r.closingMessage}));
+    EXPECT_EQ(rowsOf(u"2008050100012"_s), 3);
+    EXPECT_EQ(counter(), 13);
+    EXPECT_EQ(r.nextSerial, 13);
+    EXPECT_TRUE(prompt.entries.isEmpty());
+
+    // The slip's records follow the log's header: "$$" then one "##" per line.
+    const QByteArray bytes = fileBytes(log->path());
+    ASSERT_EQ(bytes.size(), 64 + 128 + 3 * 64);
+    EXPECT_EQ(bytes.mid(64, 2), "$$");
+    EXPECT_EQ(core::le::get16(bytes, 64 + 2), 12);
+    EXPECT_EQ(bytes[64 + 4], char(25));
+    EXPECT_EQ(core::le::get32(bytes, 64 + 23), 360 + 180 + 300);
+    EXPECT_EQ(bytes[64 + 49], char(3));
+    EXPECT_EQ(core::le::get32(bytes, 64 + 58), 20080502);
+    EXPECT_EQ(bytes.mid(64 + 88, 13), "2008050100012");
+    const int line1 = 64 + 128;
+    EXPECT_EQ(bytes.mid(line1, 2), "##");
+    EXPECT_EQ(bytes.mid(line1 + 6, 12), "100000000001");
+    EXPECT_EQ(bytes.mid(line1 + 18, 13), "4900000000016"); // LogJanInput 0: ＪＡＮ
+    EXPECT_EQ(core::le::get32(bytes, line1 + 32), 120);
+    EXPECT_EQ(core::le::get16(bytes, line1 + 36), 3);
+    EXPECT_EQ(core::le::get32(bytes, line1 + 46), 120); // cost per unit of the stock row
+    // An order leaves the daily report alone.
+    EXPECT_EQ(reportTotals(), std::make_pair(qint64(0), qint64(0)));
+}
+
+TEST_F(PostSlipTest, PurchaseAgainstAnOrderAndReturn) {
+    f.setVmpos(u"KIHON"_s, u"DounyubiSiireChg"_s, u"YES"_s);
+    start();
+    ASSERT_TRUE(post(header(Mode::Order), grid(Mode::Order, {{Choco, 10, 120}, {Chips, 4, 90}})).posted());
+    ASSERT_EQ(counter(), 13);
+
+    SlipHeader h = header(Mode::Purchase);
+    h.newPurchaseNumber = false;
+    SlipGrid g(false);
+    load(u"2008050100012"_s, Mode::Purchase, h, g);
+    setQuantity(Mode::Purchase, true, g, 1, 5);
+    PostSlipResult r = post(h, g);
+    ASSERT_TRUE(r.posted()) << r.message.toStdString();
+    EXPECT_EQ(r.slipNumber, u"2008050120012"_s);
+    EXPECT_EQ(r.closingMessage, QString());
+    EXPECT_EQ(counter(), 13); // a purchase against an order keeps the order's serial
+    EXPECT_EQ(rowsOf(u"2008050120012"_s), 1);
+    EXPECT_EQ(stockOf(Choco), 15);
+    EXPECT_EQ(r.lineStock[0], 15);
+    EXPECT_EQ(reportTotals(), std::make_pair(qint64(5), qint64(600)));
+    EXPECT_EQ(
+        f.db().scalar(u"SELECT 登録日 FROM GoodsMst WHERE 商品コード = :C"_s, {{u":C"_s, Choco}}).toDate(),
+        QDate(2008, 5, 1));
+    EXPECT_EQ(
+        f.db().scalar(u"SELECT 登録日 FROM GoodsMst WHERE 商品コード = :C"_s, {{u":C"_s, Chips}}).toDate(),
+        QDate(2008, 1, 15)); // quantity 0: not received
+
+    // A return of 2 at 300 takes a new serial and lowers the report's quantity.
+    r = post(header(Mode::Return), grid(Mode::Return, {{Cells, 2, 300}}));
+    ASSERT_TRUE(r.posted()) << r.message.toStdString();
+    EXPECT_EQ(r.closingMessage, u"発行伝票番号： 2008050130013"_s);
+    EXPECT_EQ(counter(), 14);
+    EXPECT_EQ(stockOf(Cells), 22);
+    EXPECT_EQ(reportTotals(), std::make_pair(qint64(5 - 2), qint64(600 - 600)));
+}
+
+TEST_F(PostSlipTest, CorrectionKeepsTheCounter) {
+    start();
+    ASSERT_TRUE(post(header(Mode::Order), grid(Mode::Order, {{Choco, 10, 120}, {Chips, 4, 90}})).posted());
+    SlipHeader h = header(Mode::Correction);
+    h.supplier.reset();
+    SlipGrid g(false);
+    load(u"2008050100012"_s, Mode::Correction, h, g);
+    const procura::LineRules rules(Mode::Correction, true, procura::LineOptions::from(s));
+    ASSERT_TRUE(rules.toggleCancel(g, 2).ok);
+    const PostSlipResult r = post(h, g);
+    ASSERT_TRUE(r.posted()) << r.message.toStdString();
+    EXPECT_EQ(r.slipNumber, u"2008050110012"_s);
+    EXPECT_EQ(r.closingMessage, QString());
+    EXPECT_EQ(counter(), 13);
+    EXPECT_EQ(rowsOf(u"2008050110012"_s), 1);
+    // The log holds the order's slip and the one marked line of the correction, with its serial.
+    const QByteArray bytes = fileBytes(log->path());
+    const int correction = 64 + 128 + 2 * 64;
+    ASSERT_EQ(bytes.size(), correction + 128 + 64);
+    EXPECT_EQ(core::le::get16(bytes, correction + 2), 12);
+    EXPECT_EQ(bytes[correction + 128 + 5], char(3)); // "取消" takes goods back
+    EXPECT_EQ(core::le::get16(bytes, correction + 128 + 36), -4);
+}
+
+TEST_F(PostSlipTest, ChecksBeforeAnythingIsWritten) {
+    struct Case {
+        const char* name;
+        Mode mode;
+        std::vector<Line> lines;
+        QString box; // the message box shown
+    };
+    const Case cases[] = {
+        {"total quantity 0", Mode::Order, {{Choco, 0, 120}}, PostSlip::noQuantityText()},
+        {"line without a price",
+         Mode::Return,
+         {{Choco, 1, 0}, {Chips, 0, 0}},
+         procura::LineRules::entryErrorMessage()},
+        {"quantity over the limit", Mode::Order, {{Choco, 30001, 1}}, QString()},
+    };
+    start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompt.clear();
+        messageLines.clear();
+        const PostSlipResult r = post(header(c.mode), grid(c.mode, c.lines));
+        EXPECT_EQ(r.outcome, PostSlipResult::Outcome::Refused);
+        if (c.box.isEmpty()) {
+            EXPECT_TRUE(prompt.entries.isEmpty());
+            EXPECT_EQ(messageLines, QStringList{procura::LineRules::quantityLimitMessage()});
+        } else {
+            EXPECT_EQ(prompt.texts(), QStringList{c.box});
+        }
+        EXPECT_EQ(f.count(u"Hattyu"_s), 0);
+        EXPECT_EQ(counter(), 12);
+    }
+
+    // An order correction with no line marked.
+    ASSERT_TRUE(post(header(Mode::Order), grid(Mode::Order, {{Choco, 10, 120}})).posted());
+    SlipHeader h = header(Mode::Correction);
+    SlipGrid g(false);
+    load(u"2008050100012"_s, Mode::Correction, h, g);
+    prompt.clear();
+    EXPECT_EQ(post(h, g).outcome, PostSlipResult::Outcome::Refused);
+    EXPECT_EQ(prompt.texts(), QStringList{PostSlip::nothingMarkedText()});
+}
+
+TEST_F(PostSlipTest, BusinessDayStopPostsNothing) {
+    start();
+    QFile::remove(f.dailyReportPath());
+    const PostSlipResult r = post(header(Mode::Order), grid(Mode::Order, {{Choco, 1, 120}}));
+    EXPECT_EQ(r.outcome, PostSlipResult::Outcome::Refused);
+    EXPECT_EQ(messageLines, QStringList{core::BusinessDay::missingReportText()});
+    EXPECT_EQ(f.count(u"Hattyu"_s), 0);
+    EXPECT_EQ(counter(), 12);
+}
+
+TEST_F(PostSlipTest, EngineErrorInTheMiddleLeavesEverythingAsBefore) {
+    f.setVmpos(u"KIHON"_s, u"NetUse"_s, u"YES"_s);
+    start();
+    std::vector<Line> lines;
+    for (int i = 1; i <= 200; ++i) {
+        storetest::Goods goods;
+        goods.code = u"3000000%1"_s.arg(i, 5, 10, QChar(u'0'));
+        goods.name = u"テスト商品"_s;
+        goods.prices[2] = 100;
+        goods.stock = 1;
+        f.insertGoods(goods);
+        lines.push_back({goods.code, 2, 100});
+    }
+    // The stock row of the 150th goods refuses its update: the rows of the slip are written by then.
+    const QString failing = lines[149].code;
+    if (f.isPostgres()) {
+        f.db().exec(u"CREATE FUNCTION fail_stock() RETURNS trigger AS $$ BEGIN "
+                    u"IF NEW.商品コード = '%1' THEN RAISE EXCEPTION 'injected stock failure'; END IF; "
+                    u"RETURN NEW; END $$ LANGUAGE plpgsql"_s.arg(failing));
+        f.db().exec(
+            u"CREATE TRIGGER fail_stock BEFORE UPDATE ON GoodsSub FOR EACH ROW EXECUTE FUNCTION fail_stock()"_s);
+    } else {
+        f.db().exec(u"CREATE TRIGGER fail_stock BEFORE UPDATE ON GoodsSub WHEN NEW.商品コード = '%1' "
+                    u"BEGIN SELECT RAISE(ABORT, 'injected stock failure'); END"_s.arg(failing));
+    }
+    const SlipHeader h = header(Mode::Purchase);
+    const SlipGrid g = grid(Mode::Purchase, lines);
+
+    const auto snapshot = [&] {
+        QStringList state;
+        QSqlQuery q = f.db().exec(u"SELECT 処理ナンバー, 発注番号 FROM Hattyu ORDER BY 処理ナンバー"_s);
+        while (q.next())
+            state << q.value(0).toString() + q.value(1).toString();
+        q = f.db().exec(u"SELECT 商品コード, 在庫, 在庫金額, 総仕入数 FROM GoodsSub ORDER BY 商品コード"_s);
+        while (q.next())
+            state << q.value(0).toString() + u"/"_s + q.value(1).toString() + u"/"_s + q.value(2).toString() +
+                         u"/"_s + q.value(3).toString();
+        return state;
+    };
+    const QStringList dbBefore = snapshot();
+    const QByteArray logBefore = fileBytes(log->path());
+    const QByteArray reportBefore = fileBytes(f.dailyReportPath());
+    const QByteArray counterBefore = fileBytes(f.installation().numwriteIni());
+    const QString station = report->stationPath(day->day());
+
+    const PostSlipResult r = post(h, g);
+    EXPECT_EQ(r.outcome, PostSlipResult::Outcome::Failed);
+    ASSERT_EQ(prompt.entries.size(), 1);
+    EXPECT_EQ(prompt.entries[0].kind, u"error"_s);
+    EXPECT_TRUE(prompt.entries[0].text.contains(u"injected stock failure"_s))
+        << prompt.entries[0].text.toStdString();
+    EXPECT_EQ(messageLines.last(), QString()); // the processing text is taken away
+    EXPECT_EQ(snapshot(), dbBefore);
+    EXPECT_EQ(fileBytes(log->path()), logBefore);
+    EXPECT_EQ(fileBytes(f.dailyReportPath()), reportBefore);
+    EXPECT_EQ(fileBytes(f.installation().numwriteIni()), counterBefore);
+    EXPECT_FALSE(QFile::exists(station));
+
+    // The LAN lock was released.
+    const int fd = ::open(QFile::encodeName(f.installation().lanLockFile()).constData(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    EXPECT_TRUE(plat::RangeLock::tryLock(fd, core::LanLock::RegionOffset, core::LanLock::RegionLength));
+    plat::RangeLock::unlock(fd, core::LanLock::RegionOffset, core::LanLock::RegionLength);
+    ::close(fd);
+
+    // The slip stayed on the screen: once the fault is gone it posts as it stands.
+    f.db().exec(u"DROP TRIGGER fail_stock"_s + (f.isPostgres() ? u" ON GoodsSub"_s : QString()));
+    prompt.clear();
+    const PostSlipResult again = post(h, g);
+    ASSERT_TRUE(again.posted()) << again.message.toStdString();
+    EXPECT_EQ(again.slipNumber, u"2008050120012"_s);
+    EXPECT_EQ(rowsOf(again.slipNumber), 200);
+    EXPECT_EQ(stockOf(failing), 3);
+    EXPECT_EQ(counter(), 13);
+    EXPECT_EQ(reportTotals(), std::make_pair(qint64(400), qint64(40000)));
+    EXPECT_TRUE(QFile::exists(station));
+}
+
+TEST_F(PostSlipTest, DailyReportFailureLeavesThePostingStanding) {
+    start();
+    QFile report(f.dailyReportPath());
+    ASSERT_TRUE(report.resize(100)); // not a daily report image: never written
+    const PostSlipResult r = post(header(Mode::Purchase), grid(Mode::Purchase, {{Choco, 2, 120}}));
+    ASSERT_TRUE(r.posted());
+    EXPECT_FALSE(r.reportUpdated);
+    EXPECT_EQ(rowsOf(u"2008050120012"_s), 1);
+    EXPECT_EQ(stockOf(Choco), 12);
+    EXPECT_EQ(counter(), 13);
+    ASSERT_FALSE(prompt.entries.isEmpty());
+    EXPECT_TRUE(prompt.entries.last().text.startsWith(PostSlip::reportFailedText(r.slipNumber, {})));
+    EXPECT_EQ(QFileInfo(f.dailyReportPath()).size(), 100);
+    EXPECT_EQ(messageLines.last(), r.closingMessage);
+}
+
+} // namespace
