@@ -1,0 +1,299 @@
+#include <core/OperationLog.h>
+
+#include <platform/Clock.h>
+#include <platform/Cp932.h>
+#include <platform/Prompt.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace core;
+
+namespace {
+
+QDateTime at(const char* text) {
+    return QDateTime::fromString(QString::fromLatin1(text), u"yyyy-MM-dd HH:mm"_s);
+}
+
+QByteArray sj(const QString& s) {
+    return plat::cp932::encode(s);
+}
+QByteArray ascii(const char* s) {
+    return QByteArray(s);
+}
+QByteArray zeros(int n) {
+    return QByteArray(n, '\0');
+}
+qint64 le(const QByteArray& b, int offset, int size, bool isSigned = true) {
+    quint64 v = 0;
+    for (int i = size - 1; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(b[offset + i]);
+    if (isSigned && (v >> (size * 8 - 1)) & 1)
+        return static_cast<qint64>(v) - (qint64(1) << (size * 8));
+    return static_cast<qint64>(v);
+}
+
+TEST(OperationLogRecords, HeaderCarriesDateAndShopCodeTwice) {
+    const QByteArray r = oplog::header(at("2008-05-01 09:07"), u"0003"_s);
+    ASSERT_EQ(r.size(), 64);
+    EXPECT_EQ(r.mid(0, 2), ascii("++"));
+    EXPECT_EQ(r.mid(2, 12), ascii("200805010907"));
+    EXPECT_EQ(r.mid(14, 4), ascii("0003"));
+    EXPECT_EQ(r.mid(18, 13), zeros(13));
+    EXPECT_EQ(r[31], 'B');
+    EXPECT_EQ(le(r, 32, 2), 3);
+    EXPECT_EQ(r.mid(34, 28), zeros(28));
+    EXPECT_EQ(r.mid(62, 2), ascii("\r\n"));
+}
+
+TEST(OperationLogRecords, EventFieldsKeepTheirWidthsAndCutAtCharacterBoundaries) {
+    // Title of 17 bytes: "ｴﾗｰ:" (4) + 6 full-width (12) + "X": cut to 16 bytes. Detail 1 of
+    // half-width "1" + full-width characters: the 8th byte would split one, so 7 bytes and a 0.
+    const QByteArray r = oplog::event(QTime(14, 5), u"ｴﾗｰ:日報ＯＰＥＮX"_s, u"1回目回目"_s, u"abcdefghij"_s,
+                                      u"伝票No:42"_s, 3);
+    ASSERT_EQ(r.size(), 64);
+    EXPECT_EQ(r.mid(0, 2), ascii("**"));
+    EXPECT_EQ(r.mid(2, 4), ascii("1405"));
+    EXPECT_EQ(r.mid(6, 16), sj(u"ｴﾗｰ:日報ＯＰＥＮ"_s));
+    EXPECT_EQ(r.mid(22, 8), sj(u"1回目"_s) + sj(u"回"_s) + zeros(1));
+    EXPECT_EQ(r.mid(30, 8), ascii("abcdefgh"));
+    EXPECT_EQ(r.mid(38, 22), sj(u"伝票No:42"_s) + zeros(22 - sj(u"伝票No:42"_s).size()));
+    EXPECT_EQ(r.mid(60, 2), ascii("03"));
+    EXPECT_EQ(r.mid(62, 2), ascii("\r\n"));
+}
+
+TEST(OperationLogRecords, SlipRecordAtItsOffsets) {
+    oplog::Slip s;
+    s.serial = 12;
+    s.kind = oplog::kindCode(0);
+    s.hour = 17;
+    s.minute = 45;
+    s.staffCode = 7;
+    s.supplierCode = u"12345"_s; // four bytes of room
+    s.station = 2;
+    s.total = 123456;
+    s.lineCount = 3;
+    s.deliveryDate = 20080502;
+    s.slipNumber = u"2008050100012"_s;
+    const QByteArray r = oplog::slip(s);
+    ASSERT_EQ(r.size(), 128);
+    EXPECT_EQ(r.mid(0, 2), ascii("$$"));
+    EXPECT_EQ(le(r, 2, 2), 12);
+    EXPECT_EQ(r[4], 25);
+    EXPECT_EQ(le(r, 5, 2), 17);
+    EXPECT_EQ(le(r, 7, 2), 45);
+    EXPECT_EQ(le(r, 9, 2), 7);
+    EXPECT_EQ(r.mid(11, 4), ascii("1234"));
+    EXPECT_EQ(r.mid(15, 6), zeros(6));
+    EXPECT_EQ(le(r, 21, 2), 2);
+    EXPECT_EQ(le(r, 23, 4), 123456);
+    EXPECT_EQ(r.mid(27, 22), zeros(22));
+    EXPECT_EQ(r[49], 3);
+    EXPECT_EQ(r.mid(50, 8), zeros(8));
+    EXPECT_EQ(le(r, 58, 4), 20080502);
+    EXPECT_EQ(r.mid(62, 26), zeros(26));
+    EXPECT_EQ(r.mid(88, 13), ascii("2008050100012"));
+    EXPECT_EQ(r.mid(101, 22), zeros(22));
+    EXPECT_EQ(r[123], 1);
+    EXPECT_EQ(r.mid(124, 2), zeros(2));
+    EXPECT_EQ(r.mid(126, 2), ascii("\r\n"));
+    EXPECT_EQ(oplog::kindCode(1), 25);
+    EXPECT_EQ(oplog::kindCode(2), 2);
+    EXPECT_EQ(oplog::kindCode(3), 2);
+}
+
+TEST(OperationLogRecords, ReturnLineCarriesNegativePriceAndQuantity) {
+    oplog::Line l;
+    l.serial = 300;
+    l.kind = oplog::kindCode(3);
+    l.flag = oplog::TakenBackFlag;
+    l.goodsCode = u"211000000001"_s;
+    l.secondCode = u"49012345678901"_s; // 14 characters: cut to 13
+    l.price = -300;
+    l.quantity = -2;
+    l.amount = -600;
+    l.stock = 8;
+    l.unitCost = 250;
+    l.masterPrice = 398;
+    l.groupCode = 12;
+    const QByteArray r = oplog::line(l);
+    ASSERT_EQ(r.size(), 64);
+    EXPECT_EQ(r.mid(0, 2), ascii("##"));
+    EXPECT_EQ(le(r, 2, 2), 300);
+    EXPECT_EQ(r[4], 2);
+    EXPECT_EQ(r[5], 3);
+    EXPECT_EQ(r.mid(6, 12), ascii("211000000001"));
+    EXPECT_EQ(r.mid(18, 13), ascii("4901234567890"));
+    EXPECT_EQ(r[31], 0);
+    EXPECT_EQ(le(r, 32, 4), -300);
+    EXPECT_EQ(r.mid(32, 4), QByteArray::fromHex("d4feffff"));
+    EXPECT_EQ(le(r, 36, 2), -2);
+    EXPECT_EQ(r.mid(36, 2), QByteArray::fromHex("feff"));
+    EXPECT_EQ(le(r, 38, 4), -600);
+    EXPECT_EQ(le(r, 42, 4), 8);
+    EXPECT_EQ(le(r, 46, 4), 250);
+    EXPECT_EQ(le(r, 50, 4), 398);
+    EXPECT_EQ(r[54], 1);
+    EXPECT_EQ(le(r, 55, 2), 12);
+    EXPECT_EQ(r.mid(57, 5), zeros(5));
+    EXPECT_EQ(r.mid(62, 2), ascii("\r\n"));
+}
+
+TEST(OperationLogRecords, SettingChoices) {
+    EXPECT_EQ(oplog::secondCodeField(0), u"ＪＡＮ"_s);
+    EXPECT_EQ(oplog::secondCodeField(1), u"インストアコード"_s);
+    EXPECT_EQ(oplog::secondCodeField(2), u"バーコード"_s);
+    EXPECT_EQ(oplog::secondCodeField(3), u"型番１"_s);
+    EXPECT_EQ(oplog::secondCodeField(9), u"ＪＡＮ"_s);
+    const std::pair<int, int> levels[] = {{0, 3}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {10, 10}, {11, 3}, {-1, 3}};
+    for (auto [setting, level] : levels)
+        EXPECT_EQ(oplog::priceLevel(setting), level) << setting;
+}
+
+class OperationLogFile : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    Settings s;
+    plat::FixedClock clock{at("2008-05-01 10:30")};
+    plat::RecordingPrompt prompt;
+
+    void SetUp() override {
+        s.inst.installDir = dir.path();
+        s.inst.dataDir = dir.filePath(u"DATA"_s);
+        s.shopCode = u"0003"_s;
+        s.station = 2;
+        ASSERT_TRUE(QDir().mkpath(s.inst.dayFolder()));
+    }
+    QString path() const { return s.inst.operationLog(u"20080501"_s, s.shopCode); }
+    QByteArray bytes() const {
+        QFile f(path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void writeFile(const QByteArray& b) {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(b);
+    }
+    OperationLog log() {
+        OperationLog l(s, clock, prompt, u"20080501"_s);
+        l.setSleep([](int) {});
+        return l;
+    }
+    static oplog::Line lineOf(int serial) {
+        oplog::Line l;
+        l.serial = serial;
+        l.goodsCode = u"211000000001"_s;
+        return l;
+    }
+};
+
+TEST_F(OperationLogFile, NewDayCreatesTheHeaderAndGivesStartBillNo) {
+    for (qint64 start : {0, 7}) {
+        QFile::remove(path());
+        s.startBillNo = start;
+        OperationLog l = log();
+        bool ok = false;
+        EXPECT_EQ(l.open(&ok), start == 0 ? 1 : 7);
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(bytes(), oplog::header(clock.now(), u"0003"_s));
+        // Opening again finds the header only: StartBillNo again, and no second header.
+        EXPECT_EQ(l.open(), start == 0 ? 1 : 7);
+        EXPECT_EQ(bytes().size(), 64);
+    }
+    EXPECT_TRUE(prompt.entries.isEmpty());
+}
+
+TEST_F(OperationLogFile, SerialFollowsTheLastLineRecord) {
+    s.startBillNo = 5;
+    const QByteArray header = oplog::header(clock.now(), u"0003"_s);
+    const QByteArray ev = oplog::event(QTime(10, 0), u"発注取込開始"_s, {}, {}, {}, 2);
+    oplog::Slip slip;
+    slip.serial = 41;
+    const struct {
+        const char* name;
+        QByteArray file;
+        int serial;
+    } cases[] = {
+        {"line 41 followed by events",
+         header + oplog::slip(slip) + oplog::line(lineOf(40)) + oplog::line(lineOf(41)) + ev + ev, 42},
+        {"header only", header, 5},
+        {"shorter than 64 bytes", header.left(40), 5},
+        {"empty file", QByteArray(), 5},
+        {"slots of garbage", header + QByteArray(64 * 3, 'x'), 5},
+        {"a torn record at the end is ignored", header + oplog::line(lineOf(9)) + QByteArray("##\x50\x00", 4),
+         10},
+        {"a line record in the header slot does not count", oplog::line(lineOf(77)) + ev, 5},
+        {"the serial is 16-bit", header + oplog::line(lineOf(9999)), 10000},
+    };
+    for (const auto& c : cases) {
+        writeFile(c.file);
+        OperationLog l = log();
+        EXPECT_EQ(l.open(), c.serial) << c.name;
+        EXPECT_EQ(bytes(), c.file) << c.name << ": the log is only read";
+    }
+    // Far back: 3000 events after the last line record (more than one piece of the backward read).
+    QByteArray big = header + oplog::line(lineOf(123));
+    for (int i = 0; i < 3000; ++i)
+        big += ev;
+    writeFile(big);
+    EXPECT_EQ(log().open(), 124);
+    EXPECT_TRUE(prompt.entries.isEmpty());
+}
+
+TEST_F(OperationLogFile, SlipIsAppendedWholeAndMovesTheSerialOn) {
+    OperationLog l = log();
+    ASSERT_EQ(l.open(), 1);
+    oplog::Slip slip;
+    slip.serial = 1;
+    slip.lineCount = 2;
+    slip.slipNumber = u"2008050100001"_s;
+    const QList<oplog::Line> lines{lineOf(1), lineOf(1)};
+    ASSERT_TRUE(l.writeSlip(slip, lines));
+    EXPECT_EQ(l.serial(), 2);
+    clock.set(at("2008-05-01 11:02"));
+    ASSERT_TRUE(l.writeEvent(u"日報作成"_s, {}, {}, u"伝票No:2"_s));
+    const QByteArray expected = oplog::header(at("2008-05-01 10:30"), u"0003"_s) + oplog::slip(slip) +
+                                oplog::line(lines[0]) + oplog::line(lines[1]) +
+                                oplog::event(QTime(11, 2), u"日報作成"_s, {}, {}, u"伝票No:2"_s, 2);
+    EXPECT_EQ(bytes(), expected);
+    EXPECT_EQ(log().open(), 2);
+    EXPECT_TRUE(prompt.entries.isEmpty());
+}
+
+TEST_F(OperationLogFile, FailuresGoToThePromptWithTheLogTexts) {
+    // The day folder is missing: the file cannot be created; nothing is written anywhere.
+    {
+        Settings bad = s;
+        bad.inst.dataDir = dir.filePath(u"NOWHERE"_s);
+        OperationLog l(bad, clock, prompt, u"20080501"_s);
+        l.setSleep([](int) {});
+        bool ok = true;
+        EXPECT_EQ(l.open(&ok), 1);
+        EXPECT_FALSE(ok);
+        ASSERT_EQ(prompt.entries.size(), 1);
+        EXPECT_EQ(prompt.entries[0].kind, u"error"_s);
+        EXPECT_TRUE(prompt.entries[0].text.startsWith(u"ＬＯＧファイル作成エラー！\n"_s));
+        EXPECT_GT(prompt.entries[0].text.size(), 15); // the system's text follows
+        EXPECT_FALSE(l.writeEvent(u"発注取込開始"_s));
+        EXPECT_EQ(prompt.entries.size(), 2); // one box for the failed event's open
+        EXPECT_FALSE(QDir(bad.inst.dataDir).exists());
+    }
+    // Something that cannot be opened stands where the log should be: ten tries, then the box.
+    prompt.clear();
+    ASSERT_TRUE(QDir().mkpath(path()));
+    OperationLog l(s, clock, prompt, u"20080501"_s);
+    int pauses = 0;
+    l.setSleep([&](int) { ++pauses; });
+    bool ok = true;
+    l.open(&ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(pauses, OperationLog::OpenTries - 1);
+    ASSERT_EQ(prompt.entries.size(), 1);
+    EXPECT_TRUE(prompt.entries[0].text.startsWith(u"ＬＯＧファイルオープンエラー！\n"_s));
+}
+
+} // namespace
