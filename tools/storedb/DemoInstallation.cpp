@@ -1,0 +1,191 @@
+#include "DemoInstallation.h"
+
+#include "ToolError.h"
+
+#include <core/Schema.h>
+
+#include <platform/IniFile.h>
+#include <platform/Registry.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+using namespace Qt::StringLiterals;
+
+namespace storedb {
+
+namespace {
+
+constexpr int DailyReportSize = 65536;
+
+void makeDir(const QString& path) {
+    if (!QDir().mkpath(path))
+        throw ToolError(QString::fromUtf8("フォルダ %1 を作れません").arg(path));
+}
+
+void removeFile(const QString& path) {
+    if (QFileInfo::exists(path) && !QFile::remove(path))
+        throw ToolError(QString::fromUtf8("ファイル %1 を消せません").arg(path));
+}
+
+void removeDatabaseFiles(const QString& path) {
+    for (const QString& suffix : {QString(), u"-wal"_s, u"-shm"_s, u"-journal"_s})
+        removeFile(path + suffix);
+}
+
+void saveIni(plat::IniFile& ini, const QString& path) {
+    try {
+        ini.saveAs(path);
+    } catch (const std::runtime_error& e) {
+        throw ToolError(
+            QString::fromUtf8("ファイル %1 を書けません: %2").arg(path, QString::fromUtf8(e.what())));
+    }
+}
+
+void writeZeroFile(const QString& path, int size) {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(QByteArray(size, '\0')) != size || !f.commit())
+        throw ToolError(QString::fromUtf8("ファイル %1 を書けません: %2").arg(path, f.errorString()));
+}
+
+QString dayText(const QDate& d) {
+    return d.toString(u"yyyy/MM/dd"_s);
+}
+
+} // namespace
+
+QDate DemoInstallation::weekSetFor(const QDate& day) {
+    return day.addDays(-(day.dayOfWeek() - 1) - 21);
+}
+
+DemoCounts DemoInstallation::buildDatabase(const QString& path, const DemoOptions& options) {
+    namespace schema = core::schema;
+    core::DatabaseConfig cfg;
+    cfg.engine = core::DatabaseConfig::Engine::Sqlite;
+    cfg.path = path;
+    core::Database db(cfg, u"storedb-demo"_s);
+    db.open();
+    // A new file that nobody else opens and that is thrown away if the run fails: no journal and
+    // no syncing while it is filled. WAL and synchronous=FULL are set again before it is closed.
+    db.exec(u"PRAGMA journal_mode=OFF"_s);
+    db.exec(u"PRAGMA synchronous=OFF"_s);
+    db.exec(u"PRAGMA cache_size=-262144"_s);
+    db.exec(u"PRAGMA temp_store=MEMORY"_s);
+    schema::create(db);
+    // Secondary indexes are built once the rows are in, not kept up to date row by row.
+    for (const schema::Table& t : schema::tables())
+        for (const schema::Index& i : t.indexes)
+            db.exec(u"DROP INDEX IF EXISTS %1"_s.arg(i.name));
+
+    DemoCounts counts;
+    {
+        core::WriteTransaction tx(db);
+        counts = DemoMasters(db, options.goods, options.day).write();
+        for (const schema::Table& t : schema::tables())
+            for (const schema::Index& i : t.indexes)
+                db.exec(u"CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)"_s.arg(i.name, t.name,
+                                                                          i.fields.join(u", "_s)));
+        tx.commit();
+    }
+    db.exec(u"PRAGMA journal_mode=WAL"_s);
+    db.exec(u"PRAGMA synchronous=FULL"_s);
+    schema::requireComplete(db);
+    db.close();
+    return counts;
+}
+
+DemoResult DemoInstallation::create(const DemoOptions& options) {
+    if (options.dir.isEmpty())
+        throw ToolError(QString::fromUtf8("デモを作るフォルダを指定してください"));
+    if (options.goods < 1 || options.goods > MaxGoods)
+        throw ToolError(QString::fromUtf8("商品の数は 1 から %1 までです").arg(MaxGoods));
+    if (!options.day.isValid())
+        throw ToolError(QString::fromUtf8("営業日の日付が正しくありません"));
+    QString slipProgram;
+    if (!options.slipProgram.isEmpty()) {
+        const QFileInfo program(options.slipProgram);
+        if (!program.isFile() || !program.isExecutable())
+            throw ToolError(QString::fromUtf8("伝票印刷プログラム %1 がありません").arg(options.slipProgram));
+        slipProgram = program.absoluteFilePath();
+    }
+
+    const QString dir = QDir::cleanPath(QDir(options.dir).absolutePath());
+    const QDir folder(dir);
+    if (folder.exists() && !folder.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden) &&
+        !options.force)
+        throw ToolError(QString::fromUtf8("フォルダ %1 は空ではありません。何も変更していません。"
+                                          "中のインストールを作り直すには --force を付けてください")
+                            .arg(dir));
+
+    DemoResult result;
+    result.inst.installDir = dir;
+    result.inst.dataDir = dir + u"/DATA"_s;
+    result.registryPath = dir + u"/registry.ini"_s;
+    const core::Installation& inst = result.inst;
+    makeDir(inst.dayFolder());
+
+    // The database is filled under a temporary name and renamed when it is complete.
+    const QString dbPath = inst.dataDir + u"/VMPOS.sqlite"_s;
+    const QString building = dbPath + u".building"_s;
+    removeDatabaseFiles(building);
+    try {
+        result.counts = buildDatabase(building, options);
+    } catch (...) {
+        try {
+            removeDatabaseFiles(building);
+        } catch (...) {
+        }
+        throw;
+    }
+    removeDatabaseFiles(dbPath);
+    if (!QFile::rename(building, dbPath))
+        throw ToolError(QString::fromUtf8("ファイル %1 を %2 にできません").arg(building, dbPath));
+
+    const QString shop = QString::fromLatin1(ShopCode);
+    {
+        plat::IniFile ini;
+        ini.writeString(u"SYSTEM"_s, u"DATADIR"_s, inst.dataDir);
+        ini.writeString(u"KIHON"_s, u"SHOPCODE"_s, shop);
+        ini.writeString(u"KIHON"_s, u"SHOPNAME"_s, u"デモ商店 本店"_s);
+        ini.writeString(u"KIHON"_s, u"STATION"_s, u"1"_s);
+        ini.writeString(u"KIHON"_s, u"WeekSet"_s, dayText(weekSetFor(options.day)));
+        ini.writeString(u"KIHON"_s, u"NetUse"_s, u"NO"_s);
+        ini.writeString(u"KIHON"_s, u"StartBillNo"_s, u"1"_s);
+        ini.writeString(u"KIHON"_s, u"TAXRATE"_s, u"5"_s);
+        ini.writeString(u"KIHON"_s, u"JOURNALUSE"_s, u"NO"_s);
+        ini.writeString(u"DATABASE"_s, u"Driver"_s, u"SQLITE"_s);
+        saveIni(ini, inst.vmposIni());
+    }
+    {
+        plat::IniFile ini;
+        ini.writeString(u"KIHON"_s, u"Order2ndCode"_s, u"0"_s);
+        ini.writeString(u"KIHON"_s, u"OrderPrice"_s, u"3"_s);
+        ini.writeString(u"KIHON"_s, u"ShiirePrice"_s, u"3"_s);
+        ini.writeString(u"KIHON"_s, u"DbDelete"_s, u"0"_s);
+        ini.writeString(u"SLIP"_s, u"SlipProgramName"_s, slipProgram);
+        ini.writeString(u"OTHER"_s, u"NipCheck"_s, u"NO"_s);
+        ini.writeString(u"OTHER"_s, u"VMStocking"_s, u"YES"_s);
+        saveIni(ini, inst.procuraIni());
+    }
+    {
+        plat::IniFile ini;
+        ini.writeString(u"Kihon"_s, u"BusinessDay"_s, dayText(options.day));
+        saveIni(ini, inst.commonIni());
+    }
+    {
+        plat::IniFile ini;
+        ini.writeString(u"Bill"_s, u"BillNumber"_s, u"1"_s);
+        saveIni(ini, inst.numwriteIni());
+    }
+    writeZeroFile(inst.dailyReport(options.day.toString(u"yyyyMMdd"_s), shop), DailyReportSize);
+    {
+        plat::IniFile ini;
+        ini.writeString(QString::fromLatin1(plat::Registry::PosKey), u"INSTALLDIR"_s, dir);
+        saveIni(ini, result.registryPath);
+    }
+    return result;
+}
+
+} // namespace storedb

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "DemoMasters.h"
+
+#include <core/Settings.h>
+
+#include <QDate>
+#include <QString>
+
+namespace storedb {
+
+struct DemoOptions {
+    QString dir; // the installation directory to make
+    qint64 goods = 3000;
+    QDate day;           // the demo's business day
+    QString slipProgram; // written as SlipProgramName; empty leaves it empty
+    bool force = false;  // rewrite an installation already in dir
+};
+
+struct DemoResult {
+    QString registryPath;
+    core::Installation inst;
+    DemoCounts counts;
+};
+
+// A complete demo installation in a folder: the registry file naming it, VMPOS.INI, Procura.INI,
+// and in DATA/ COMMON.INI with the business day, that day's daily report file, the slip counter
+// and the SQLite store database with the demo masters. Every file is written whole (temporary
+// file, then renamed), the database last but one and the registry file last, so a failed run
+// never leaves an installation that looks complete.
+class DemoInstallation {
+public:
+    static constexpr qint64 MaxGoods = 10'000'000;
+    static constexpr const char* ShopCode = "0001";
+
+    // Throws ToolError for bad options or a folder that is not empty (without force), DbError
+    // from the engine.
+    static DemoResult create(const DemoOptions& options);
+
+    // WeekSet for a business day: the Monday three weeks before its week's Monday.
+    static QDate weekSetFor(const QDate& day);
+
+private:
+    static DemoCounts buildDatabase(const QString& path, const DemoOptions& options);
+};
+
+} // namespace storedb

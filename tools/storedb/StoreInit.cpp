@@ -1,0 +1,44 @@
+#include "StoreInit.h"
+
+#include "ToolError.h"
+
+#include <core/Schema.h>
+
+namespace storedb {
+
+StoreInit::Outcome StoreInit::run(core::Database& db, bool force) {
+    namespace schema = core::schema;
+    const QStringList missing = schema::missingTables(db);
+    QStringList present;
+    for (const schema::Table& t : schema::tables())
+        if (!missing.contains(t.name))
+            present << t.name;
+    if (!missing.contains(QStringLiteral("SchemaVersion")))
+        present << QStringLiteral("SchemaVersion");
+
+    if (!force && !schema::isEmpty(db)) {
+        QStringList filled;
+        for (const schema::Table& t : schema::tables()) {
+            if (missing.contains(t.name))
+                continue;
+            const qint64 rows = db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t.name)).toLongLong();
+            if (rows > 0)
+                filled << QString::fromUtf8("%1 %2 行").arg(t.name).arg(rows);
+        }
+        throw ToolError(
+            QString::fromUtf8("店舗データベース %1 には既にデータがあります (%2)。何も変更していません。"
+                              "テーブルを消して作り直すには --force を付けてください")
+                .arg(db.config().describe(), filled.join(QStringLiteral(", "))));
+    }
+
+    if (!present.isEmpty()) {
+        core::WriteTransaction tx(db);
+        for (const QString& name : present)
+            db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(name));
+        tx.commit();
+    }
+    schema::create(db);
+    return present.isEmpty() ? Outcome::Created : Outcome::Recreated;
+}
+
+} // namespace storedb

@@ -1,0 +1,144 @@
+#include "ValueParser.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QTime>
+
+namespace storedb {
+
+using core::schema::Field;
+
+namespace {
+
+QString trimAscii(const QString& text) {
+    qsizetype b = 0;
+    qsizetype e = text.size();
+    while (b < e && (text.at(b) == u' ' || text.at(b) == u'\t'))
+        ++b;
+    while (e > b && (text.at(e - 1) == u' ' || text.at(e - 1) == u'\t'))
+        --e;
+    return text.mid(b, e - b);
+}
+
+} // namespace
+
+QVariant ValueParser::null(Field::Type type) {
+    switch (type) {
+    case Field::Type::Integer:
+        return QVariant(QMetaType::fromType<qint64>());
+    case Field::Type::Date:
+        return QVariant(QMetaType::fromType<QDate>());
+    case Field::Type::Timestamp:
+        return QVariant(QMetaType::fromType<QDateTime>());
+    case Field::Type::Boolean:
+        return QVariant(QMetaType::fromType<bool>());
+    case Field::Type::Text:
+        break;
+    }
+    return QVariant(QMetaType::fromType<QString>());
+}
+
+bool ValueParser::parseDate(const QString& text, QDate* date) {
+    static const QRegularExpression re(QStringLiteral("^(\\d{4})([/-])(\\d{1,2})\\2(\\d{1,2})$"));
+    const auto m = re.match(text);
+    if (!m.hasMatch())
+        return false;
+    const QDate d(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
+    if (!d.isValid())
+        return false;
+    *date = d;
+    return true;
+}
+
+bool ValueParser::parseTimestamp(const QString& text, QDateTime* stamp) {
+    static const QRegularExpression re(QStringLiteral(
+        "^(\\d{4}[/-]\\d{1,2}[/-]\\d{1,2})(?:[ T](\\d{1,2}):(\\d{2})(?::(\\d{2})(?:\\.(\\d{1,3}))?)?)?$"));
+    const auto m = re.match(text);
+    if (!m.hasMatch())
+        return false;
+    QDate d;
+    if (!parseDate(m.captured(1), &d))
+        return false;
+    QTime t(0, 0);
+    if (m.hasCaptured(2)) {
+        const QString ms = m.captured(5);
+        t = QTime(m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt(),
+                  ms.isEmpty() ? 0 : (ms + QStringLiteral("00")).left(3).toInt());
+        if (!t.isValid())
+            return false;
+    }
+    *stamp = QDateTime(d, t);
+    return true;
+}
+
+bool ValueParser::parse(const Field& field, const QString& text, QVariant* value, QString* error) {
+    if (text.isEmpty()) {
+        *value = null(field.type);
+        return true;
+    }
+    const QString shown = text.size() > 40 ? text.left(40) + QString::fromUtf8("…") : text;
+    switch (field.type) {
+    case Field::Type::Text: {
+        const qsizetype chars = text.toUcs4().size();
+        if (field.width > 0 && chars > field.width) {
+            *error = QString::fromUtf8("項目 %1: 「%2」は %3 文字で、この項目には %4 文字までしか入りません")
+                         .arg(field.name, shown)
+                         .arg(chars)
+                         .arg(field.width);
+            return false;
+        }
+        *value = text;
+        return true;
+    }
+    case Field::Type::Integer: {
+        static const QRegularExpression re(QStringLiteral("^[+-]?\\d+$"));
+        const QString t = trimAscii(text);
+        bool ok = false;
+        const qint64 n = re.match(t).hasMatch() ? t.toLongLong(&ok) : 0;
+        if (!ok) {
+            *error = QString::fromUtf8("項目 %1: 「%2」は整数ではありません").arg(field.name, shown);
+            return false;
+        }
+        *value = n;
+        return true;
+    }
+    case Field::Type::Date: {
+        QDate d;
+        if (!parseDate(trimAscii(text), &d)) {
+            *error = QString::fromUtf8("項目 %1: 「%2」は日付 (yyyy/mm/dd または yyyy-mm-dd) ではありません")
+                         .arg(field.name, shown);
+            return false;
+        }
+        *value = d;
+        return true;
+    }
+    case Field::Type::Timestamp: {
+        QDateTime s;
+        if (!parseTimestamp(trimAscii(text), &s)) {
+            *error = QString::fromUtf8("項目 %1: 「%2」は日時 (yyyy/mm/dd hh:mm:ss) ではありません")
+                         .arg(field.name, shown);
+            return false;
+        }
+        *value = s;
+        return true;
+    }
+    case Field::Type::Boolean: {
+        const QString t = trimAscii(text).toLower();
+        if (t == u"true" || t == u"1") {
+            *value = true;
+            return true;
+        }
+        if (t == u"false" || t == u"0") {
+            *value = false;
+            return true;
+        }
+        *error = QString::fromUtf8("項目 %1: 「%2」は true, false, 1, 0 のどれでもありません")
+                     .arg(field.name, shown);
+        return false;
+    }
+    }
+    return false;
+}
+
+} // namespace storedb

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <core/Schema.h>
+
+#include <QString>
+#include <QVariant>
+
+namespace storedb {
+
+// Turns the text of a CSV field into the value of a table field, checked against its type.
+class ValueParser {
+public:
+    // An empty text gives the field type's NULL. Integers are plain decimal numbers with an optional
+    // sign; dates yyyy/mm/dd or yyyy-mm-dd; timestamps a date with an optional time hh:mm[:ss[.zzz]]
+    // after a blank or "T"; booleans true, false, 1 or 0; a text no longer than the field's width in
+    // characters. False with *error saying what is wrong.
+    static bool parse(const core::schema::Field& field, const QString& text, QVariant* value, QString* error);
+
+    // The NULL of a field type, as the database layer binds it.
+    static QVariant null(core::schema::Field::Type type);
+
+    static bool parseDate(const QString& text, QDate* date);
+    static bool parseTimestamp(const QString& text, QDateTime* stamp);
+};
+
+} // namespace storedb

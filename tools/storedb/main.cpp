@@ -1,0 +1,18 @@
+#include "Cli.h"
+
+#include <QCoreApplication>
+#include <QStringConverter>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    out.setEncoding(QStringConverter::Utf8);
+    err.setEncoding(QStringConverter::Utf8);
+    const plat::Clock clock;
+    storedb::Cli cli(clock, QProcessEnvironment::systemEnvironment(), QCoreApplication::applicationDirPath(),
+                     out, err);
+    return cli.run(QCoreApplication::arguments().mid(1));
+}
