@@ -284,6 +284,7 @@ void Tfrm_OrderInputMain::buildWidgets() {
 
     StatusBar1 = make<QStatusBar>(this, u"StatusBar1"_s);
     StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->setFont(plat::fonts::gothic(12));
     m_status1 = makeLabel(StatusBar1, u"StatusPanel1"_s);
     m_status2 = makeLabel(StatusBar1, u"StatusPanel2"_s, u"Ver 2.10"_s);
     m_status2->setAlignment(Qt::AlignCenter);
