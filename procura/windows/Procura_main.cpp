@@ -170,8 +170,9 @@ void Tfrm_OrderInputMain::buildWidgets() {
     m_timer->setInterval(1000);
     connect(m_timer, &QTimer::timeout, this, &Tfrm_OrderInputMain::tick);
 
-    for (QLineEdit* field : {txtDenNo, txtHatsuDay, txtNounyuDay, txtShiire, txtShop, txtTanCD, txtSDenNo})
-        connect(field, &QLineEdit::returnPressed, this, [this, field] { headerFieldEnter(field); });
+    // Enter in a header field goes to headerFieldEnter() whatever the field holds (a masked date
+    // field half typed included), so the key filter takes it.
+    m_headerFields = {txtDenNo, txtHatsuDay, txtNounyuDay, txtShiire, txtShop, txtTanCD, txtSDenNo};
 
     grdMain = make<QTableView>(this, u"grdMain"_s);
     m_gridModel = new SlipGridModel(m_grid, this);
@@ -573,6 +574,12 @@ bool Tfrm_OrderInputMain::eventFilter(QObject* watched, QEvent* event) {
             if ((mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0 &&
                 handleKey(ke->key()))
                 return true;
+            if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) && mods == Qt::NoModifier) {
+                if (auto* field = qobject_cast<QLineEdit*>(w); field && m_headerFields.contains(field)) {
+                    headerFieldEnter(field);
+                    return true;
+                }
+            }
         }
     } else if (event->type() == QEvent::MouseButtonDblClick &&
                (watched == StatusBar1 || watched == m_status1 || watched == m_status2)) {
@@ -681,6 +688,13 @@ void Tfrm_OrderInputMain::btnF11Click() {
 void Tfrm_OrderInputMain::headerFieldEnter(QLineEdit* field) {
     Q_UNUSED(field);
     featureNotBuilt(u"伝票ヘッダーの入力"_s);
+}
+
+QString Tfrm_OrderInputMain::maskedText(const QLineEdit* field) {
+    QString text = field->displayText();
+    if (!field->inputMask().isEmpty())
+        text.replace(u'_', u' ');
+    return text;
 }
 
 void Tfrm_OrderInputMain::refreshHistory() {

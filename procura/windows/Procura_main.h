@@ -92,8 +92,12 @@ public:
     void btnF10Click(); // 実行
     void btnF11Click(); // 稼動
 
-    // Enter in a header field.
+    // Enter in a header field (txtDenNo, txtHatsuDay, txtNounyuDay, txtShiire, txtShop, txtTanCD,
+    // txtSDenNo), whatever the field holds.
     void headerFieldEnter(QLineEdit* field);
+    // A field's text as the masked date fields show it, blanks as spaces: "    /  /  " when empty,
+    // "2008/13/  " half typed; other fields as they are.
+    static QString maskedText(const QLineEdit* field);
     // The sales history panel's figures for the grid's current row.
     void refreshHistory();
 
@@ -165,6 +169,7 @@ private:
     QLabel* lblToday = nullptr;
     QLabel* lblTimer = nullptr;
     QTimer* m_timer = nullptr;
+    QList<QLineEdit*> m_headerFields;
 
     // Lines and totals
     QTableView* grdMain = nullptr;

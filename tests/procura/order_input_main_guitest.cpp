@@ -487,6 +487,16 @@ TEST(OrderInputMain, F9StartsTheSlipProgram) {
 TEST(OrderInputMain, KeysNotBuiltSaySo) {
     Screen s;
     Tfrm_OrderInputMain& w = s.open();
+    // Enter reaches the header entry even in a half-typed date field.
+    auto* date = s.find<QLineEdit>(u"txtHatsuDay"_s);
+    date->clear();
+    EXPECT_EQ(Tfrm_OrderInputMain::maskedText(date), u"    /  /  "_s);
+    QTest::keyClicks(date, u"200813"_s);
+    EXPECT_EQ(Tfrm_OrderInputMain::maskedText(date), u"2008/13/  "_s);
+    QTest::keyClick(date, Qt::Key_Return);
+    EXPECT_FALSE(w.message().isEmpty());
+    s.press(Qt::Key_Escape);
+    w.showMessage({});
     s.press(Qt::Key_F7);
     s.find(u"btnF6"_s)->show();
     s.press(Qt::Key_F6);
