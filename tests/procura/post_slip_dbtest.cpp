@@ -212,7 +212,8 @@ TEST_F(PostSlipTest, PurchaseAgainstAnOrderAndReturn) {
 
 TEST_F(PostSlipTest, CorrectionKeepsTheCounter) {
     start();
-    ASSERT_TRUE(post(header(Mode::Order), grid(Mode::Order, {{Choco, 10, 120}, {Chips, 4, 90}})).posted());
+    // The second line is ordered at price 0: cancelled, it stands at quantity 0 and price 0.
+    ASSERT_TRUE(post(header(Mode::Order), grid(Mode::Order, {{Choco, 10, 120}, {Chips, 4, 0}})).posted());
     SlipHeader h = header(Mode::Correction);
     h.supplier.reset();
     SlipGrid g(false);
