@@ -283,7 +283,13 @@ PostSlipResult PostSlip::run(const SlipHeader& header, const SlipGrid& grid) {
         r.counterWritten = false;
         m_s.prompt.error(counterFailedText(counter.errorText()));
     }
-    r.nextSerial = core::SlipSerial::normalise(serials.fromSource());
+    // The serial the order mode's slip number field shows next, as the header works it out.
+    const int logSerial = s.stocking() ? m_s.log.open() : m_s.log.serial();
+    try {
+        r.nextSerial = SlipHeader::nextSlipSerial(s, logSerial, counter, m_s.db, day);
+    } catch (const core::DbError&) {
+        r.nextSerial = core::SlipSerial::normalise(s.stocking() ? logSerial : counter.read());
+    }
 
     lock.release();
     if (m_messageLine)

@@ -174,6 +174,27 @@ TEST_F(PostSlipTest, OrderOfThreeLines) {
     EXPECT_EQ(reportTotals(), std::make_pair(qint64(0), qint64(0)));
 }
 
+TEST_F(PostSlipTest, SerialFromTheLogWithStocking) {
+    f.setProcura(u"OTHER"_s, u"VMStocking"_s, u"YES"_s);
+    start();
+    SlipGrid g(true);
+    g.setNumber(1, SlipGrid::No, 1);
+    g.setCell(1, SlipGrid::Code, u"4900000000016"_s);
+    g.setCell(1, SlipGrid::Second, Choco);
+    g.setCell(1, SlipGrid::Quantity, u"2"_s);
+    g.setCell(1, SlipGrid::Price, u"120"_s);
+    g.setCell(1, SlipGrid::Amount, u"240"_s);
+    ASSERT_TRUE(procura::LineRules(Mode::Order, false, procura::LineOptions::from(s)).recomputeTotals(g).ok);
+    PostSlipResult r = post(header(Mode::Order), g);
+    ASSERT_TRUE(r.posted()) << r.message.toStdString();
+    EXPECT_EQ(r.slipNumber, u"2008050100001"_s); // a new log: StartBillNo 0 gives 1
+    EXPECT_EQ(r.nextSerial, 2);
+    EXPECT_EQ(counter(), 2); // the counter file moves on too
+    r = post(header(Mode::Order), g);
+    EXPECT_EQ(r.slipNumber, u"2008050100002"_s);
+    EXPECT_EQ(r.nextSerial, 3);
+}
+
 TEST_F(PostSlipTest, PurchaseAgainstAnOrderAndReturn) {
     f.setVmpos(u"KIHON"_s, u"DounyubiSiireChg"_s, u"YES"_s);
     start();
