@@ -6,7 +6,6 @@ namespace {
 
 // PostgreSQL refuses more than 65535 bound values in one statement.
 constexpr int MaxBoundValues = 30000;
-constexpr int SqliteBoundValues = 1000;
 constexpr int MaxRows = 500;
 
 QString placeholder(int i) {
@@ -34,10 +33,10 @@ QString insertStatement(const QString& table, const QStringList& fields, int row
 BulkInsert::BulkInsert(const core::Database& db, const core::schema::Table& table, const QStringList& fields)
     : m_db(db), m_table(table.name), m_fields(fields) {
     // On PostgreSQL every statement is a round trip: many rows go in one. SQLite runs in-process, and
-    // preparing a statement costs the square of its parameters there (each name is looked up in a
-    // list): a statement of about a thousand values is the best trade.
-    const int values = db.dialect().isPostgres() ? MaxBoundValues : SqliteBoundValues;
-    m_batchRows = qBound(1, values / int(qMax<qsizetype>(1, fields.size())), MaxRows);
+    // its driver's cost per bound value grows with the values of a statement: there one prepared row
+    // statement run again and again is fastest.
+    if (db.dialect().isPostgres())
+        m_batchRows = qBound(1, MaxBoundValues / int(qMax<qsizetype>(1, fields.size())), MaxRows);
     // Bound by name: Qt formats a name for every value bound by position.
     for (int i = 0; i < m_batchRows * columns(); ++i)
         m_names << placeholder(i);
@@ -56,9 +55,9 @@ QSqlQuery& BulkInsert::statement(int rows) {
     return *m_rest;
 }
 
-void BulkInsert::insert(const QList<QVariant>& values) {
+void BulkInsert::insert(const QList<QVariant>& values, int rows) {
     const int cols = columns();
-    const int total = int(values.size() / cols);
+    const int total = rows >= 0 ? rows : int(values.size() / cols);
     for (int first = 0; first < total; first += m_batchRows) {
         const int rows = qMin(m_batchRows, total - first);
         QSqlQuery& q = statement(rows);

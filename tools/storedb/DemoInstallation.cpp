@@ -73,6 +73,7 @@ DemoCounts DemoInstallation::buildDatabase(const QString& path, const DemoOption
     db.exec(u"PRAGMA synchronous=OFF"_s);
     db.exec(u"PRAGMA cache_size=-262144"_s);
     db.exec(u"PRAGMA temp_store=MEMORY"_s);
+    db.exec(u"PRAGMA threads=4"_s); // the index builds sort with helper threads
     schema::create(db);
     // Secondary indexes are built once the rows are in, not kept up to date row by row.
     for (const schema::Table& t : schema::tables())

@@ -29,7 +29,9 @@ TableWriter::TableWriter(const core::Database& db, const QString& tableName)
     : m_table(&lookup(tableName)), m_bulk(db, *m_table, fieldNames(*m_table)) {
     for (const Field& f : m_table->fields)
         m_defaults << (f.type == Field::Type::Boolean ? QVariant(false) : ValueParser::null(f.type));
-    m_values.reserve(m_defaults.size() * m_bulk.batchRows());
+    for (int r = 0; r < m_bulk.batchRows(); ++r)
+        m_values.append(m_defaults);
+    m_set.fill(false, m_defaults.size());
 }
 
 int TableWriter::column(const QString& field) const {
@@ -40,52 +42,49 @@ int TableWriter::column(const QString& field) const {
 }
 
 void TableWriter::beginRow() {
-    const qsizetype base = m_values.size();
-    m_values.append(m_defaults);
-    m_row = m_values.data() + base;
+    m_row = m_values.data() + qsizetype(m_held) * m_defaults.size();
 }
 
 // Whole values are assigned: QVariant::setValue() on a typed NULL keeps it NULL in this Qt.
 void TableWriter::set(int column, qint64 value) {
-    const Field& f = m_table->fields.at(column);
-    if (f.type == Field::Type::Text)
-        m_row[column] = QVariant(QString::number(value));
+    if (m_table->fields.at(column).type == Field::Type::Text)
+        cell(column) = QVariant(QString::number(value));
     else
-        m_row[column] = QVariant(value);
+        cell(column) = QVariant(value);
 }
 
 void TableWriter::set(int column, const QString& value) {
-    const Field& f = m_table->fields.at(column);
-    if (f.type == Field::Type::Integer)
-        m_row[column] = QVariant(value.toLongLong());
+    if (m_table->fields.at(column).type == Field::Type::Integer)
+        cell(column) = QVariant(value.toLongLong());
     else
-        m_row[column] = QVariant(value);
+        cell(column) = QVariant(value);
 }
 
 void TableWriter::set(int column, const QDate& value) {
-    m_row[column] = QVariant(value);
+    cell(column) = QVariant(value);
 }
 
 void TableWriter::set(int column, const QDateTime& value) {
-    m_row[column] = QVariant(value);
+    cell(column) = QVariant(value);
 }
 
 void TableWriter::endRow() {
-    ++m_held;
-    if (m_held == m_bulk.batchRows()) {
-        m_bulk.insert(m_values);
-        m_rows += m_held;
-        m_held = 0;
-        m_values.clear();
+    for (qsizetype c = 0; c < m_set.size(); ++c) {
+        if (m_set.at(c))
+            m_set[c] = false;
+        else
+            m_row[c] = m_defaults.at(c);
     }
+    ++m_held;
+    if (m_held == m_bulk.batchRows())
+        finish();
 }
 
 void TableWriter::finish() {
     if (m_held > 0) {
-        m_bulk.insert(m_values);
+        m_bulk.insert(m_values, m_held);
         m_rows += m_held;
         m_held = 0;
-        m_values.clear();
     }
 }
 

@@ -38,12 +38,19 @@ public:
 
 private:
     static const core::schema::Table& lookup(const QString& name);
+    QVariant& cell(int column) {
+        m_set[column] = true;
+        return m_row[column];
+    }
 
     const core::schema::Table* m_table;
     QList<QVariant> m_defaults;
     BulkInsert m_bulk;
+    // A batch of rows, kept allocated: each row's cells are overwritten; those a row leaves unset are
+    // put back to their default when it ends.
     QList<QVariant> m_values;
     QVariant* m_row = nullptr; // the row being filled
+    QList<bool> m_set;
     int m_held = 0;
     qint64 m_rows = 0;
 };
