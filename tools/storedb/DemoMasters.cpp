@@ -4,10 +4,13 @@
 #include "HalfWidthKana.h"
 #include "Jan.h"
 #include "Rng.h"
+#include "RowPipe.h"
 #include "TableWriter.h"
 
 #include <QHash>
 #include <QTime>
+
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -207,9 +210,50 @@ void DemoMasters::writeStaff(DemoCounts& c) {
 }
 
 void DemoMasters::writeGoods(DemoCounts& c) {
+    // The goods are made on a second thread while this one writes them: making the rows costs
+    // about a third of writing them.
+    constexpr int GoodsMstBlock = 0, GoodsSubBlock = 1, BlockRows = 1000;
+    const core::schema::Table& mst = *core::schema::table(u"GoodsMst"_s);
+    const core::schema::Table& sub = *core::schema::table(u"GoodsSub"_s);
+    BulkInsert mstRows(m_db, mst, TableWriter::fieldNames(mst));
+    BulkInsert subRows(m_db, sub, TableWriter::fieldNames(sub));
+    RowPipe pipe(8);
+    const auto sink = [&pipe](int table) {
+        return [&pipe, table](QList<QVariant>& values, int rows) {
+            pipe.put({table, std::move(values), rows});
+            values = pipe.takeBack(table);
+        };
+    };
+    std::thread maker([&] {
+        try {
+            TableWriter gm(mst.name, BlockRows, sink(GoodsMstBlock));
+            TableWriter gs(sub.name, BlockRows, sink(GoodsSubBlock));
+            makeGoods(gm, gs);
+            pipe.close();
+        } catch (const RowPipe::Stopped&) {
+            pipe.close();
+        } catch (...) {
+            pipe.close(std::current_exception());
+        }
+    });
+    try {
+        RowPipe::Block block;
+        while (pipe.next(block)) {
+            (block.table == GoodsMstBlock ? mstRows : subRows).insert(block.values, block.rows);
+            if (block.table == GoodsMstBlock)
+                c.goods += block.rows;
+            pipe.giveBack(std::move(block));
+        }
+    } catch (...) {
+        pipe.stop();
+        maker.join();
+        throw;
+    }
+    maker.join();
+}
+
+void DemoMasters::makeGoods(TableWriter& gm, TableWriter& gs) const {
     Rng rng(m_seed);
-    TableWriter gm(m_db, u"GoodsMst"_s);
-    TableWriter gs(m_db, u"GoodsSub"_s);
 
     const int cCode = gm.column(u"商品コード"_s), cJan = gm.column(u"ＪＡＮ"_s),
               cInstore = gm.column(u"インストアコード"_s), cBarcode = gm.column(u"バーコード"_s),
@@ -400,7 +444,6 @@ void DemoMasters::writeGoods(DemoCounts& c) {
     }
     gm.finish();
     gs.finish();
-    c.goods = gm.rows();
 }
 
 } // namespace storedb

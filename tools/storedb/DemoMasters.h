@@ -6,6 +6,8 @@
 
 namespace storedb {
 
+class TableWriter;
+
 struct DemoCounts {
     qint64 goods = 0;
     qint64 suppliers = 0;
@@ -39,6 +41,8 @@ private:
     void writeShops(DemoCounts& c);
     void writeStaff(DemoCounts& c);
     void writeGoods(DemoCounts& c);
+    // Makes every goods row and its stock row (runs on the thread that makes rows).
+    void makeGoods(TableWriter& gm, TableWriter& gs) const;
 
     core::Database& m_db;
     qint64 m_goods;

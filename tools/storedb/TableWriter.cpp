@@ -7,16 +7,12 @@ namespace storedb {
 
 using core::schema::Field;
 
-namespace {
-
-QStringList fieldNames(const core::schema::Table& t) {
+QStringList TableWriter::fieldNames(const core::schema::Table& t) {
     QStringList names;
     for (const Field& f : t.fields)
         names << f.name;
     return names;
 }
-
-} // namespace
 
 const core::schema::Table& TableWriter::lookup(const QString& name) {
     const core::schema::Table* t = core::schema::table(name);
@@ -25,13 +21,26 @@ const core::schema::Table& TableWriter::lookup(const QString& name) {
     return *t;
 }
 
-TableWriter::TableWriter(const core::Database& db, const QString& tableName)
-    : m_table(&lookup(tableName)), m_bulk(db, *m_table, fieldNames(*m_table)) {
+TableWriter::TableWriter(const QString& tableName, int blockRows, Sink sink)
+    : m_table(&lookup(tableName)), m_blockRows(qMax(1, blockRows)), m_sink(std::move(sink)) {
     for (const Field& f : m_table->fields)
         m_defaults << (f.type == Field::Type::Boolean ? QVariant(false) : ValueParser::null(f.type));
-    for (int r = 0; r < m_bulk.batchRows(); ++r)
-        m_values.append(m_defaults);
     m_set.fill(false, m_defaults.size());
+    fillDefaults();
+}
+
+TableWriter::TableWriter(const core::Database& db, const QString& tableName) : TableWriter(tableName, 1, {}) {
+    m_bulk = std::make_unique<BulkInsert>(db, *m_table, fieldNames(*m_table));
+    m_blockRows = m_bulk->batchRows();
+    m_sink = [this](QList<QVariant>& values, int rows) { m_bulk->insert(values, rows); };
+    fillDefaults();
+}
+
+void TableWriter::fillDefaults() {
+    m_values.clear();
+    m_values.reserve(m_defaults.size() * m_blockRows);
+    for (int r = 0; r < m_blockRows; ++r)
+        m_values.append(m_defaults);
 }
 
 int TableWriter::column(const QString& field) const {
@@ -76,15 +85,18 @@ void TableWriter::endRow() {
             m_row[c] = m_defaults.at(c);
     }
     ++m_held;
-    if (m_held == m_bulk.batchRows())
+    if (m_held == m_blockRows)
         finish();
 }
 
 void TableWriter::finish() {
     if (m_held > 0) {
-        m_bulk.insert(m_values, m_held);
-        m_rows += m_held;
+        const int rows = m_held;
         m_held = 0;
+        m_sink(m_values, rows);
+        m_rows += rows;
+        if (m_values.size() != m_defaults.size() * m_blockRows)
+            fillDefaults();
     }
 }
 
