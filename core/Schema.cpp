@@ -116,7 +116,9 @@ Table goodsMst() {
         {QStringLiteral("IdxInstore"), {u"インストアコード"_s}},
         {QStringLiteral("IdxBarCode"), {u"バーコード"_s}},
         {QStringLiteral("IdxKataban"), {u"型番１"_s}},
-        {QStringLiteral("IdxKana"), {u"商品名カナ"_s}},
+        // 商品コード orders goods of the same kana name, so a screen of the kana search is read
+        // straight from the index.
+        {QStringLiteral("IdxKana"), {u"商品名カナ"_s, u"商品コード"_s}},
         // The goods search by name and by supplier (in goods code order).
         {QStringLiteral("IdxGoodsName"), {u"商品名"_s}},
         {QStringLiteral("IdxGoodsShiire"), {u"仕入先コード"_s, u"商品コード"_s}},

@@ -75,10 +75,30 @@ bool GoodsSearch::binaryCollation() {
     return *m_binary;
 }
 
+QSqlQuery& GoodsSearch::statement(const QString& sql) {
+    auto it = m_statements.find(sql);
+    if (it == m_statements.end())
+        it = m_statements.emplace(sql, m_db.prepare(sql)).first;
+    return it->second;
+}
+
+qint64 GoodsSearch::countUpTo(const QString& column, qint64 cap) {
+    QSqlQuery& q = statement(u"SELECT COUNT(*) FROM (SELECT 1 FROM GoodsMst WHERE %1 >= :From AND %1 < :To "
+                             u"LIMIT :Cap) AS t"_s.arg(column));
+    q.bindValue(u":From"_s, m_text);
+    q.bindValue(u":To"_s, prefixEnd(m_text));
+    q.bindValue(u":Cap"_s, cap);
+    core::Database::run(q);
+    const qint64 n = q.next() ? q.value(0).toLongLong() : 0;
+    q.finish();
+    return n;
+}
+
 bool GoodsSearch::start(Field field, const QString& text, QString* error) {
     m_started = false;
     m_atEnd = true;
     m_last.reset();
+    m_dense.reset();
     m_field = field;
     m_text = text;
     if (field == Field::Supplier && !text.trimmed().isEmpty()) {
@@ -105,6 +125,7 @@ QList<GoodsSearch::Row> GoodsSearch::fetch(int count) {
     const bool kanaOrder = m_field == Field::Kana && !empty;
     const bool next = m_last.has_value();
 
+    QString field = col; // the field as the filter names it
     QStringList where;
     if (supplier) {
         if (!empty)
@@ -112,13 +133,24 @@ QList<GoodsSearch::Row> GoodsSearch::fetch(int count) {
     } else if (empty) {
         where << u"(%1 IS NULL OR %1 = '')"_s.arg(col);
     } else {
-        if (binaryCollation())
-            where << u"%1 >= :From AND %1 < :To"_s.arg(col);
-        where << u"%1 LIKE :Pattern ESCAPE '!'"_s.arg(col);
+        // The index range of the prefix; a following screen of the kana search starts right after
+        // the last row shown instead.
+        const bool resume = next && kanaOrder;
+        if (binaryCollation()) {
+            // A prefix that many goods share: the goods are read in goods code order and the
+            // prefix only filters them (the expression keeps the engine off the field's index),
+            // so a screen needs a few hundred rows instead of sorting every match.
+            if (!kanaOrder && !m_dense)
+                m_dense = countUpTo(col, DenseMatches) >= DenseMatches;
+            if (!kanaOrder && *m_dense)
+                field = u"(%1 || '')"_s.arg(col);
+            where << (resume ? u"%1 < :To"_s : u"%1 >= :From AND %1 < :To"_s).arg(field);
+        }
+        where << u"%1 LIKE :Pattern ESCAPE '!'"_s.arg(field);
     }
     if (next) {
         if (kanaOrder)
-            where << u"商品名カナ >= :AfterKana AND (商品名カナ > :AfterKana OR 商品コード > :AfterCode)"_s;
+            where << u"(商品名カナ, 商品コード) > (:AfterKana, :AfterCode)"_s;
         else
             where << u"商品コード > :AfterCode"_s;
     }
@@ -133,7 +165,8 @@ QList<GoodsSearch::Row> GoodsSearch::fetch(int count) {
         params.emplace_back(u":Supplier"_s, m_supplier);
     if (!supplier && !empty) {
         if (binaryCollation()) {
-            params.emplace_back(u":From"_s, m_text);
+            if (!(next && kanaOrder))
+                params.emplace_back(u":From"_s, m_text);
             params.emplace_back(u":To"_s, prefixEnd(m_text));
         }
         params.emplace_back(u":Pattern"_s, prefixPattern(m_text));
@@ -145,10 +178,7 @@ QList<GoodsSearch::Row> GoodsSearch::fetch(int count) {
     }
     params.emplace_back(u":Rows"_s, qint64(count));
 
-    auto it = m_statements.find(sql);
-    if (it == m_statements.end())
-        it = m_statements.emplace(sql, m_db.prepare(sql)).first;
-    QSqlQuery& q = it->second;
+    QSqlQuery& q = statement(sql);
     for (const auto& [name, value] : params)
         q.bindValue(name, value);
     core::Database::run(q);

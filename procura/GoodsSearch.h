@@ -51,8 +51,14 @@ public:
     // The LIKE pattern of a prefix, with "!" escaping "!", "%" and "_".
     static QString prefixPattern(const QString& prefix);
 
+    // A name or model prefix with at least this many goods is read in goods code order.
+    static constexpr qint64 DenseMatches = 2000;
+
 private:
     bool binaryCollation();
+    QSqlQuery& statement(const QString& sql);
+    // How many goods the prefix of the search's field holds, counted on its index up to cap.
+    qint64 countUpTo(const QString& column, qint64 cap);
 
     const core::Database& m_db;
     std::optional<bool> m_binary; // PostgreSQL: the database compares text by code point
@@ -62,6 +68,7 @@ private:
     bool m_started = false;
     bool m_atEnd = true;
     std::optional<Row> m_last;                 // the last row handed out: the next screen starts after it
+    std::optional<bool> m_dense;               // the prefix is shared by DenseMatches goods or more
     std::map<QString, QSqlQuery> m_statements; // prepared once per statement text
 };
 

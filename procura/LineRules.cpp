@@ -253,4 +253,48 @@ Verdict LineRules::toggleReceived(SlipGrid& grid, int row) const {
     return receiveInFull(grid, row);
 }
 
+bool LineRules::editable(const SlipGrid& grid, int row, int column) const {
+    if (row < 1 || row > SlipGrid::RowCount)
+        return false;
+    // Only the row right below the last line can take a new one.
+    if (row > 1 && !grid.hasCode(row - 1))
+        return false;
+    const bool hasCode = grid.hasCode(row);
+    if (m_mode == Mode::Correction || (m_mode == Mode::Purchase && m_loaded)) {
+        // Lines of an existing order: their quantity and price only.
+        if (m_mode == Mode::Purchase && row > 1 && !hasCode)
+            return false;
+        return column == SlipGrid::Quantity || (column == SlipGrid::Price && !m_options.priceNoUse);
+    }
+    if (column == SlipGrid::Code)
+        return true;
+    if (column == SlipGrid::Quantity)
+        return hasCode;
+    if (column == SlipGrid::Price)
+        return hasCode && !m_options.priceNoUse;
+    return false;
+}
+
+bool LineRules::goodsSearchShown(const SlipGrid& grid, int row) const {
+    return editable(grid, row, SlipGrid::Code);
+}
+
+CellPos LineRules::afterQuantity(int row) const {
+    if (!m_options.priceNoUse)
+        return {row, SlipGrid::Price, true};
+    const int next = qMin(row + 1, SlipGrid::RowCount);
+    const bool ordered = m_mode == Mode::Correction || (m_mode == Mode::Purchase && m_loaded);
+    if (ordered)
+        return {next, SlipGrid::Quantity, false};
+    return {next, SlipGrid::Code, true};
+}
+
+CellPos LineRules::afterPrice(const SlipGrid& grid, int row) const {
+    const bool ordered = m_mode == Mode::Correction || (m_mode == Mode::Purchase && m_loaded);
+    if (ordered)
+        return {qMin(row + 1, SlipGrid::RowCount), SlipGrid::Quantity, false};
+    const int free = grid.firstRowWithoutCode();
+    return {free ? free : 1, SlipGrid::Code, true};
+}
+
 } // namespace procura

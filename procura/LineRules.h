@@ -26,6 +26,14 @@ struct Verdict {
     static Verdict inMessageBox(const QString& text, int row = 0) { return {false, text, true, row}; }
 };
 
+// A cell of the lines grid the cursor goes to, and whether cell editing starts there.
+struct CellPos {
+    int row = 1;
+    int column = SlipGrid::Code;
+    bool edit = true;
+    bool operator==(const CellPos&) const = default;
+};
+
 // A log event of the day's operation log: a title and three details.
 struct LogEvent {
     QString title;
@@ -137,6 +145,22 @@ public:
     Verdict receiveAll(SlipGrid& grid) const;
     // F5 "入荷": a line with a quantity other than 0 goes back to 0; a line at 0 is received in full.
     Verdict toggleReceived(SlipGrid& grid, int row) const;
+
+    // --- editable cells and the cursor --------------------------------------------------------
+
+    // Whether a cell of the current row can be edited: the code cell of the row below the last
+    // line (not in order correction nor in a loaded slip), the quantity and, unless PriceNoUse is
+    // "YES", the price of a row with a code (in order correction and on row 1 of a loaded slip
+    // whether or not it has one).
+    bool editable(const SlipGrid& grid, int row, int column) const;
+    // F6 (goods search) is offered on the row: where a code can be typed.
+    bool goodsSearchShown(const SlipGrid& grid, int row) const;
+    // Where the cursor goes after a quantity passed with its totals: the price, or with PriceNoUse
+    // "YES" the next row's code (quantity in order correction and in a loaded slip).
+    CellPos afterQuantity(int row) const;
+    // Where the cursor goes after a price passed with its totals: the code cell of the first row
+    // without a code, or in order correction and in a loaded slip the next row's quantity.
+    CellPos afterPrice(const SlipGrid& grid, int row) const;
 
 private:
     void cancel(SlipGrid& grid, int row) const;

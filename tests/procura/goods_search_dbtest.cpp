@@ -116,3 +116,26 @@ TEST(GoodsSearchPattern, EscapesTheWildcards) {
     EXPECT_EQ(GoodsSearch::prefixPattern(u"a%b_c!d'"_s), u"a!%b!_c!!d'%"_s);
     EXPECT_EQ(GoodsSearch::prefixPattern(QString()), u"%"_s);
 }
+
+TEST_F(GoodsSearchTest, PrefixManyGoodsShareComesInGoodsCodeOrder) {
+    // More goods than DenseMatches share the prefix; codes are inserted out of order.
+    const int n = int(GoodsSearch::DenseMatches) + 50;
+    {
+        core::WriteTransaction tx(f.db());
+        for (int i = 0; i < n; ++i) {
+            const int k = (i * 7919) % n; // a permutation of 0..n-1
+            f.insert(u"GoodsMst"_s, {{u"商品コード"_s, u"5%1"_s.arg(k, 11, 10, QChar(u'0'))},
+                                     {u"商品名"_s, u"共通品%1"_s.arg(n - k)}});
+        }
+        tx.commit();
+    }
+    const QStringList all = codes(Field::Name, u"共通"_s, 500);
+    ASSERT_EQ(all.size(), n);
+    EXPECT_EQ(all.front(), u"500000000000"_s);
+    EXPECT_EQ(all.back(), u"5%1"_s.arg(n - 1, 11, 10, QChar(u'0')));
+    QStringList sorted = all;
+    sorted.sort();
+    EXPECT_EQ(all, sorted);
+    EXPECT_EQ(codes(Field::Name, u"共通品1"_s, 500).size(), 1 + 10 + 100 + 1000)
+        << "1, 10-19, 100-199, 1000-1999";
+}

@@ -11,6 +11,7 @@ inline void PrintTo(const QString& s, std::ostream* os) {
 
 using namespace Qt::StringLiterals;
 using procura::GoodsInfo;
+using procura::LineOptions;
 using procura::LineRules;
 using procura::Mode;
 using procura::SlipGrid;
@@ -306,4 +307,58 @@ TEST(LineRules, PriceChangeEvents) {
     EXPECT_EQ(LineRules::priceChangeEvent(Mode::Correction, false, 1, u"X"_s, 2).title, u"発注金額訂正"_s);
     EXPECT_EQ(LineRules::priceChangeEvent(Mode::Purchase, true, 1, u"X"_s, 2).title, u"仕入金額訂正/MST"_s);
     EXPECT_EQ(LineRules::priceChangeEvent(Mode::Return, false, 1, u"X"_s, 2).title, u"仕入金額訂正"_s);
+}
+
+TEST(LineRules, EditableCells) {
+    // Row 1 holds a line, row 2 is the next free row, row 3 lies beyond it. Columns 2, 7, 8 as a
+    // string of 0/1 per row.
+    struct Case {
+        Mode mode;
+        bool loadedSlip;
+        bool priceNoUse;
+        const char* rows; // rows 1, 2, 3
+    };
+    const Case cases[] = {
+        {Mode::Order, false, false, "111 100 000"},     {Mode::Order, false, true, "110 100 000"},
+        {Mode::Return, false, false, "111 100 000"},    {Mode::Purchase, false, false, "111 100 000"},
+        {Mode::Purchase, true, false, "011 000 000"},   {Mode::Purchase, true, true, "010 000 000"},
+        {Mode::Correction, true, false, "011 011 000"}, {Mode::Correction, true, true, "010 010 000"},
+    };
+    for (const Case& c : cases) {
+        SlipGrid grid(true);
+        line(grid, 1, u"A"_s, u"1"_s, u"1"_s);
+        LineOptions o;
+        o.priceNoUse = c.priceNoUse;
+        const LineRules rules(c.mode, c.loadedSlip, o);
+        std::string got;
+        for (int r = 1; r <= 3; ++r) {
+            if (r > 1)
+                got += ' ';
+            for (int col : {2, 7, 8})
+                got += rules.editable(grid, r, col) ? '1' : '0';
+        }
+        EXPECT_EQ(got, c.rows) << int(c.mode) << c.loadedSlip << c.priceNoUse;
+        EXPECT_EQ(rules.goodsSearchShown(grid, 2), got[4] == '1');
+    }
+}
+
+TEST(LineRules, CursorAfterQuantityAndPrice) {
+    using procura::CellPos;
+    SlipGrid grid(true);
+    line(grid, 1, u"A"_s, u"1"_s, u"1"_s);
+    line(grid, 2, u"B"_s, u"1"_s, u"1"_s);
+    LineOptions noPrice;
+    noPrice.priceNoUse = true;
+
+    EXPECT_EQ(LineRules(Mode::Order, false).afterQuantity(1), (CellPos{1, 8, true}));
+    EXPECT_EQ(LineRules(Mode::Order, false, noPrice).afterQuantity(1), (CellPos{2, 2, true}));
+    EXPECT_EQ(LineRules(Mode::Correction, true, noPrice).afterQuantity(1), (CellPos{2, 7, false}));
+    EXPECT_EQ(LineRules(Mode::Purchase, true, noPrice).afterQuantity(200), (CellPos{200, 7, false}));
+
+    EXPECT_EQ(LineRules(Mode::Order, false).afterPrice(grid, 1), (CellPos{3, 2, true}));
+    EXPECT_EQ(LineRules(Mode::Return, false).afterPrice(grid, 2), (CellPos{3, 2, true}));
+    EXPECT_EQ(LineRules(Mode::Correction, true).afterPrice(grid, 1), (CellPos{2, 7, false}));
+    for (int r = 3; r <= SlipGrid::RowCount; ++r)
+        line(grid, r, QString::number(r), u"1"_s, u"1"_s);
+    EXPECT_EQ(LineRules(Mode::Order, false).afterPrice(grid, 200), (CellPos{1, 2, true})) << "a full slip";
 }
