@@ -91,7 +91,7 @@ TEST_F(StoredbCommands, ImportsAUtf8File) {
     // The last record has too few fields: refused, nothing loaded.
     Outcome r = storedb({u"import"_s, u"GoodsMst"_s, csv});
     EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.err.contains(u"4 行目"_s)) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(u"line 4:"_s)) << r.err.toStdString();
     EXPECT_EQ(store.count(u"GoodsMst"_s), before);
 
     const QString good =
@@ -102,7 +102,7 @@ TEST_F(StoredbCommands, ImportsAUtf8File) {
                   "300000000002,,\"引用符\"\"入り\r\n2行\",2008-04-02,,,2,\r\n");
     r = storedb({u"import"_s, u"goodsmst.db"_s, good});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains(u"2 行"_s)) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(u"2 rows"_s)) << r.out.toStdString();
     EXPECT_EQ(store.count(u"GoodsMst"_s), before + 2);
 
     const QString sel = u"SELECT %1 FROM GoodsMst WHERE 商品コード = :k"_s;
@@ -148,25 +148,26 @@ TEST_F(StoredbCommands, BadRowsAreRefusedWithTheirLineAndNothingIsLoaded) {
     };
     const QList<Case> cases = {
         {"unknown field", u"Shiire"_s, "仕入先コード,仕入先名1\r\n20,名前\r\n", 1, u"仕入先名1"_s},
-        {"wrong type", u"Shiire"_s, "仕入先コード,仕入先名１\r\n20,甲\r\n2x,乙\r\n", 3, u"整数"_s},
+        {"wrong type", u"Shiire"_s, "仕入先コード,仕入先名１\r\n20,甲\r\n2x,乙\r\n", 3,
+         u"not a whole number"_s},
         {"bad date", u"GoodsMst"_s, "商品コード,登録日\r\n300000000009,2008/13/01\r\n", 2, u"登録日"_s},
         {"too wide", u"Shop"_s, "ＳＨＯＰコード,店舗名\r\n0003,北店\r\n00004,南店\r\n", 3,
          u"ＳＨＯＰコード"_s},
         {"key twice in the file", u"Shiire"_s, "仕入先コード,仕入先名１\r\n20,甲\r\n21,乙\r\n020,丙\r\n", 4,
-         u"2 行目"_s},
+         u"line 2"_s},
         {"key already in the table", u"Shiire"_s, "仕入先コード,仕入先名１\r\n20,甲\r\n2,乙\r\n", 3,
-         u"既に"_s},
+         u"already in table"_s},
         {"empty key", u"Shiire"_s, "仕入先コード,仕入先名１\r\n20,甲\r\n,乙\r\n", 3, u"仕入先コード"_s},
         {"no key column", u"Shiire"_s, "仕入先名１\r\n甲\r\n", 1, u"仕入先コード"_s},
-        {"bad row after a written batch", u"Shiire"_s, many + "2000,x,y\r\n", 702, u"項目"_s},
-        {"duplicate after a written batch", u"Shiire"_s, many + "9,停止\r\n", 702, u"既に"_s},
+        {"bad row after a written batch", u"Shiire"_s, many + "2000,x,y\r\n", 702, u"fields where"_s},
+        {"duplicate after a written batch", u"Shiire"_s, many + "9,停止\r\n", 702, u"already in table"_s},
     };
     for (const Case& c : cases) {
         const qint64 shiire = store.count(u"Shiire"_s), goods = store.count(u"GoodsMst"_s),
                      shops = store.count(u"Shop"_s);
         const Outcome r = storedb({u"import"_s, c.table, writeFile(u"bad.csv"_s, c.csv)});
         EXPECT_EQ(r.code, 1) << c.name;
-        EXPECT_TRUE(r.err.contains(u"%1 行目"_s.arg(c.line))) << c.name << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(u"line %1:"_s.arg(c.line))) << c.name << ": " << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(c.says)) << c.name << ": " << r.err.toStdString();
         EXPECT_EQ(store.count(u"Shiire"_s), shiire) << c.name;
         EXPECT_EQ(store.count(u"GoodsMst"_s), goods) << c.name;

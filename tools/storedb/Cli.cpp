@@ -22,22 +22,21 @@ Cli::Cli(const plat::Clock& clock, QProcessEnvironment env, QString appDir, QTex
     : m_clock(clock), m_env(std::move(env)), m_appDir(std::move(appDir)), m_out(out), m_err(err) {}
 
 QString Cli::usage() {
-    return QString::fromUtf8(
-        "使い方:\n"
+    return QStringLiteral(
+        "Usage:\n"
         "  storedb init [--force]\n"
-        "      インストールの設定 (VMPOS.INI [DATABASE]) が指す店舗データベースにテーブルを作ります。\n"
-        "      データのあるデータベースには何もしません。--force: テーブルを消して作り直します。\n"
+        "      Creates the tables in the store database the installation's settings name (VMPOS.INI\n"
+        "      [DATABASE]). A database that holds data is left alone; --force drops and recreates them.\n"
         "  storedb import TABLE FILE.csv\n"
-        "      CSV (UTF-8 または CP932、1 行目は項目名) をテーブルに取り込みます。\n"
-        "      誤りのある行があれば行番号を示し、何も取り込みません。\n"
+        "      Loads a CSV file (UTF-8 or CP932, a header row of field names) into a table. A bad row is\n"
+        "      reported with its line number and nothing is loaded.\n"
         "  storedb demo DIR [--goods N] [--date yyyy-mm-dd] [--slip-program PATH] [--force]\n"
-        "      DIR にデモのインストール (レジストリファイル、設定ファイル、日報、SQLite の店舗データベース) "
-        "を作ります。\n"
-        "      --goods: 商品の数 (既定 3000)  --date: 営業日 (既定 今日)\n"
-        "      --slip-program: SlipProgramName にするプログラム (既定 storedb と一緒に作られた Formprint)\n"
-        "      --force: 空でないフォルダに作り直します。\n"
-        "インストールはレジストリファイル "
-        "($VMPOS_REGISTRY、~/.config/velmaro/registry.ini、/etc/velmaro/registry.ini) で探します。\n");
+        "      Makes a demo installation in DIR: registry file, settings files, daily report and a SQLite\n"
+        "      store database with Japanese masters. --goods: number of goods (3000); --date: business day\n"
+        "      (today); --slip-program: SlipProgramName (the Formprint built beside storedb); --force:\n"
+        "      make it in a folder that is not empty.\n"
+        "The installation is found through the registry file: $VMPOS_REGISTRY,\n"
+        "~/.config/velmaro/registry.ini or /etc/velmaro/registry.ini.\n");
 }
 
 int Cli::usageError(const QString& text) {
@@ -58,7 +57,7 @@ QString Cli::builtProgram(const QString& folder, const QString& name) const {
 
 int Cli::run(const QStringList& args) {
     if (args.isEmpty())
-        return usageError(QString::fromUtf8("コマンドを指定してください"));
+        return usageError(QStringLiteral("no command given"));
     const QString command = args.first();
     const QStringList rest = args.mid(1);
     try {
@@ -73,7 +72,7 @@ int Cli::run(const QStringList& args) {
             m_out.flush();
             return Ok;
         }
-        return usageError(QString::fromUtf8("コマンド %1 はありません").arg(command));
+        return usageError(QStringLiteral("unknown command %1").arg(command));
     } catch (const ToolError& e) {
         m_err << e.text() << u'\n';
     } catch (const core::DbError& e) {
@@ -93,15 +92,15 @@ int Cli::init(const QStringList& args) {
         if (a == u"--force")
             force = true;
         else
-            return usageError(QString::fromUtf8("init に %1 は指定できません").arg(a));
+            return usageError(QStringLiteral("init does not take %1").arg(a));
     }
     const core::Settings settings = core::Settings::load(core::Program::Procura, plat::Registry::load(m_env));
     core::Database db(settings.database, u"storedb"_s);
     db.open();
     const StoreInit::Outcome outcome = StoreInit::run(db, force);
     m_out << (outcome == StoreInit::Outcome::Created
-                  ? QString::fromUtf8("店舗データベース %1 にテーブルを作りました\n")
-                  : QString::fromUtf8("店舗データベース %1 のテーブルを作り直しました\n"))
+                  ? QStringLiteral("Created the tables of the store database %1\n")
+                  : QStringLiteral("Dropped and created anew the tables of the store database %1\n"))
                  .arg(db.config().describe());
     m_out.flush();
     return Ok;
@@ -109,20 +108,20 @@ int Cli::init(const QStringList& args) {
 
 int Cli::import(const QStringList& args) {
     if (args.size() != 2)
-        return usageError(QString::fromUtf8("import にはテーブル名と CSV ファイルを指定してください"));
+        return usageError(QStringLiteral("import takes a table name and a CSV file"));
     const core::Settings settings = core::Settings::load(core::Program::Procura, plat::Registry::load(m_env));
     core::Database db(settings.database, u"storedb"_s);
     db.open();
     try {
         const ImportResult r = Importer(db).importFile(args.at(0), args.at(1));
-        m_out << QString::fromUtf8("テーブル %1 に %2 行を取り込みました (%3)\n")
+        m_out << QStringLiteral("Imported %2 rows into %1 (%3)\n")
                      .arg(r.table)
                      .arg(r.rows)
                      .arg(r.encoding == CsvReader::Encoding::Utf8 ? u"UTF-8"_s : u"CP932"_s);
         m_out.flush();
         return Ok;
     } catch (const ImportError& e) {
-        m_err << QString::fromUtf8("%1: %2。何も取り込んでいません\n").arg(args.at(1), e.text());
+        m_err << QStringLiteral("%1: %2. Nothing was imported.\n").arg(args.at(1), e.text());
         m_err.flush();
         return Failed;
     }
@@ -139,30 +138,30 @@ int Cli::demo(const QStringList& args) {
             options.force = true;
         } else if (a == u"--goods") {
             if (!hasValue)
-                return usageError(QString::fromUtf8("--goods には商品の数を付けてください"));
+                return usageError(QStringLiteral("--goods needs the number of goods"));
             bool ok = false;
             options.goods = args.at(++i).toLongLong(&ok);
             if (!ok || options.goods < 1 || options.goods > DemoInstallation::MaxGoods)
-                return usageError(QString::fromUtf8("--goods %1: 商品の数は 1 から %2 までです")
+                return usageError(QStringLiteral("--goods %1: the number of goods must be 1 to %2")
                                       .arg(args.at(i))
                                       .arg(DemoInstallation::MaxGoods));
         } else if (a == u"--date") {
             if (!hasValue || !ValueParser::parseDate(args.at(i + 1), &options.day))
-                return usageError(QString::fromUtf8("--date には yyyy-mm-dd の日付を付けてください"));
+                return usageError(QStringLiteral("--date needs a date yyyy-mm-dd"));
             ++i;
         } else if (a == u"--slip-program") {
             if (!hasValue)
-                return usageError(QString::fromUtf8("--slip-program にはプログラムのパスを付けてください"));
+                return usageError(QStringLiteral("--slip-program needs the path of a program"));
             options.slipProgram = args.at(++i);
             slipGiven = true;
         } else if (a.startsWith(u"--") || !options.dir.isEmpty()) {
-            return usageError(QString::fromUtf8("demo に %1 は指定できません").arg(a));
+            return usageError(QStringLiteral("demo does not take %1").arg(a));
         } else {
             options.dir = a;
         }
     }
     if (options.dir.isEmpty())
-        return usageError(QString::fromUtf8("demo にはインストールを作るフォルダを指定してください"));
+        return usageError(QStringLiteral("demo needs the folder to make the installation in"));
     if (!slipGiven)
         options.slipProgram = builtProgram(u"formprint"_s, u"Formprint"_s);
 
@@ -171,8 +170,8 @@ int Cli::demo(const QStringList& args) {
     const DemoResult r = DemoInstallation::create(options);
     const double seconds = double(timer.elapsed()) / 1000.0;
     const QString procura = builtProgram(u"procura"_s, u"Procura"_s);
-    m_out << QString::fromUtf8("デモのインストールを %1 に作りました (商品 %2、仕入先 %3、メーカー %4、店舗 "
-                               "%5、担当者 %6、部門 %7; %8 秒)\n")
+    m_out << QStringLiteral("Made a demo installation in %1: %2 goods, %3 suppliers, %4 makers, %5 shops, "
+                            "%6 staff, %7 departments (%8 s)\n")
                  .arg(r.inst.installDir)
                  .arg(r.counts.goods)
                  .arg(r.counts.suppliers)
@@ -181,8 +180,8 @@ int Cli::demo(const QStringList& args) {
                  .arg(r.counts.staff)
                  .arg(r.counts.genres)
                  .arg(seconds, 0, 'f', 1);
-    m_out << QString::fromUtf8("レジストリファイル: %1\n").arg(r.registryPath);
-    m_out << QString::fromUtf8("プログラムの起動: VMPOS_REGISTRY=%1 %2\n")
+    m_out << QStringLiteral("Registry file: %1\n").arg(r.registryPath);
+    m_out << QStringLiteral("Start a program with it: VMPOS_REGISTRY=%1 %2\n")
                  .arg(r.registryPath, procura.isEmpty() ? u"Procura"_s : procura);
     m_out.flush();
     return Ok;

@@ -28,9 +28,9 @@ QString CsvReader::decode(const QByteArray& bytes, Encoding* used) {
             bool lineOk = true;
             plat::cp932::decode(lines.at(i), &lineOk);
             if (!lineOk)
-                throw ImportError(int(i + 1), QString::fromUtf8("UTF-8 でも CP932 でもない文字があります"));
+                throw ImportError(int(i + 1), QStringLiteral("the text is neither UTF-8 nor CP932"));
         }
-        throw ImportError(1, QString::fromUtf8("UTF-8 でも CP932 でもない文字があります"));
+        throw ImportError(1, QStringLiteral("the text is neither UTF-8 nor CP932"));
     }
     if (used)
         *used = Encoding::Cp932;
@@ -67,7 +67,7 @@ bool CsvReader::next(CsvRecord& record) {
             ++m_pos;
             for (;;) {
                 if (m_pos >= n)
-                    throw ImportError(startLine, QString::fromUtf8("引用符で始まる項目が閉じられていません"));
+                    throw ImportError(startLine, QStringLiteral("a quoted field is not closed"));
                 const QChar c = m_text.at(m_pos);
                 if (c == u'"') {
                     if (m_pos + 1 < n && m_text.at(m_pos + 1) == u'"') {
@@ -86,7 +86,7 @@ bool CsvReader::next(CsvRecord& record) {
             if (m_pos < n && m_text.at(m_pos) != u',' && m_text.at(m_pos) != u'\n' &&
                 !(m_text.at(m_pos) == u'\r' && m_pos + 1 < n && m_text.at(m_pos + 1) == u'\n') &&
                 !(m_text.at(m_pos) == u'\r' && m_pos + 1 == n))
-                throw ImportError(m_line, QString::fromUtf8("閉じ引用符の後に文字があります"));
+                throw ImportError(m_line, QStringLiteral("text follows the closing quote of a field"));
         } else {
             const qsizetype start = m_pos;
             while (m_pos < n) {
@@ -96,8 +96,7 @@ bool CsvReader::next(CsvRecord& record) {
                 if (c == u'\r' && (m_pos + 1 == n || m_text.at(m_pos + 1) == u'\n'))
                     break;
                 if (c == u'"')
-                    throw ImportError(m_line,
-                                      QString::fromUtf8("引用符で囲まれていない項目に引用符があります"));
+                    throw ImportError(m_line, QStringLiteral("a quote inside a field that is not quoted"));
                 ++m_pos;
             }
             field = m_text.mid(start, m_pos - start);

@@ -22,12 +22,12 @@ constexpr int DailyReportSize = 65536;
 
 void makeDir(const QString& path) {
     if (!QDir().mkpath(path))
-        throw ToolError(QString::fromUtf8("フォルダ %1 を作れません").arg(path));
+        throw ToolError(QStringLiteral("cannot create the folder %1").arg(path));
 }
 
 void removeFile(const QString& path) {
     if (QFileInfo::exists(path) && !QFile::remove(path))
-        throw ToolError(QString::fromUtf8("ファイル %1 を消せません").arg(path));
+        throw ToolError(QStringLiteral("cannot remove the file %1").arg(path));
 }
 
 void removeDatabaseFiles(const QString& path) {
@@ -40,14 +40,14 @@ void saveIni(plat::IniFile& ini, const QString& path) {
         ini.saveAs(path);
     } catch (const std::runtime_error& e) {
         throw ToolError(
-            QString::fromUtf8("ファイル %1 を書けません: %2").arg(path, QString::fromUtf8(e.what())));
+            QStringLiteral("cannot write the file %1: %2").arg(path, QString::fromUtf8(e.what())));
     }
 }
 
 void writeZeroFile(const QString& path, int size) {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(QByteArray(size, '\0')) != size || !f.commit())
-        throw ToolError(QString::fromUtf8("ファイル %1 を書けません: %2").arg(path, f.errorString()));
+        throw ToolError(QStringLiteral("cannot write the file %1: %2").arg(path, f.errorString()));
 }
 
 QString dayText(const QDate& d) {
@@ -99,16 +99,17 @@ DemoCounts DemoInstallation::buildDatabase(const QString& path, const DemoOption
 
 DemoResult DemoInstallation::create(const DemoOptions& options) {
     if (options.dir.isEmpty())
-        throw ToolError(QString::fromUtf8("デモを作るフォルダを指定してください"));
+        throw ToolError(QStringLiteral("name the folder for the demo installation"));
     if (options.goods < 1 || options.goods > MaxGoods)
-        throw ToolError(QString::fromUtf8("商品の数は 1 から %1 までです").arg(MaxGoods));
+        throw ToolError(QStringLiteral("the number of goods must be 1 to %1").arg(MaxGoods));
     if (!options.day.isValid())
-        throw ToolError(QString::fromUtf8("営業日の日付が正しくありません"));
+        throw ToolError(QStringLiteral("the business day is not a valid date"));
     QString slipProgram;
     if (!options.slipProgram.isEmpty()) {
         const QFileInfo program(options.slipProgram);
         if (!program.isFile() || !program.isExecutable())
-            throw ToolError(QString::fromUtf8("伝票印刷プログラム %1 がありません").arg(options.slipProgram));
+            throw ToolError(QStringLiteral("the slip program %1 does not exist or cannot be run")
+                                .arg(options.slipProgram));
         slipProgram = program.absoluteFilePath();
     }
 
@@ -116,8 +117,8 @@ DemoResult DemoInstallation::create(const DemoOptions& options) {
     const QDir folder(dir);
     if (folder.exists() && !folder.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden) &&
         !options.force)
-        throw ToolError(QString::fromUtf8("フォルダ %1 は空ではありません。何も変更していません。"
-                                          "中のインストールを作り直すには --force を付けてください")
+        throw ToolError(QStringLiteral("The folder %1 is not empty. Nothing was changed. To make the demo "
+                                       "installation in it anew, add --force.")
                             .arg(dir));
 
     DemoResult result;
@@ -142,7 +143,7 @@ DemoResult DemoInstallation::create(const DemoOptions& options) {
     }
     removeDatabaseFiles(dbPath);
     if (!QFile::rename(building, dbPath))
-        throw ToolError(QString::fromUtf8("ファイル %1 を %2 にできません").arg(building, dbPath));
+        throw ToolError(QStringLiteral("cannot rename %1 to %2").arg(building, dbPath));
 
     const QString shop = QString::fromLatin1(ShopCode);
     {

@@ -69,7 +69,9 @@ public:
         }
     }
 
-    int batchRows() const { return m_bulk.batchRows(); }
+    // Rows checked against the table with one statement, then written (BulkInsert splits them into
+    // its own statements).
+    static constexpr int BatchRows = 500;
     bool hasKey() const { return !m_keyFields.isEmpty(); }
     const QList<int>& keyColumns() const { return m_keyColumns; }
     const QList<const Field*>& keyFields() const { return m_keyFields; }
@@ -84,7 +86,7 @@ public:
             m_bulk.insert(batch.values);
         } catch (const core::DbError& e) {
             throw ImportError(batch.lines.first(),
-                              QString::fromUtf8("%1 行目までのどれかの行をデータベースが受け付けません: %2")
+                              QStringLiteral("the database refused one of the rows up to line %1: %2")
                                   .arg(batch.lines.last())
                                   .arg(e.text()));
         }
@@ -126,7 +128,7 @@ private:
         }
         if (firstLine > 0)
             throw ImportError(firstLine,
-                              QString::fromUtf8("キー %1 = %2 はテーブル %3 に既にあります")
+                              QStringLiteral("key %1 = %2 is already in table %3")
                                   .arg(keyNames.join(QStringLiteral(", ")), firstKey, m_table.name));
     }
 
@@ -142,10 +144,10 @@ private:
 ImportResult Importer::importFile(const QString& tableName, const QString& path) {
     QFile file(plat::paths::resolve(path));
     if (!file.open(QIODevice::ReadOnly))
-        throw ToolError(QString::fromUtf8("ファイル %1 を読めません: %2").arg(path, file.errorString()));
+        throw ToolError(QStringLiteral("cannot read the file %1: %2").arg(path, file.errorString()));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw ToolError(QString::fromUtf8("ファイル %1 を読めません: %2").arg(path, file.errorString()));
+        throw ToolError(QStringLiteral("cannot read the file %1: %2").arg(path, file.errorString()));
     return importBytes(tableName, bytes);
 }
 
@@ -155,14 +157,12 @@ ImportResult Importer::importBytes(const QString& tableName, const QByteArray& b
         QStringList names;
         for (const Table& t : core::schema::tables())
             names << t.name;
-        throw ToolError(QString::fromUtf8("テーブル %1 はありません (テーブル: %2)")
+        throw ToolError(QStringLiteral("there is no table %1 (the tables: %2)")
                             .arg(tableName, names.join(QStringLiteral(", "))));
     }
     if (core::schema::missingTables(m_db).contains(table->name))
-        throw ToolError(
-            QString::fromUtf8(
-                "店舗データベース %1 にテーブル %2 がありません。先に storedb init を実行してください")
-                .arg(m_db.config().describe(), table->name));
+        throw ToolError(QStringLiteral("the store database %1 has no table %2: run storedb init first")
+                            .arg(m_db.config().describe(), table->name));
 
     ImportResult result;
     result.table = table->name;
@@ -170,7 +170,7 @@ ImportResult Importer::importBytes(const QString& tableName, const QByteArray& b
 
     CsvRecord record;
     if (!reader.next(record))
-        throw ImportError(1, QString::fromUtf8("見出し行 (項目名の行) がありません"));
+        throw ImportError(1, QStringLiteral("the header row of field names is missing"));
     const int headerLine = record.line;
     QStringList header;
     QList<const Field*> fields;
@@ -178,16 +178,16 @@ ImportResult Importer::importBytes(const QString& tableName, const QByteArray& b
         const QString name = trimAscii(raw);
         const Field* f = table->field(name);
         if (!f)
-            throw ImportError(headerLine,
-                              QString::fromUtf8("項目 %1 はテーブル %2 にありません").arg(name, table->name));
+            throw ImportError(headerLine, QStringLiteral("table %2 has no field %1").arg(name, table->name));
         if (header.contains(name))
-            throw ImportError(headerLine, QString::fromUtf8("項目 %1 が見出し行に二度あります").arg(name));
+            throw ImportError(headerLine,
+                              QStringLiteral("field %1 is named twice in the header row").arg(name));
         header << name;
         fields << f;
     }
     for (const QString& k : table->primaryKey)
         if (!header.contains(k))
-            throw ImportError(headerLine, QString::fromUtf8("キー項目 %1 が見出し行にありません").arg(k));
+            throw ImportError(headerLine, QStringLiteral("the header row lacks the key field %1").arg(k));
 
     core::WriteTransaction tx(m_db);
     TableLoad load(m_db, *table, header);
@@ -196,9 +196,9 @@ ImportResult Importer::importBytes(const QString& tableName, const QByteArray& b
     const int cols = int(header.size());
     while (reader.next(record)) {
         if (record.fields.size() != cols)
-            throw ImportError(record.line, QString::fromUtf8("項目が %1 個あります。見出し行は %2 個です")
-                                               .arg(record.fields.size())
-                                               .arg(cols));
+            throw ImportError(
+                record.line,
+                QStringLiteral("%1 fields where the header row has %2").arg(record.fields.size()).arg(cols));
         const qsizetype base = batch.values.size();
         for (int c = 0; c < cols; ++c) {
             QVariant v;
@@ -214,14 +214,14 @@ ImportResult Importer::importBytes(const QString& tableName, const QByteArray& b
                 const Field* f = load.keyFields().at(k);
                 const QVariant& v = batch.values.at(base + load.keyColumns().at(k));
                 if (v.isNull())
-                    throw ImportError(record.line, QString::fromUtf8("キー項目 %1 が空です").arg(f->name));
+                    throw ImportError(record.line, QStringLiteral("the key field %1 is empty").arg(f->name));
                 parts << keyText(f->type, v);
                 keyValues << v;
             }
             const QString key = parts.join(QChar(0x1f));
             const auto seen = seenKeys.constFind(key);
             if (seen != seenKeys.constEnd())
-                throw ImportError(record.line, QString::fromUtf8("キー %1 は %2 行目と重複しています")
+                throw ImportError(record.line, QStringLiteral("key %1 repeats the one on line %2")
                                                    .arg(parts.join(QStringLiteral(", ")))
                                                    .arg(*seen));
             seenKeys.insert(key, record.line);
@@ -229,7 +229,7 @@ ImportResult Importer::importBytes(const QString& tableName, const QByteArray& b
             batch.keyValues << keyValues;
         }
         batch.lines << record.line;
-        if (batch.lines.size() == load.batchRows()) {
+        if (batch.lines.size() == TableLoad::BatchRows) {
             load.write(batch);
             result.rows += batch.lines.size();
             batch.clear();

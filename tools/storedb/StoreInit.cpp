@@ -23,11 +23,11 @@ StoreInit::Outcome StoreInit::run(core::Database& db, bool force) {
                 continue;
             const qint64 rows = db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t.name)).toLongLong();
             if (rows > 0)
-                filled << QString::fromUtf8("%1 %2 行").arg(t.name).arg(rows);
+                filled << QStringLiteral("%1: %2 rows").arg(t.name).arg(rows);
         }
         throw ToolError(
-            QString::fromUtf8("店舗データベース %1 には既にデータがあります (%2)。何も変更していません。"
-                              "テーブルを消して作り直すには --force を付けてください")
+            QStringLiteral("The store database %1 already holds data (%2). Nothing was changed. To drop its "
+                           "tables and create them anew, add --force.")
                 .arg(db.config().describe(), filled.join(QStringLiteral(", "))));
     }
 

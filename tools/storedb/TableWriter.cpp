@@ -17,7 +17,7 @@ QStringList TableWriter::fieldNames(const core::schema::Table& t) {
 const core::schema::Table& TableWriter::lookup(const QString& name) {
     const core::schema::Table* t = core::schema::table(name);
     if (!t)
-        throw ToolError(QString::fromUtf8("テーブル %1 はありません").arg(name));
+        throw ToolError(QStringLiteral("there is no table %1").arg(name));
     return *t;
 }
 
@@ -47,7 +47,7 @@ int TableWriter::column(const QString& field) const {
     for (qsizetype i = 0; i < m_table->fields.size(); ++i)
         if (m_table->fields.at(i).name == field)
             return int(i);
-    throw ToolError(QString::fromUtf8("テーブル %1 に項目 %2 がありません").arg(m_table->name, field));
+    throw ToolError(QStringLiteral("table %1 has no field %2").arg(m_table->name, field));
 }
 
 void TableWriter::beginRow() {

@@ -20,7 +20,7 @@ private:
 class ImportError : public ToolError {
 public:
     ImportError(int line, const QString& text)
-        : ToolError(QString::fromUtf8("%1 行目: %2").arg(line).arg(text)), m_line(line), m_reason(text) {}
+        : ToolError(QStringLiteral("line %1: %2").arg(line).arg(text)), m_line(line), m_reason(text) {}
     int line() const { return m_line; }
     QString reason() const { return m_reason; }
 

@@ -82,7 +82,7 @@ bool ValueParser::parse(const Field& field, const QString& text, QVariant* value
     case Field::Type::Text: {
         const qsizetype chars = text.toUcs4().size();
         if (field.width > 0 && chars > field.width) {
-            *error = QString::fromUtf8("項目 %1: 「%2」は %3 文字で、この項目には %4 文字までしか入りません")
+            *error = QStringLiteral("field %1: \"%2\" has %3 characters, the field holds %4")
                          .arg(field.name, shown)
                          .arg(chars)
                          .arg(field.width);
@@ -97,7 +97,7 @@ bool ValueParser::parse(const Field& field, const QString& text, QVariant* value
         bool ok = false;
         const qint64 n = re.match(t).hasMatch() ? t.toLongLong(&ok) : 0;
         if (!ok) {
-            *error = QString::fromUtf8("項目 %1: 「%2」は整数ではありません").arg(field.name, shown);
+            *error = QStringLiteral("field %1: \"%2\" is not a whole number").arg(field.name, shown);
             return false;
         }
         *value = n;
@@ -106,7 +106,7 @@ bool ValueParser::parse(const Field& field, const QString& text, QVariant* value
     case Field::Type::Date: {
         QDate d;
         if (!parseDate(trimAscii(text), &d)) {
-            *error = QString::fromUtf8("項目 %1: 「%2」は日付 (yyyy/mm/dd または yyyy-mm-dd) ではありません")
+            *error = QStringLiteral("field %1: \"%2\" is not a date (yyyy/mm/dd or yyyy-mm-dd)")
                          .arg(field.name, shown);
             return false;
         }
@@ -116,7 +116,7 @@ bool ValueParser::parse(const Field& field, const QString& text, QVariant* value
     case Field::Type::Timestamp: {
         QDateTime s;
         if (!parseTimestamp(trimAscii(text), &s)) {
-            *error = QString::fromUtf8("項目 %1: 「%2」は日時 (yyyy/mm/dd hh:mm:ss) ではありません")
+            *error = QStringLiteral("field %1: \"%2\" is not a date and time (yyyy/mm/dd hh:mm:ss)")
                          .arg(field.name, shown);
             return false;
         }
@@ -133,8 +133,7 @@ bool ValueParser::parse(const Field& field, const QString& text, QVariant* value
             *value = false;
             return true;
         }
-        *error = QString::fromUtf8("項目 %1: 「%2」は true, false, 1, 0 のどれでもありません")
-                     .arg(field.name, shown);
+        *error = QStringLiteral("field %1: \"%2\" is not true, false, 1 or 0").arg(field.name, shown);
         return false;
     }
     }
