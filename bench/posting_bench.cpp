@@ -7,7 +7,7 @@
 //
 // DIR is a demo installation (storedb demo DIR --goods N). The SQLite run works on a copy of its
 // database; with --pg the masters are copied into a new PostgreSQL database, dropped at the end.
-// Prints "NAME: ours=… floor=… ratio=…" with the medians in milliseconds.
+// Prints "posting/CASE/ENGINE: ours=… floor=… ratio=…" with the medians in milliseconds.
 
 #include <procura/LineRules.h>
 #include <procura/PostSlip.h>
@@ -316,7 +316,7 @@ void runEngine(const QString& engine, Store& store, const std::vector<GoodsRow>&
         double ms = 0;
         // The order.
         const procura::PostSlipResult order = store.post(header(Mode::Order), grid(Mode::Order, pick()), &ms);
-        figures[u"order"_s].ours.push_back(ms);
+        figures[u"order_200"_s].ours.push_back(ms);
         // The purchase of it in full.
         procura::SlipHeader h = header(Mode::Purchase);
         procura::SlipGrid g(s.stocking());
@@ -327,32 +327,31 @@ void runEngine(const QString& engine, Store& store, const std::vector<GoodsRow>&
         h.slipNumberText = order.slipNumber;
         procura::LineRules(Mode::Purchase, true, options).receiveAll(g);
         const procura::PostSlipResult purchase = store.post(h, g, &ms);
-        figures[u"purchase against the order"_s].ours.push_back(ms);
+        figures[u"purchase_against_order_200"_s].ours.push_back(ms);
         // A return of other goods.
         const procura::PostSlipResult ret = store.post(header(Mode::Return), grid(Mode::Return, pick()), &ms);
-        figures[u"return"_s].ours.push_back(ms);
+        figures[u"return_200"_s].ours.push_back(ms);
 
         // The floors: the same rows under slip numbers of another day, which no serial sees.
         const QString serial = core::formatSerial(round + 1);
         const QString floorOrder = floorDay + u"0"_s + serial;
         qint64 next = db.scalar(u"SELECT MAX(処理ナンバー) FROM Hattyu"_s).toLongLong() + 1;
         Floor fo = floorFor(db, order.slipNumber, floorOrder, next, Mode::Order, store.day());
-        figures[u"order"_s].floor.push_back(fo.run(db));
+        figures[u"order_200"_s].floor.push_back(fo.run(db));
         const qint64 floorOrderFirst = next;
         next += Lines;
         Floor fp =
             floorFor(db, purchase.slipNumber, floorDay + u"2"_s + serial, next, Mode::Purchase, store.day());
         addOrderUpdate(fp, floorOrderFirst, Lines, floorOrder, store.day());
-        figures[u"purchase against the order"_s].floor.push_back(fp.run(db));
+        figures[u"purchase_against_order_200"_s].floor.push_back(fp.run(db));
         next += Lines;
         Floor fr = floorFor(db, ret.slipNumber, floorDay + u"3"_s + serial, next, Mode::Return, store.day());
-        figures[u"return"_s].floor.push_back(fr.run(db));
+        figures[u"return_200"_s].floor.push_back(fr.run(db));
     }
     for (const auto& [name, f] : figures) {
         const double ours = median(f.ours), floor = median(f.floor);
-        std::printf("posting %s %d lines (%s): ours=%.2fms floor=%.2fms ratio=%.2f\n",
-                    name.toUtf8().constData(), Lines, engine.toUtf8().constData(), ours, floor,
-                    floor > 0 ? ours / floor : 0.0);
+        std::printf("posting/%s/%s: ours=%.2fms floor=%.2fms ratio=%.2f\n", name.toUtf8().constData(),
+                    engine.toUtf8().constData(), ours, floor, floor > 0 ? ours / floor : 0.0);
         std::fflush(stdout);
     }
 }
