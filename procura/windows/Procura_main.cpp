@@ -1,5 +1,6 @@
 #include "Procura_main.h"
 
+#include "HeaderEntry.h"
 #include "SlipGridModel.h"
 
 #include <platform/Paths.h>
@@ -113,6 +114,8 @@ Tfrm_OrderInputMain::Tfrm_OrderInputMain(OrderEntryContext& ctx, QWidget* parent
         pnlMessage->repaint();
     });
     runStartUp();
+    m_headerEntry = std::make_unique<HeaderEntry>(*this, m_ctx);
+    m_headerEntry->start();
 }
 
 Tfrm_OrderInputMain::~Tfrm_OrderInputMain() {
@@ -644,6 +647,10 @@ void Tfrm_OrderInputMain::btnF3Click() {
 }
 
 void Tfrm_OrderInputMain::btnF4Click() {
+    if (m_state.mode == Mode::Order) {
+        m_headerEntry->headerCorrection();
+        return;
+    }
     featureNotBuilt(key(4)->text().mid(3));
 }
 
@@ -653,6 +660,7 @@ void Tfrm_OrderInputMain::btnF5Click() {
 
 void Tfrm_OrderInputMain::btnF6Click() {
     featureNotBuilt(u"商品検索"_s);
+    recheckGridEntry();
 }
 
 void Tfrm_OrderInputMain::btnF7Click() {
@@ -686,8 +694,15 @@ void Tfrm_OrderInputMain::btnF11Click() {
 }
 
 void Tfrm_OrderInputMain::headerFieldEnter(QLineEdit* field) {
-    Q_UNUSED(field);
-    featureNotBuilt(u"伝票ヘッダーの入力"_s);
+    m_headerEntry->enter(field);
+}
+
+SlipHeader& Tfrm_OrderInputMain::header() {
+    return m_headerEntry->header();
+}
+
+bool Tfrm_OrderInputMain::recheckGridEntry() {
+    return m_headerEntry->recheckGridEntry();
 }
 
 QString Tfrm_OrderInputMain::maskedText(const QLineEdit* field) {
@@ -797,6 +812,8 @@ void Tfrm_OrderInputMain::applyChange(const ScreenChange& c) {
 
 void Tfrm_OrderInputMain::resetSlip() {
     applyChange(ModeTable::reset(m_state.mode, m_opt));
+    if (m_headerEntry)
+        m_headerEntry->slipReset();
 }
 
 void Tfrm_OrderInputMain::showMessage(const QString& text) {

@@ -26,6 +26,8 @@ class QTimer;
 namespace procura {
 
 class SlipGridModel;
+class HeaderEntry;
+class SlipHeader;
 
 // The main window of the order entry and receiving program: one slip at a time, in one of four
 // modes (order, order correction, purchase, purchase return) switched with F7 and F8.
@@ -95,6 +97,13 @@ public:
     // Enter in a header field (txtDenNo, txtHatsuDay, txtNounyuDay, txtShiire, txtShop, txtTanCD,
     // txtSDenNo), whatever the field holds.
     void headerFieldEnter(QLineEdit* field);
+    // The slip header in step with the fields: mode, texts, the supplier, shop and staff records
+    // the lookups found, the loaded slip (HeaderEntry keeps it).
+    SlipHeader& header();
+    // The header check of entering the grid, run again; the goods search (F6) calls it after its
+    // dialog. True when the header is complete; otherwise the message was shown and the focus is
+    // on the missing field.
+    bool recheckGridEntry();
     // A field's text as the masked date fields show it, blanks as spaces: "    /  /  " when empty,
     // "2008/13/  " half typed; other fields as they are.
     static QString maskedText(const QLineEdit* field);
@@ -135,6 +144,7 @@ private:
     OrderEntryState m_state;
     SlipGrid m_grid;
     std::unique_ptr<StartUp> m_startUp;
+    std::unique_ptr<HeaderEntry> m_headerEntry;
     StartUp::Outcome m_startOutcome = StartUp::Outcome::Ready;
     ModeOptions m_opt;
     bool m_compact = false;

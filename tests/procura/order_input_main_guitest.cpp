@@ -376,9 +376,12 @@ TEST(OrderInputMain, ModeSwitchFollowsSettings) {
 TEST(OrderInputMain, EscAfterLinesResetsTheSlip) {
     Screen s;
     Tfrm_OrderInputMain& w = s.open();
-    s.press(Qt::Key_F7); // purchase mode
-    QTest::keyClicks(s.find(u"txtShiire"_s), u"1"_s);
-    QTest::keyClicks(s.find(u"txtTanCD"_s), u"2"_s);
+    s.press(Qt::Key_F7);     // purchase mode
+    s.press(Qt::Key_Return); // a new purchase number
+    QTest::keyClicks(QApplication::focusWidget(), u"1"_s); // supplier
+    s.press(Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), u"2"_s); // staff
+    s.press(Qt::Key_Return);
     s.typeLine(u"100000000001"_s);
     s.typeLine(u"100000000002"_s);
     ASSERT_EQ(w.grid().cell(1, SlipGrid::Code), u"100000000002"_s);
@@ -447,6 +450,10 @@ TEST(OrderInputMain, ClosingWithLinesAsksFirst) {
     Screen s;
     s.fx.setProcura(u"OTHER"_s, u"ENDPGNAME"_s, s.program(u"Menu"_s));
     Tfrm_OrderInputMain& w = s.open();
+    for (const QString& field : {u"txtShiire"_s, u"txtShop"_s, u"txtTanCD"_s}) {
+        QTest::keyClicks(s.find(field), u"1"_s);
+        QTest::keyClick(s.find(field), Qt::Key_Return);
+    }
     s.typeLine(u"100000000001"_s);
     s.prompt.queueAnswers({false});
     s.press(Qt::Key_F1);
@@ -494,14 +501,9 @@ TEST(OrderInputMain, KeysNotBuiltSaySo) {
     QTest::keyClicks(date, u"200813"_s);
     EXPECT_EQ(Tfrm_OrderInputMain::maskedText(date), u"2008/13/  "_s);
     QTest::keyClick(date, Qt::Key_Return);
-    EXPECT_FALSE(w.message().isEmpty());
+    EXPECT_EQ(s.prompt.texts(), QStringList{u"入力日付エラー"_s});
     s.press(Qt::Key_Escape);
-    w.showMessage({});
-    s.press(Qt::Key_F7);
-    s.find(u"btnF6"_s)->show();
-    s.press(Qt::Key_F6);
-    EXPECT_FALSE(w.message().isEmpty());
-    EXPECT_TRUE(s.prompt.entries.isEmpty());
+    EXPECT_EQ(s.text(u"txtHatsuDay"_s), u"2008/05/01"_s);
 }
 
 TEST(OrderInputMain, DoubleClickOnStatusBarGivesPlainColours) {
