@@ -1,6 +1,7 @@
 #include "Procura_main.h"
 
 #include "HeaderEntry.h"
+#include "LinesEntry.h"
 #include "SlipGridModel.h"
 
 #include <platform/Paths.h>
@@ -113,6 +114,7 @@ Tfrm_OrderInputMain::Tfrm_OrderInputMain(OrderEntryContext& ctx, QWidget* parent
         showMessage(text);
         pnlMessage->repaint();
     });
+    m_lines = std::make_unique<LinesEntry>(*this, m_ctx);
     runStartUp();
     m_headerEntry = std::make_unique<HeaderEntry>(*this, m_ctx);
     m_headerEntry->start();
@@ -643,7 +645,7 @@ void Tfrm_OrderInputMain::btnF2Click() {
 }
 
 void Tfrm_OrderInputMain::btnF3Click() {
-    featureNotBuilt(u"行削除"_s);
+    m_lines->btnF3Click();
 }
 
 void Tfrm_OrderInputMain::btnF4Click() {
@@ -651,15 +653,16 @@ void Tfrm_OrderInputMain::btnF4Click() {
         m_headerEntry->headerCorrection();
         return;
     }
-    featureNotBuilt(key(4)->text().mid(3));
+    if (!m_lines->btnF4Click())
+        featureNotBuilt(key(4)->text().mid(3));
 }
 
 void Tfrm_OrderInputMain::btnF5Click() {
-    featureNotBuilt(u"入荷"_s);
+    m_lines->btnF5Click();
 }
 
 void Tfrm_OrderInputMain::btnF6Click() {
-    featureNotBuilt(u"商品検索"_s);
+    m_lines->btnF6Click();
     recheckGridEntry();
 }
 

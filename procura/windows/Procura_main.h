@@ -25,6 +25,7 @@ class QTimer;
 
 namespace procura {
 
+class LinesEntry;
 class SlipGridModel;
 class HeaderEntry;
 class SlipHeader;
@@ -63,6 +64,8 @@ public:
     bool refused() const { return m_state.startupError && m_startOutcome == StartUp::Outcome::Refused; }
 
     SlipGrid& grid() { return m_grid; }
+    // The line entry on grdMain: editable cells, Enter in the cells, totals, line check, F3-F6.
+    LinesEntry* lines() const { return m_lines.get(); }
     SlipGridModel* gridModel() { return m_gridModel; }
     QWidget* historyPanel() const;
 
@@ -145,6 +148,7 @@ private:
     SlipGrid m_grid;
     std::unique_ptr<StartUp> m_startUp;
     std::unique_ptr<HeaderEntry> m_headerEntry;
+    std::unique_ptr<LinesEntry> m_lines;
     StartUp::Outcome m_startOutcome = StartUp::Outcome::Ready;
     ModeOptions m_opt;
     bool m_compact = false;

@@ -384,7 +384,7 @@ TEST(OrderInputMain, EscAfterLinesResetsTheSlip) {
     s.press(Qt::Key_Return);
     s.typeLine(u"100000000001"_s);
     s.typeLine(u"100000000002"_s);
-    ASSERT_EQ(w.grid().cell(1, SlipGrid::Code), u"100000000002"_s);
+    ASSERT_EQ(w.grid().goodsCode(1), u"100000000002"_s);
     s.find(u"btnF3"_s)->show();
     s.find(u"btnF10"_s)->show();
     s.press(Qt::Key_Escape);
@@ -461,7 +461,7 @@ TEST(OrderInputMain, ClosingWithLinesAsksFirst) {
     EXPECT_EQ(s.prompt.entries[0].kind, u"question"_s);
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(s.shell.opened.isEmpty());
-    EXPECT_EQ(w.grid().cell(1, SlipGrid::Code), u"100000000001"_s);
+    EXPECT_EQ(w.grid().goodsCode(1), u"100000000001"_s);
     s.prompt.queueAnswers({false});
     w.close();
     EXPECT_TRUE(w.isVisible());

@@ -1,0 +1,166 @@
+#include "SlipGridDelegate.h"
+
+#include "CellEditor.h"
+#include "LinesEntry.h"
+
+#include <procura/LineRules.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
+
+namespace procura {
+
+namespace {
+
+using C = SlipGrid::Column;
+
+} // namespace
+
+SlipGridDelegate::SlipGridDelegate(LinesEntry& lines, QObject* parent)
+    : QStyledItemDelegate(parent), m_lines(lines) {}
+
+CellShade SlipGridDelegate::shade(Mode mode, const SlipGrid& grid, int row, const QString& shopText,
+                                  bool focused, bool selected) {
+    if (focused)
+        return CellShade::Focused;
+    const QString mark = grid.cell(row, C::Mark);
+    switch (mode) {
+    case Mode::Purchase: {
+        const QString q = grid.cell(row, C::Quantity);
+        if (!q.isEmpty() && q != u"0")
+            return CellShade::Received;
+        break;
+    }
+    case Mode::Return:
+        if (!grid.cell(row, C::No).isEmpty())
+            return CellShade::Returned;
+        break;
+    case Mode::Correction:
+        if (mark == LineRules::markCancelled())
+            return CellShade::Cancelled;
+        if (mark == LineRules::markRaised())
+            return CellShade::Raised;
+        if (mark == LineRules::markLowered())
+            return CellShade::Lowered;
+        if (!mark.isEmpty())
+            return selected ? CellShade::Plain : CellShade::OtherMark;
+        return CellShade::Plain;
+    case Mode::Order:
+        break;
+    }
+    if (!mark.isEmpty() && mark != shopText)
+        return CellShade::ForeignMark;
+    return CellShade::Plain;
+}
+
+QColor SlipGridDelegate::colour(CellShade shade, const QPalette& palette) {
+    switch (shade) {
+    case CellShade::Focused:
+        return palette.color(QPalette::Highlight);
+    case CellShade::Received:
+        return QColor(255, 128, 64);
+    case CellShade::Returned:
+        return QColor(255, 220, 225);
+    case CellShade::Cancelled:
+        return QColor(255, 0, 0);
+    case CellShade::Raised:
+        return QColor(251, 255, 180);
+    case CellShade::Lowered:
+        return QColor(201, 255, 254);
+    case CellShade::OtherMark:
+    case CellShade::ForeignMark:
+        return QColor(255, 255, 0);
+    case CellShade::Plain:
+        break;
+    }
+    return palette.color(QPalette::Base);
+}
+
+Qt::Alignment SlipGridDelegate::alignment(int column) {
+    switch (column) {
+    case C::Mark:
+        return Qt::AlignCenter;
+    case C::Code:
+    case C::Second:
+    case C::Name:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    default:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    }
+}
+
+void SlipGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const {
+    const int row = index.row() + 1;
+    const bool focused = option.state & QStyle::State_HasFocus;
+    const bool selected = option.state & QStyle::State_Selected;
+    const CellShade s = shade(m_lines.mode(), m_lines.grid(), row, m_lines.shopText(), focused, selected);
+    painter->save();
+    painter->fillRect(option.rect, colour(s, option.palette));
+    painter->setFont(option.font);
+    painter->setPen(
+        option.palette.color(s == CellShade::Focused ? QPalette::HighlightedText : QPalette::Text));
+    const QRect text = option.rect.adjusted(2, 0, -2, 0);
+    painter->drawText(
+        text, int(alignment(index.column())),
+        option.fontMetrics.elidedText(m_lines.grid().cell(row, index.column()), Qt::ElideNone, text.width()));
+    if (focused) {
+        QStyleOptionFocusRect f;
+        f.initFrom(option.widget);
+        f.rect = option.rect;
+        f.state = option.state | QStyle::State_KeyboardFocusChange;
+        f.backgroundColor = colour(s, option.palette);
+        const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+        style->drawPrimitive(QStyle::PE_FrameFocusRect, &f, painter, option.widget);
+    }
+    painter->restore();
+}
+
+QWidget* SlipGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                        const QModelIndex& index) const {
+    const int column = index.column();
+    if (!m_lines.editable(index.row() + 1, column))
+        return nullptr;
+    auto* e = new CellEditor(
+        [this, column](const QString& text, QChar c) { return m_lines.accepts(column, text, c); }, parent);
+    e->setObjectName(QStringLiteral("cellEditor"));
+    e->setMaxLength(LineRules::maxLength(column));
+    e->setAlignment(alignment(column));
+    e->setFont(option.font);
+    m_editor = e;
+    return e;
+}
+
+void SlipGridDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {
+    if (editor == m_editor)
+        m_editor = nullptr;
+    QStyledItemDelegate::destroyEditor(editor, index);
+}
+
+void SlipGridDelegate::finishEditing(bool commit) {
+    CellEditor* e = m_editor;
+    if (!e)
+        return;
+    m_editor = nullptr;
+    if (commit)
+        emit commitData(e);
+    emit closeEditor(e, QAbstractItemDelegate::NoHint);
+}
+
+// Enter in an editor puts its text into the cell, ends the editing and confirms the cell.
+bool SlipGridDelegate::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched == m_editor) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = ke->modifiers() & ~Qt::KeypadModifier;
+        if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) && mods == Qt::NoModifier) {
+            finishEditing(true);
+            m_lines.confirmCell();
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
+}
+
+} // namespace procura
