@@ -139,9 +139,10 @@ QList<GoodsSearch::Row> GoodsSearch::fetch(int count) {
         if (binaryCollation()) {
             // A prefix that many goods share: the goods are read in goods code order and the
             // prefix only filters them (the expression keeps the engine off the field's index),
-            // so a screen needs a few hundred rows instead of sorting every match.
+            // so a screen needs a few hundred rows instead of sorting every match. PostgreSQL
+            // makes that choice itself from its statistics; SQLite keeps none.
             if (!kanaOrder && !m_dense)
-                m_dense = countUpTo(col, DenseMatches) >= DenseMatches;
+                m_dense = !m_db.dialect().isPostgres() && countUpTo(col, DenseMatches) >= DenseMatches;
             if (!kanaOrder && *m_dense)
                 field = u"(%1 || '')"_s.arg(col);
             where << (resume ? u"%1 < :To"_s : u"%1 >= :From AND %1 < :To"_s).arg(field);
