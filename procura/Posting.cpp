@@ -113,28 +113,35 @@ PostingResult Posting::post(const PostingSlip& slip) {
     return r;
 }
 
-// One statement for every line: the master row, the maker code and the stock row.
+// One statement for every line: the master row, the maker code and the stock row. The codes come
+// in as a table the engine joins by the two primary keys; the maker codes of the (small) maker
+// master are grouped once, so each line costs two index lookups.
 std::vector<Posting::Goods> Posting::readGoods(const PostingSlip& slip) const {
     std::vector<Goods> goods(slip.lines.size());
     if (slip.lines.empty())
         return goods;
+    Params p;
     QStringList codes;
-    for (const auto& line : slip.lines)
-        if (!codes.contains(line.goodsCode))
-            codes << line.goodsCode;
+    QStringList tuples;
+    for (const auto& line : slip.lines) {
+        if (codes.contains(line.goodsCode))
+            continue;
+        codes << line.goodsCode;
+        tuples << u"(CAST("_s + p.add(line.goodsCode) + u" AS TEXT))"_s;
+    }
     QString prices;
     for (int n = 1; n <= 10; ++n)
         prices += u", g.金額"_s + fullWidth(n);
-    Params p;
     const QString sql =
-        u"SELECT g.商品コード, g.ＪＡＮ, g.インストアコード, g.バーコード, g.型番１, g.型番２, "
+        u"WITH c(code) AS (VALUES "_s + tuples.join(u", "_s) +
+        u") SELECT g.商品コード, g.ＪＡＮ, g.インストアコード, g.バーコード, g.型番１, g.型番２, "
         u"g.商品名, g.商品名サブ, g.メーカー, g.仕入先コード, g.ジャンルサブ"_s +
         prices +
-        u", (SELECT MIN(m.メーカーコード) FROM Maker m WHERE m.メーカー名 = g.メーカー) AS makercode"
-        u", s.商品コード AS stockcode, s.在庫, s.在庫金額"
-        u" FROM GoodsMst g LEFT JOIN GoodsSub s ON s.商品コード = g.商品コード"
-        u" WHERE g.商品コード IN "_s +
-        p.inList(codes);
+        u", m.code AS makercode, s.商品コード AS stockcode, s.在庫, s.在庫金額"
+        u" FROM c JOIN GoodsMst g ON g.商品コード = c.code"
+        u" LEFT JOIN GoodsSub s ON s.商品コード = c.code"
+        u" LEFT JOIN (SELECT メーカー名, MIN(メーカーコード) AS code FROM Maker GROUP BY メーカー名) m"
+        u" ON m.メーカー名 = g.メーカー"_s;
     QSqlQuery q = m_db.exec(sql, p.list());
     QHash<QString, Goods> found;
     while (q.next()) {
