@@ -89,8 +89,9 @@ struct Screen {
 
     // The widget that takes the keys; after a dialog closed, once the window is active again.
     QWidget* keyTarget() const {
-        if (!QApplication::focusWidget())
+        if (!QApplication::focusWidget()) {
             EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        }
         return QApplication::focusWidget() ? QApplication::focusWidget() : w.get();
     }
     // The text of the open cell editor.
@@ -611,8 +612,9 @@ TEST(LinesEntry, ChangedPriceAsksToWriteTheMaster) {
         }
         s.enter(u"150"_s);
         EXPECT_EQ(asked, !c.keys.isEmpty());
-        if (c.keys.size() > 1)
+        if (c.keys.size() > 1) {
             EXPECT_TRUE(wasOpenAfterOtherKeys) << "Enter, Space and Esc do nothing";
+        }
         EXPECT_EQ(s.cell(1, C::Amount), u"150"_s);
         EXPECT_EQ(s.masterPrice(u"100000000001"_s), c.master);
         EXPECT_EQ(s.logEvents(), QStringList{QString::fromUtf8(c.event)});
