@@ -637,3 +637,71 @@ TEST(LinesEntry, LeavingTheGridChecksTheLines) {
     EXPECT_EQ(s.prompt.texts(), QStringList{u"入力に誤りがあります"_s});
     EXPECT_EQ(s.focus(), u"grdMain"_s);
 }
+
+TEST(LinesEntry, NewPurchaseAndReturnLines) {
+    {
+        // Purchase without an order: the purchase price, F2 for the labels, received lines orange.
+        Screen s;
+        s.fx.setVmpos(u"Kaitori"_s, u"KaiTagPrint"_s, u"YES"_s);
+        s.open();
+        s.press(Qt::Key_F7);
+        ASSERT_EQ(s.w->mode(), Mode::Purchase);
+        s.enter(); // a new purchase number
+        s.enter(u"1"_s);
+        s.enter(u"1"_s);
+        ASSERT_EQ(s.focus(), u"grdMain"_s) << s.prompt.texts().join(u" | "_s).toStdString();
+        EXPECT_FALSE(s.shown(u"btnF2"_s));
+        s.enter(u"100000000001"_s);
+        EXPECT_TRUE(s.shown(u"btnF2"_s));
+        EXPECT_EQ(s.line(1), u"|1|チョコレート　ミルク|10|0|1|120|120"_s);
+        EXPECT_EQ(s.background(1, C::Name), QColor(255, 128, 64));
+        EXPECT_EQ(s.background(2, C::Name), QColor(Qt::white));
+    }
+    {
+        // Purchase return: amounts negative, lines pink.
+        Screen s;
+        s.open();
+        s.press(Qt::Key_F7);
+        s.press(Qt::Key_F8);
+        ASSERT_EQ(s.w->mode(), Mode::Return);
+        s.enter(u"1"_s);
+        s.enter(u"1"_s);
+        ASSERT_EQ(s.focus(), u"grdMain"_s) << s.prompt.texts().join(u" | "_s).toStdString();
+        s.enter(u"100000000001"_s);
+        EXPECT_EQ(s.cell(1, C::Amount), u"-120"_s);
+        s.enter(u"2"_s);
+        s.enter(u"300"_s);
+        EXPECT_EQ(s.line(1), u"|1|チョコレート　ミルク|10|0|2|300|-600"_s);
+        EXPECT_EQ(s.total(2), u"-600"_s);
+        EXPECT_EQ(s.background(1, C::Name), QColor(255, 220, 225));
+    }
+}
+
+// A goods chosen in the search is taken by its 商品コード even where that code, typed, would not
+// find it (an 8-digit goods code is searched as a JAN).
+TEST(LinesEntry, GoodsSearchTakesAnEightDigitGoodsCode) {
+    Screen s;
+    s.fx.insertGoods([] {
+        storetest::Goods g;
+        g.code = u"30000001"_s;
+        g.name = u"短いコード"_s;
+        g.kana = u"ﾐｼﾞｶｲ"_s;
+        g.prices[2] = 40;
+        return g;
+    }());
+    s.open();
+    s.orderHeader();
+    onModal<TfrmEx_Kanaken>([](TfrmEx_Kanaken* d) {
+        commitText(d->searchBox(), u"ﾐｼﾞ"_s);
+        QTest::keyClick(d->searchBox(), Qt::Key_Return);
+        QTest::keyClick(d->grid(), Qt::Key_Return);
+    });
+    s.press(Qt::Key_F6);
+    EXPECT_TRUE(s.prompt.entries.isEmpty()) << s.prompt.texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(s.cell(1, C::Code), u"30000001"_s);
+    EXPECT_EQ(s.line(1), u"|1|短いコード|0|0|1|40|40"_s);
+    // Typed, the same code is not found.
+    s.clickCell(2, C::Code);
+    s.enter(u"30000001"_s);
+    EXPECT_EQ(s.prompt.texts(), QStringList{u"入力されたコードは存在しません"_s});
+}
