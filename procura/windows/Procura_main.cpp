@@ -2,6 +2,7 @@
 
 #include "HeaderEntry.h"
 #include "LinesEntry.h"
+#include "PostingKey.h"
 #include "SlipGridModel.h"
 
 #include <platform/Paths.h>
@@ -114,6 +115,7 @@ Tfrm_OrderInputMain::Tfrm_OrderInputMain(OrderEntryContext& ctx, QWidget* parent
         showMessage(text);
         pnlMessage->repaint();
     });
+    m_postingKey = std::make_unique<PostingKey>(*this);
     m_lines = std::make_unique<LinesEntry>(*this, m_ctx);
     runStartUp();
     m_headerEntry = std::make_unique<HeaderEntry>(*this, m_ctx);
@@ -685,7 +687,7 @@ void Tfrm_OrderInputMain::btnF9Click() {
 void Tfrm_OrderInputMain::btnF10Click() {
     if (!requireSetup())
         return;
-    featureNotBuilt(u"伝票の登録"_s);
+    m_postingKey->run(header());
 }
 
 void Tfrm_OrderInputMain::btnF11Click() {

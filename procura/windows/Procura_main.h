@@ -25,6 +25,7 @@ class QTimer;
 
 namespace procura {
 
+class PostingKey;
 class LinesEntry;
 class SlipGridModel;
 class HeaderEntry;
@@ -52,6 +53,8 @@ class SlipHeader;
 //   through refreshHistory().
 class Tfrm_OrderInputMain : public QWidget {
     Q_OBJECT
+    friend class PostingKey; // F10: works on the slip, the keys and the message line
+
 public:
     explicit Tfrm_OrderInputMain(OrderEntryContext& ctx, QWidget* parent = nullptr);
     ~Tfrm_OrderInputMain() override;
@@ -148,6 +151,7 @@ private:
     SlipGrid m_grid;
     std::unique_ptr<StartUp> m_startUp;
     std::unique_ptr<HeaderEntry> m_headerEntry;
+    std::unique_ptr<PostingKey> m_postingKey;
     std::unique_ptr<LinesEntry> m_lines;
     StartUp::Outcome m_startOutcome = StartUp::Outcome::Ready;
     ModeOptions m_opt;

@@ -1,0 +1,341 @@
+// F10 in the order entry window, driven by real key events on the offscreen platform: a whole
+// order typed field by field and line by line, a purchase against it, a refusal, and an engine
+// error that leaves everything as it was.
+#include <procura/LineRules.h>
+#include <procura/PostSlip.h>
+#include <procura/windows/PostingKey.h>
+#include <procura/windows/Procura_main.h>
+#include <procura/windows/SlipGridModel.h>
+
+#include <support/StoreFixture.h>
+
+#include <core/SlipCounter.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace procura;
+
+namespace {
+
+const QString Choco = u"100000000001"_s; // stock 10 at cost 120
+const QString Chips = u"100000000002"_s;
+const QString Cells = u"200000000001"_s;
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct Line {
+    QString code;
+    qint64 q, p;
+};
+
+struct Screen {
+    storetest::StoreFixture fx;
+    core::Settings settings;
+    plat::Registry registry;
+    plat::RecordingPrompt prompt;
+    plat::RecordingShellOpener shell;
+    std::unique_ptr<OrderEntryContext> ctx;
+    std::unique_ptr<Tfrm_OrderInputMain> w;
+
+    Screen() {
+        fx.setProcura(u"OTHER"_s, u"VMStocking"_s, u"NO"_s);
+        fx.setIni(fx.installation().numwriteIni(), u"Bill"_s, u"BillNumber"_s, u"12"_s);
+    }
+    Tfrm_OrderInputMain& open() {
+        settings = fx.settings();
+        registry = fx.registry();
+        ctx.reset(new OrderEntryContext{settings, registry, fx.db(), fx.clock(), prompt, shell});
+        w = std::make_unique<Tfrm_OrderInputMain>(*ctx);
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        QCoreApplication::processEvents();
+        return *w;
+    }
+    template <class T = QWidget> T* find(const QString& name) const {
+        T* c = w->findChild<T*>(name);
+        EXPECT_NE(c, nullptr) << name.toStdString();
+        return c;
+    }
+    QString text(const QString& name) const { return find<QLineEdit>(name)->text(); }
+    QString focus() const {
+        QWidget* f = QApplication::focusWidget();
+        return f ? f->objectName() : QString();
+    }
+    // A key to the widget that has the focus, then the queued events.
+    void press(int key) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w.get();
+        QTest::keyClick(target, Qt::Key(key));
+        QCoreApplication::processEvents();
+    }
+    // Types text into the focused field and confirms it with Enter.
+    void enter(const QString& text = {}) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        if (!text.isEmpty())
+            QTest::keyClicks(QApplication::focusWidget(), text);
+        press(Qt::Key_Return);
+    }
+    // Types into the current cell of the grid (the first key opens its editor) and confirms it.
+    void typeCell(const QString& text) {
+        QTest::keyClicks(QApplication::focusWidget(), text.left(1));
+        QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
+        press(Qt::Key_Return);
+    }
+    // The header of an order: dates as shown, supplier 1, shop 2, staff 1; the focus ends in the grid.
+    void orderHeader() {
+        enter();       // order date
+        enter();       // delivery date
+        enter(u"1"_s); // supplier 東京商事
+        enter(u"2"_s); // delivery shop 駅前店
+        enter(u"1"_s); // staff 山田太郎
+        ASSERT_TRUE(prompt.entries.isEmpty()) << prompt.texts().join(u" | "_s).toStdString();
+        ASSERT_EQ(focus(), u"grdMain"_s);
+    }
+    // Lines typed code, quantity, price, each confirmed with Enter.
+    void typeLines(const std::vector<Line>& lines) {
+        for (const Line& l : lines) {
+            typeCell(l.code);
+            typeCell(QString::number(l.q));
+            typeCell(QString::number(l.p));
+        }
+        ASSERT_TRUE(prompt.entries.isEmpty()) << prompt.texts().join(u" | "_s).toStdString();
+        ASSERT_EQ(w->grid().lineCount(), int(lines.size()));
+    }
+
+    qint64 counter() const { return core::SlipCounter(fx.installation().numwriteIni()).read(); }
+    qint64 stockOf(const QString& code) {
+        return fx.db()
+            .scalar(u"SELECT 在庫 FROM GoodsSub WHERE 商品コード = :C"_s, {{u":C"_s, code}})
+            .toLongLong();
+    }
+    QString logPath() { return w->startUp().operationLog()->path(); }
+};
+
+// What the message line and F10 looked like each time the message line was painted.
+struct PaintSpy : QObject {
+    QLabel* line;
+    QWidget* f10;
+    QStringList painted;
+    PaintSpy(QLabel* l, QWidget* key) : line(l), f10(key) { line->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint)
+            painted << line->text() + (f10->isVisible() ? u" [F10]"_s : QString());
+        return false;
+    }
+};
+
+} // namespace
+
+// The header typed field by field, three lines, F10: the rows, the log, the counter, the screen.
+TEST(PostingWindow, OrderPostedAndScreenReset) {
+    Screen s;
+    Tfrm_OrderInputMain& w = s.open();
+    ASSERT_EQ(s.text(u"txtDenNo"_s), u"0012"_s);
+    ASSERT_EQ(s.focus(), u"txtHatsuDay"_s);
+    s.orderHeader();
+    s.typeLines({{Choco, 3, 120}, {Chips, 2, 90}, {Cells, 1, 300}});
+    ASSERT_TRUE(s.find(u"btnF10"_s)->isVisible());
+    const QByteArray logBefore = fileBytes(s.logPath());
+    PaintSpy spy(s.find<QLabel>(u"pnlMessage"_s), s.find(u"btnF10"_s));
+
+    s.press(Qt::Key_F10);
+
+    // The processing line was on the screen while the slip was written, F10 away.
+    EXPECT_TRUE(spy.painted.contains(PostSlip::processingText())) << spy.painted.join(u" | "_s).toStdString();
+
+    EXPECT_TRUE(s.prompt.entries.isEmpty()) << s.prompt.texts().join(u" | "_s).toStdString();
+    QSqlQuery q =
+        s.fx.db().exec(u"SELECT 処理ナンバー, 発注番号, 行番号, 商品コード, 発注数, 発注単価, 発注金額, "
+                       u"合計仕入数, 仕入先コード, 仕入先名, 担当者, 納入先店舗コード, 入荷予定日 "
+                       u"FROM Hattyu ORDER BY 処理ナンバー"_s);
+    QStringList rows;
+    qint64 firstNumber = 0;
+    while (q.next()) {
+        if (!firstNumber)
+            firstNumber = q.value(0).toLongLong();
+        QStringList v;
+        v << QString::number(q.value(0).toLongLong() - firstNumber);
+        for (int c = 1; c < 12; ++c)
+            v << q.value(c).toString();
+        v << q.value(12).toDate().toString(u"yyyy/MM/dd"_s);
+        rows << v.join(u'|');
+    }
+    EXPECT_EQ(rows, (QStringList{
+                        u"0|2008050100012|1|100000000001|3|120|360|0|1|東京商事|1|0002|2008/05/02"_s,
+                        u"1|2008050100012|2|100000000002|2|90|180|0|1|東京商事|1|0002|2008/05/02"_s,
+                        u"2|2008050100012|3|200000000001|1|300|300|0|1|東京商事|1|0002|2008/05/02"_s,
+                    }));
+    EXPECT_EQ(s.stockOf(Choco), 10); // orders leave the stock alone
+    EXPECT_EQ(s.counter(), 13);
+
+    // The slip record and three line records follow what the log held before.
+    const QByteArray log = fileBytes(s.logPath());
+    ASSERT_EQ(log.size(), logBefore.size() + 128 + 3 * 64);
+    EXPECT_EQ(log.mid(logBefore.size(), 2), "$$");
+    EXPECT_EQ(log.mid(logBefore.size() + 88, 13), "2008050100012");
+    EXPECT_EQ(log.mid(logBefore.size() + 128, 2), "##");
+
+    // The screen: the closing message, the next slip number, an empty slip in order mode.
+    EXPECT_EQ(w.message(), u"発行伝票番号： 2008050100012"_s);
+    EXPECT_EQ(w.mode(), Mode::Order);
+    EXPECT_EQ(s.text(u"txtDenNo"_s), u"0013"_s);
+    EXPECT_TRUE(s.text(u"txtShiire"_s).isEmpty());
+    EXPECT_FALSE(w.gridModel()->hasText());
+    EXPECT_FALSE(s.find(u"btnF10"_s)->isVisible());
+    EXPECT_EQ(s.focus(), u"txtHatsuDay"_s);
+    EXPECT_EQ(w.state().lineCount, 3);
+    EXPECT_EQ(w.state().lineUnitCost[0], 120); // the cost per unit of the stock row, for the log
+}
+
+// F10 with nothing to post is refused where the user sees it, and nothing is written.
+TEST(PostingWindow, RefusalsKeepTheSlip) {
+    Screen s;
+    Tfrm_OrderInputMain& w = s.open();
+    s.orderHeader();
+    s.typeLines({{Choco, 0, 120}});
+    s.press(Qt::Key_F10);
+    ASSERT_EQ(s.prompt.entries.size(), 1);
+    EXPECT_EQ(s.prompt.entries[0].text, PostSlip::noQuantityText());
+    EXPECT_EQ(s.fx.count(u"Hattyu"_s), 0);
+    EXPECT_EQ(w.grid().goodsCode(1), Choco);
+    EXPECT_TRUE(s.find(u"btnF10"_s)->isVisible());
+    EXPECT_EQ(s.counter(), 12);
+}
+
+// A price typed but not confirmed when F10 comes: the first F10 confirms the cell as Enter
+// would (amount and totals follow), the second posts what the screen shows.
+TEST(PostingWindow, CellBeingTypedIsConfirmedFirst) {
+    Screen s;
+    Tfrm_OrderInputMain& w = s.open();
+    s.orderHeader();
+    s.typeCell(Choco);
+    s.typeCell(u"3"_s);
+    ASSERT_EQ(s.focus(), u"cellEditor"_s);
+    QTest::keyClicks(QApplication::focusWidget(), u"1"_s);
+    QTest::keyClicks(QApplication::focusWidget(), u"50"_s);
+
+    s.press(Qt::Key_F10);
+    EXPECT_EQ(s.fx.count(u"Hattyu"_s), 0);
+    EXPECT_EQ(w.grid().cell(1, SlipGrid::Price), u"150"_s);
+    EXPECT_EQ(w.grid().cell(1, SlipGrid::Amount), u"450"_s);
+
+    s.press(Qt::Key_F10);
+    EXPECT_TRUE(s.prompt.entries.isEmpty()) << s.prompt.texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(s.fx.db()
+                  .scalar(u"SELECT 発注金額 FROM Hattyu WHERE 商品コード = :C"_s, {{u":C"_s, Choco}})
+                  .toLongLong(),
+              450);
+    EXPECT_EQ(w.message(), u"発行伝票番号： 2008050100012"_s);
+}
+
+// F7 to purchase mode, the order loaded by its number, 5 of its 10 received.
+TEST(PostingWindow, PurchaseAgainstAnOrder) {
+    Screen s;
+    s.fx.setVmpos(u"KIHON"_s, u"ShirePricecardPrint"_s, u"YES"_s);
+    Tfrm_OrderInputMain& w = s.open();
+    s.orderHeader();
+    s.typeLines({{Choco, 10, 120}, {Chips, 4, 90}});
+    s.press(Qt::Key_F10);
+    ASSERT_EQ(w.message(), u"発行伝票番号： 2008050100012"_s);
+    const QByteArray reportBefore = fileBytes(s.fx.dailyReportPath());
+
+    s.press(Qt::Key_F7);
+    ASSERT_EQ(w.mode(), Mode::Purchase);
+    ASSERT_EQ(s.focus(), u"txtDenNo"_s);
+    s.enter(u"2008050100012"_s); // loads the order; the purchase date is next
+    ASSERT_TRUE(s.prompt.entries.isEmpty()) << s.prompt.texts().join(u" | "_s).toStdString();
+    ASSERT_EQ(w.grid().goodsCode(2), Chips);
+    ASSERT_EQ(s.focus(), u"txtNounyuDay"_s);
+    s.enter();       // purchase date today
+    s.enter();       // supplier as loaded
+    s.enter(u"1"_s); // staff: into the grid, at the first line's quantity
+    ASSERT_EQ(s.focus(), u"grdMain"_s);
+    s.typeCell(u"5"_s);
+    ASSERT_EQ(w.grid().cell(1, SlipGrid::Quantity), u"5"_s);
+    ASSERT_TRUE(s.find(u"btnF10"_s)->isVisible());
+
+    s.press(Qt::Key_F10);
+
+    EXPECT_TRUE(s.prompt.entries.isEmpty()) << s.prompt.texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(s.fx.db()
+                  .scalar(u"SELECT 合計仕入数 FROM Hattyu WHERE 発注番号 = :N AND 商品コード = :C"_s,
+                          {{u":N"_s, u"2008050100012"_s}, {u":C"_s, Choco}})
+                  .toLongLong(),
+              5);
+    EXPECT_EQ(s.fx.db()
+                  .scalar(u"SELECT 今回仕入数 FROM Hattyu WHERE 発注番号 = :N AND 商品コード = :C"_s,
+                          {{u":N"_s, u"2008050120012"_s}, {u":C"_s, Choco}})
+                  .toLongLong(),
+              5);
+    EXPECT_EQ(
+        s.fx.db()
+            .scalar(u"SELECT COUNT(*) FROM Hattyu WHERE 発注番号 = :N"_s, {{u":N"_s, u"2008050120012"_s}})
+            .toLongLong(),
+        1);
+    EXPECT_EQ(s.stockOf(Choco), 15);
+    EXPECT_EQ(s.counter(), 13); // a purchase against an order keeps the order's serial
+    EXPECT_NE(fileBytes(s.fx.dailyReportPath()), reportBefore);
+
+    // No new slip number to announce; the labels are said to be missing, not pretended.
+    EXPECT_EQ(w.message(), PostingKey::labelsNotBuiltText());
+    EXPECT_EQ(w.mode(), Mode::Purchase);
+    EXPECT_TRUE(s.text(u"txtDenNo"_s).isEmpty());
+    EXPECT_FALSE(w.gridModel()->hasText());
+    EXPECT_FALSE(w.state().slipLoaded);
+    EXPECT_EQ(w.state().lineStock[0], 15);
+}
+
+// An engine error while the rows are written: the error box with the engine's text, nothing in
+// the database or the files, the slip still on the screen with F10; once mended it posts.
+TEST(PostingWindow, EngineErrorKeepsEverything) {
+    Screen s;
+    Tfrm_OrderInputMain& w = s.open();
+    if (s.fx.isPostgres()) {
+        s.fx.db().exec(u"CREATE FUNCTION fail_rows() RETURNS trigger AS $$ BEGIN "
+                       u"RAISE EXCEPTION 'injected row failure'; END $$ LANGUAGE plpgsql"_s);
+        s.fx.db().exec(
+            u"CREATE TRIGGER fail_rows BEFORE INSERT ON Hattyu FOR EACH ROW EXECUTE FUNCTION fail_rows()"_s);
+    } else {
+        s.fx.db().exec(u"CREATE TRIGGER fail_rows BEFORE INSERT ON Hattyu "
+                       u"BEGIN SELECT RAISE(ABORT, 'injected row failure'); END"_s);
+    }
+    s.orderHeader();
+    s.typeLines({{Choco, 3, 120}, {Chips, 2, 90}});
+    const QByteArray logBefore = fileBytes(s.logPath());
+    const QByteArray counterBefore = fileBytes(s.fx.installation().numwriteIni());
+
+    s.press(Qt::Key_F10);
+
+    ASSERT_EQ(s.prompt.entries.size(), 1);
+    EXPECT_EQ(s.prompt.entries[0].kind, u"error"_s);
+    EXPECT_TRUE(s.prompt.entries[0].text.contains(u"injected row failure"_s))
+        << s.prompt.entries[0].text.toStdString();
+    EXPECT_EQ(s.fx.count(u"Hattyu"_s), 0);
+    EXPECT_EQ(fileBytes(s.logPath()), logBefore);
+    EXPECT_EQ(fileBytes(s.fx.installation().numwriteIni()), counterBefore);
+    EXPECT_TRUE(w.message().isEmpty()) << w.message().toStdString();
+    EXPECT_EQ(w.grid().goodsCode(2), Chips);
+    EXPECT_EQ(s.text(u"txtShiire"_s), u"1"_s);
+    EXPECT_EQ(s.text(u"txtDenNo"_s), u"0012"_s);
+    EXPECT_TRUE(s.find(u"btnF10"_s)->isVisible());
+
+    s.fx.db().exec(u"DROP TRIGGER fail_rows"_s + (s.fx.isPostgres() ? u" ON Hattyu"_s : QString()));
+    s.prompt.clear();
+    s.press(Qt::Key_F10);
+    EXPECT_TRUE(s.prompt.entries.isEmpty()) << s.prompt.texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(w.message(), u"発行伝票番号： 2008050100012"_s);
+    EXPECT_EQ(s.fx.count(u"Hattyu"_s), 2);
+    EXPECT_EQ(s.counter(), 13);
+}
