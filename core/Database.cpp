@@ -23,6 +23,11 @@ QString driverName(DatabaseConfig::Engine e) {
     return e == DatabaseConfig::Engine::Postgres ? u"QPSQL"_s : u"QSQLITE"_s;
 }
 
+// The message of a database that cannot be opened: the database, then why (the engine's text).
+QString openFailed(const DatabaseConfig& cfg, const QString& why) {
+    return u"店舗データベースを開けません：%1\n%2"_s.arg(cfg.describe(), why);
+}
+
 } // namespace
 
 QString DatabaseConfig::describe() const {
@@ -68,11 +73,9 @@ void Database::open() {
         return;
     const QString driver = driverName(m_cfg.engine);
     if (!QSqlDatabase::isDriverAvailable(driver))
-        throw DbError(u"Cannot open the store database %1: the Qt SQL driver %2 is not installed"_s.arg(
-            m_cfg.describe(), driver));
+        throw DbError(openFailed(m_cfg, u"Qt SQL のドライバ %1 がインストールされていません"_s.arg(driver)));
     if (QSqlDatabase::contains(m_name))
-        throw DbError(u"Cannot open the store database %1: the connection name %2 is already in use"_s.arg(
-            m_cfg.describe(), m_name));
+        throw DbError(openFailed(m_cfg, u"接続名 %1 は既に使われています"_s.arg(m_name)));
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(driver, m_name);
         if (m_cfg.engine == DatabaseConfig::Engine::Sqlite) {
@@ -80,13 +83,13 @@ void Database::open() {
             const QFileInfo file(m_cfg.path);
             QString why;
             if (m_cfg.path.isEmpty())
-                why = u"no file name is set"_s;
+                why = u"ファイル名が設定されていません"_s;
             else if (!file.absoluteDir().exists())
-                why = u"the folder %1 does not exist"_s.arg(file.absolutePath());
+                why = u"フォルダ %1 がありません"_s.arg(file.absolutePath());
             if (!why.isEmpty()) {
                 db = QSqlDatabase();
                 QSqlDatabase::removeDatabase(m_name);
-                throw DbError(u"Cannot open the store database %1: %2"_s.arg(m_cfg.describe(), why));
+                throw DbError(openFailed(m_cfg, why));
             }
             db.setDatabaseName(m_cfg.path);
             db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=%1"_s.arg(SqliteBusyTimeoutMs));
@@ -102,7 +105,7 @@ void Database::open() {
             const QString text = db.lastError().text();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_name);
-            throw DbError(u"Cannot open the store database %1: %2"_s.arg(m_cfg.describe(), text));
+            throw DbError(openFailed(m_cfg, text));
         }
     }
     try {
@@ -126,8 +129,7 @@ void Database::open() {
         }
     } catch (const DbError& e) {
         close();
-        throw DbError(u"Cannot open the store database %1: %2"_s.arg(m_cfg.describe(), e.text()),
-                      e.statement());
+        throw DbError(openFailed(m_cfg, e.text()), e.statement());
     }
 }
 
@@ -152,7 +154,7 @@ QSqlDatabase Database::handle() const {
 
 QSqlQuery Database::prepare(const QString& sql) const {
     if (!isOpen())
-        throw DbError(u"The store database %1 is not open"_s.arg(m_cfg.describe()), sql);
+        throw DbError(u"店舗データベースが開かれていません：%1"_s.arg(m_cfg.describe()), sql);
     QSqlQuery q(handle());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
@@ -170,7 +172,7 @@ QSqlQuery Database::exec(const QString& sql, const std::vector<std::pair<QString
         // Without values the statement goes to the engine as it is: PostgreSQL cannot prepare
         // statements other than SELECT, INSERT, UPDATE and DELETE (BEGIN, CREATE TABLE, PRAGMA …).
         if (!isOpen())
-            throw DbError(u"The store database %1 is not open"_s.arg(m_cfg.describe()), sql);
+            throw DbError(u"店舗データベースが開かれていません：%1"_s.arg(m_cfg.describe()), sql);
         QSqlQuery q(handle());
         q.setForwardOnly(true);
         if (!q.exec(sql))

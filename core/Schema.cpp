@@ -317,14 +317,15 @@ bool isEmpty(const Database& db) {
 void requireComplete(const Database& db) {
     const QStringList missing = missingTables(db);
     if (!missing.isEmpty())
-        throw SetupError(
-            QStringLiteral("The store database %1 lacks the tables %2: create them with storedb init")
-                .arg(db.config().describe(), missing.join(QStringLiteral(", "))));
+        throw SetupError(QStringLiteral("店舗データベース %1 にテーブル %2 がありません\n"
+                                        "管理者が storedb init で作成してください")
+                             .arg(db.config().describe(), missing.join(QStringLiteral("、"))));
     const QVariant v = db.scalar(QStringLiteral("SELECT MAX(version) FROM SchemaVersion"));
     if (v.isNull() || v.toLongLong() != Version)
         throw SetupError(
-            QStringLiteral("The store database %1 has schema version %2; this program needs version %3")
-                .arg(db.config().describe(), v.isNull() ? QStringLiteral("?") : v.toString())
+            QStringLiteral(
+                "店舗データベース %1 のスキーマの版 %2 はこのプログラムでは使えません（必要な版：%3）")
+                .arg(db.config().describe(), v.isNull() ? QStringLiteral("？") : v.toString())
                 .arg(Version));
 }
 

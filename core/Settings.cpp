@@ -33,9 +33,8 @@ QString normalisedShopCode(const QString& value, const QString& iniPath) {
     const QString v = value.trimmed();
     const int n = v.toInt(&ok);
     if (!ok || n < 0 || n > 9999 || v.startsWith(u'+'))
-        throw SetupError(
-            u"SHOPCODE \"%2\" in [KIHON] of %1 is not a shop code (a number of at most four digits)"_s.arg(
-                iniPath, value));
+        throw SetupError(u"設定エラー：%1 の [KIHON] SHOPCODE が４桁までの数字ではありません（値：%2）"_s.arg(
+            iniPath, value));
     return u"%1"_s.arg(n, 4, 10, QLatin1Char('0'));
 }
 
@@ -49,8 +48,9 @@ DatabaseConfig databaseConfig(const plat::IniFile& ini, const QString& dataDir,
     } else if (driver == u"POSTGRES" || driver == u"POSTGRESQL") {
         cfg.engine = DatabaseConfig::Engine::Postgres;
     } else {
-        throw SetupError(u"Driver \"%2\" in [DATABASE] of %1 is not known: use SQLITE or POSTGRES"_s.arg(
-            ini.path(), driver));
+        throw SetupError(
+            u"設定エラー：%1 の [DATABASE] Driver が正しくありません（値：%2）\nSQLITE か POSTGRES を指定してください"_s
+                .arg(ini.path(), driver));
     }
     const QString path = ini.readString(section, u"Path"_s);
     cfg.path = path.isEmpty() ? dataDir + u"/VMPOS.sqlite"_s
@@ -93,10 +93,13 @@ Settings Settings::load(Program program, const plat::Registry& registry) {
 Settings Settings::loadFrom(Program program, const QString& installDir, const plat::Registry& registry) {
     const QString dir = withoutTrailingSlash(installDir.trimmed());
     if (dir.isEmpty()) {
-        const QString where = registry.found() ? registry.filePath() : u"(no registry file found)"_s;
+        if (!registry.found())
+            throw SetupError(
+                u"設定エラー：レジストリファイル%1が見つからないため INSTALLDIR（インストール先）が分かりません"_s
+                    .arg(registry.filePath().isEmpty() ? QString() : u" "_s + registry.filePath() + u" "_s));
         throw SetupError(
-            u"The installation directory is not set: INSTALLDIR is empty or missing in [%2] of the registry file %1"_s
-                .arg(where, QString::fromLatin1(plat::Registry::PosKey)));
+            u"設定エラー：レジストリファイル %1 の [%2] INSTALLDIR（インストール先）が設定されていません"_s
+                .arg(registry.filePath(), QString::fromLatin1(plat::Registry::PosKey)));
     }
 
     Settings s;
@@ -109,7 +112,7 @@ Settings Settings::loadFrom(Program program, const QString& installDir, const pl
     const QString kihon = u"KIHON"_s;
     s.dataDirSetting = v.readString(u"SYSTEM"_s, u"DATADIR"_s, u"C:\\VMPOS\\DATA"_s);
     if (s.dataDirSetting.trimmed().isEmpty())
-        throw SetupError(u"DATADIR in [SYSTEM] of %1 is empty"_s.arg(s.inst.vmposIni()));
+        throw SetupError(u"設定エラー：%1 の [SYSTEM] DATADIR が空です"_s.arg(s.inst.vmposIni()));
     s.inst.dataDir =
         withoutTrailingSlash(mapped(registry, s.dataDirSetting, u"VMPOS.INI [SYSTEM] DATADIR"_s));
     s.shopCode = normalisedShopCode(v.readString(kihon, u"SHOPCODE"_s, u"0000"_s), s.inst.vmposIni());

@@ -54,17 +54,14 @@ QByteArray encodeStrict(const QString& text, const QString& what) {
     const QByteArray bytes = cp932::encode(text, &ok);
     if (!ok)
         throw std::runtime_error(
-            QStringLiteral("%1 holds a character that cannot be stored in an INI file: %2")
-                .arg(what, text)
-                .toStdString());
+            QStringLiteral("%1 に INI ファイルに書けない文字があります：%2").arg(what, text).toStdString());
     return bytes;
 }
 
 void checkSingleLine(const QString& text, const QString& what) {
     if (text.contains(u'\r') || text.contains(u'\n'))
-        throw std::runtime_error(QStringLiteral("%1 holds a line break and cannot be stored in an INI file")
-                                     .arg(what)
-                                     .toStdString());
+        throw std::runtime_error(
+            QStringLiteral("%1 に改行があるため INI ファイルに書けません").arg(what).toStdString());
 }
 
 QString systemError(int err) {
@@ -72,7 +69,8 @@ QString systemError(int err) {
 }
 
 [[noreturn]] void throwWriteError(const QString& path, int err) {
-    throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(path, systemError(err)).toStdString());
+    throw std::runtime_error(
+        QStringLiteral("%1 に書き込めません：%2").arg(path, systemError(err)).toStdString());
 }
 
 bool writeAll(int fd, const char* data, qint64 size) {
@@ -217,16 +215,17 @@ QStringList IniFile::keys(const QString& section) const {
 }
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value) {
-    checkSingleLine(section, QStringLiteral("Section name"));
-    checkSingleLine(key, QStringLiteral("Key %1").arg(key));
-    checkSingleLine(value, QStringLiteral("The value of %1").arg(key));
+    checkSingleLine(section, QStringLiteral("セクション名"));
+    checkSingleLine(key, QStringLiteral("キー %1").arg(key));
+    checkSingleLine(value, QStringLiteral("%1 の値").arg(key));
     if (trimBlanks(section).isEmpty() || section.contains(u']') || section != trimBlanks(section))
         throw std::runtime_error(
-            QStringLiteral("Bad section name for an INI file: %1").arg(section).toStdString());
+            QStringLiteral("INI ファイルのセクション名に使えません：%1").arg(section).toStdString());
     if (trimBlanks(key).isEmpty() || key.contains(u'=') || key != trimBlanks(key) || key.startsWith(u';') ||
         key.startsWith(u'['))
-        throw std::runtime_error(QStringLiteral("Bad key name for an INI file: %1").arg(key).toStdString());
-    const QByteArray valueBytes = encodeStrict(quoted(value), QStringLiteral("The value of %1").arg(key));
+        throw std::runtime_error(
+            QStringLiteral("INI ファイルのキー名に使えません：%1").arg(key).toStdString());
+    const QByteArray valueBytes = encodeStrict(quoted(value), QStringLiteral("%1 の値").arg(key));
 
     const int k = findKey(section, key);
     if (k >= 0) {
@@ -247,7 +246,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     line.kind = Line::Key;
     line.key = key;
     line.value = value;
-    line.raw = encodeStrict(key, QStringLiteral("Key %1").arg(key)) + '=' + valueBytes;
+    line.raw = encodeStrict(key, QStringLiteral("キー %1").arg(key)) + '=' + valueBytes;
     line.eol = CrLf;
 
     const int s = findSection(section);
@@ -269,7 +268,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     Line heading;
     heading.kind = Line::Section;
     heading.section = section;
-    heading.raw = '[' + encodeStrict(section, QStringLiteral("Section name")) + ']';
+    heading.raw = '[' + encodeStrict(section, QStringLiteral("セクション名")) + ']';
     heading.eol = CrLf;
     m_lines.append(std::move(heading));
     line.section = section;
@@ -287,7 +286,7 @@ QByteArray IniFile::toBytes() const {
 
 void IniFile::save() const {
     if (m_path.isEmpty())
-        throw std::runtime_error("The INI file has no path to be saved to");
+        throw std::runtime_error(QStringLiteral("INI ファイルの保存先がありません").toStdString());
     QString target = m_path;
     const QFileInfo fi(target);
     if (fi.isSymLink())

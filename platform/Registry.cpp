@@ -23,6 +23,11 @@ QString slashes(QString p) {
     return p;
 }
 
+// The registry file as a message names it; an empty registry has none.
+QString shownPath(const QString& path) {
+    return path.isEmpty() ? QStringLiteral("（見つかりません）") : path;
+}
+
 bool isDriveLetter(QChar c) {
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
 }
@@ -82,21 +87,19 @@ QString Registry::mapPath(const QString& windowsPath, const QString& what) const
     if (windowsPath.startsWith(u'/'))
         return slashes(windowsPath);
     if (windowsPath.startsWith(QStringLiteral("\\\\")))
-        throw std::runtime_error(
-            QStringLiteral(
-                "The network path %1 of %2 cannot be used; mount the share and map a drive letter to it "
-                "in the [DRIVES] section of the registry file %3")
-                .arg(windowsPath, what, filePath())
-                .toStdString());
+        throw std::runtime_error(QStringLiteral("設定エラー：%2 のネットワークパス %1 は使えません\n"
+                                                "共有フォルダをマウントし、レジストリファイル %3 の [DRIVES] "
+                                                "でドライブ文字を割り当ててください")
+                                     .arg(windowsPath, what, shownPath(filePath()))
+                                     .toStdString());
     if (windowsPath.size() >= 2 && windowsPath[1] == u':' && isDriveLetter(windowsPath[0])) {
         const QString letter = windowsPath.left(1).toUpper();
         const QString folder = m_ini.readString(DrivesSection, letter);
         if (folder.isEmpty())
             throw std::runtime_error(
-                QStringLiteral("Drive %1: of %2 (%3) has no mapping: add %1=<folder> to the "
-                               "[DRIVES] section of the registry file %4")
-                    .arg(letter, what, windowsPath,
-                         filePath().isEmpty() ? QStringLiteral("(none found)") : filePath())
+                QStringLiteral("設定エラー：%2 のドライブ %1:（%3）にフォルダが割り当てられていません\n"
+                               "レジストリファイル %4 の [DRIVES] に %1=<フォルダ> を書いてください")
+                    .arg(letter, what, windowsPath, shownPath(filePath()))
                     .toStdString());
         return slashes(folder + u'/' + windowsPath.mid(2));
     }

@@ -178,7 +178,10 @@ Verdict LineRules::checkLines(const SlipGrid& grid) const {
     for (int r = 1; r <= SlipGrid::RowCount && grid.hasCode(r); ++r) {
         const QString q = grid.cell(r, C::Quantity);
         const QString p = grid.cell(r, C::Price);
-        if (!number(q) || !number(p) || (q == u"0" && p == u"0"))
+        // A cancelled line of an order correction stands at quantity 0, at price 0 too when it was
+        // ordered at 0; it is written like any other cancelled line.
+        const bool cancelled = m_mode == Mode::Correction && grid.cell(r, C::Mark) == markCancelled();
+        if (!number(q) || !number(p) || (!cancelled && q == u"0" && p == u"0"))
             return Verdict::inMessageBox(entryErrorMessage(), r);
     }
     return Verdict::pass();

@@ -131,7 +131,8 @@ public:
     // fails with the entry message and its row.
     Verdict recomputeTotals(SlipGrid& grid) const;
     // Every row from row 1 up to the first row without a code has a quantity and a price, not both
-    // "0"; otherwise "入力に誤りがあります" with the first wrong row.
+    // "0" (a cancelled line of an order correction may be); otherwise "入力に誤りがあります" with the
+    // first wrong row.
     Verdict checkLines(const SlipGrid& grid) const;
 
     // --- the line keys ------------------------------------------------------------------------

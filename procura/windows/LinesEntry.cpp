@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
@@ -133,7 +134,7 @@ void LinesEntry::applyCellRules() {
     }
     m_w.showGoodsDetail(g.detail(row, m_options.priceLevel(mode())));
     if (m_options.stocking && m_w.historyPanel()->isVisible())
-        m_w.refreshHistory();
+        m_w.refreshHistory(false);
 }
 
 // After a dialog of line entry closed: the window is active again and the grid has the focus.
@@ -184,6 +185,11 @@ bool LinesEntry::checkLines() {
     m_ctx.prompt.message(v.message);
     grdMain->setFocus();
     return false;
+}
+
+void LinesEntry::discardingSlip(const std::function<void()>& change) {
+    const QScopedValueRollback<bool> noCheck(m_checking, true);
+    change();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <QObject>
 
 #include <array>
+#include <functional>
 
 class QLineEdit;
 class QPushButton;
@@ -56,6 +57,9 @@ public:
     bool recomputeTotals();
     // The line check of the slip: false with "入力に誤りがあります" shown and the focus in the grid.
     bool checkLines();
+    // Runs change, a screen change that discards the slip (the mode switch of F7), without the line
+    // check of leaving the grid: the lines it would check are about to be cleared.
+    void discardingSlip(const std::function<void()>& change);
 
     // The line keys.
     void btnF3Click(); // 行削除, or the cancel toggle in order correction
@@ -97,7 +101,8 @@ private:
     LineOptions m_options;
     GoodsLookup m_lookup;
     SlipGridDelegate* m_delegate = nullptr;
-    bool m_checking = false; // the line check is showing its message or moving the focus
+    // The line check is showing its message or moving the focus, or the slip is being discarded.
+    bool m_checking = false;
 
     QTableView* grdMain = nullptr;
     QTableWidget* grdTotal = nullptr;

@@ -304,46 +304,34 @@ void Tfrm_OrderInputMain::buildWidgets() {
     m_status2->installEventFilter(this);
 }
 
-// The header fields, each at its place in the normal and in the compact layout.
-void Tfrm_OrderInputMain::placeHeaderFields(bool compact) {
-    const struct {
-        QWidget* widget;
-        QRect normal, compact;
-    } place[] = {
-        {lblDenNo, {10, 36, 68, 18}, {8, 36, 60, 16}},
-        {txtDenNo, {80, 32, 130, 24}, {70, 32, 120, 22}},
-        {lblHattyubi, {240, 36, 58, 18}, {205, 36, 48, 16}},
-        {txtHatsuDay, {300, 32, 110, 24}, {255, 32, 90, 22}},
-        {lblNounyuDay, {430, 36, 72, 18}, {360, 36, 66, 16}},
-        {txtNounyuDay, {505, 32, 110, 24}, {430, 32, 90, 22}},
-        {lblToday, {NormalWidth - 240, 36, 220, 18}, {CompactWidth - 160, 34, 155, 16}},
-        {lblTimer, {NormalWidth - 240, 64, 120, 18}, {CompactWidth - 160, 64, 100, 16}},
-        {lblShiire, {10, 64, 68, 18}, {8, 64, 60, 16}},
-        {txtShiire, {80, 60, 50, 24}, {70, 60, 44, 22}},
-        {cmbShiire, {132, 60, 22, 24}, {116, 60, 20, 22}},
-        {lblShiireName, {160, 64, 300, 18}, {140, 64, 200, 16}},
-        {lblShop, {480, 64, 78, 18}, {350, 64, 66, 16}},
-        {txtShop, {560, 60, 50, 24}, {420, 60, 44, 22}},
-        {cmbShop, {612, 60, 22, 24}, {466, 60, 20, 22}},
-        {lblShopName, {640, 64, 300, 18}, {490, 64, 140, 16}},
-        {lblTantou, {10, 92, 68, 18}, {8, 92, 60, 16}},
-        {txtTanCD, {80, 88, 50, 24}, {70, 88, 44, 22}},
-        {cmbTantou, {132, 88, 22, 24}, {116, 88, 20, 22}},
-        {lblTanName, {160, 92, 300, 18}, {140, 92, 200, 16}},
-        {lblSDenNo, {480, 92, 78, 18}, {350, 92, 66, 16}},
-        {txtSDenNo, {560, 88, 120, 24}, {420, 88, 100, 22}},
-    };
-    for (const auto& p : place)
-        p.widget->setGeometry(compact ? p.compact : p.normal);
-}
-
 // The layout with VMStocking "NO": the full-width screen of 1016 × 486.
 void Tfrm_OrderInputMain::layoutNormal() {
     const int w = NormalWidth;
     setFixedSize(w, NormalHeight);
     pnlHeader->setGeometry(0, 0, w, 137);
     pnlTitle->setGeometry(0, 0, w, 24);
-    placeHeaderFields(false);
+    lblDenNo->setGeometry(10, 36, 68, 18);
+    txtDenNo->setGeometry(80, 32, 130, 24);
+    lblHattyubi->setGeometry(240, 36, 58, 18);
+    txtHatsuDay->setGeometry(300, 32, 110, 24);
+    lblNounyuDay->setGeometry(430, 36, 72, 18);
+    txtNounyuDay->setGeometry(505, 32, 110, 24);
+    lblToday->setGeometry(w - 240, 36, 220, 18);
+    lblTimer->setGeometry(w - 240, 64, 120, 18);
+    lblShiire->setGeometry(10, 64, 68, 18);
+    txtShiire->setGeometry(80, 60, 50, 24);
+    cmbShiire->setGeometry(132, 60, 22, 24);
+    lblShiireName->setGeometry(160, 64, 300, 18);
+    lblShop->setGeometry(480, 64, 78, 18);
+    txtShop->setGeometry(560, 60, 50, 24);
+    cmbShop->setGeometry(612, 60, 22, 24);
+    lblShopName->setGeometry(640, 64, 300, 18);
+    lblTantou->setGeometry(10, 92, 68, 18);
+    txtTanCD->setGeometry(80, 88, 50, 24);
+    cmbTantou->setGeometry(132, 88, 22, 24);
+    lblTanName->setGeometry(160, 92, 300, 18);
+    lblSDenNo->setGeometry(480, 92, 78, 18);
+    txtSDenNo->setGeometry(560, 88, 120, 24);
 
     grdMain->setGeometry(0, 137, w, 177);
     pnlTotalLine->setGeometry(0, 314, w, 28);
@@ -391,7 +379,28 @@ void Tfrm_OrderInputMain::layoutCompact() {
     pnlHeader->setFont(plat::fonts::gothic(pointPixels(10)));
     pnlTitle->setGeometry(0, 0, w, 24);
     pnlTitle->setFont(plat::fonts::gothic(pointPixels(14), true));
-    placeHeaderFields(true);
+    lblDenNo->setGeometry(8, 36, 60, 16);
+    txtDenNo->setGeometry(70, 32, 120, 22);
+    lblHattyubi->setGeometry(205, 36, 48, 16);
+    txtHatsuDay->setGeometry(255, 32, 90, 22);
+    lblNounyuDay->setGeometry(360, 36, 66, 16);
+    txtNounyuDay->setGeometry(430, 32, 90, 22);
+    lblToday->setGeometry(w - 160, 34, 155, 16);
+    lblTimer->setGeometry(w - 160, 64, 100, 16);
+    lblShiire->setGeometry(8, 64, 60, 16);
+    txtShiire->setGeometry(70, 60, 44, 22);
+    cmbShiire->setGeometry(116, 60, 20, 22);
+    lblShiireName->setGeometry(140, 64, 200, 16);
+    lblShop->setGeometry(350, 64, 66, 16);
+    txtShop->setGeometry(420, 60, 44, 22);
+    cmbShop->setGeometry(466, 60, 20, 22);
+    lblShopName->setGeometry(490, 64, 140, 16);
+    lblTantou->setGeometry(8, 92, 60, 16);
+    txtTanCD->setGeometry(70, 88, 44, 22);
+    cmbTantou->setGeometry(116, 88, 20, 22);
+    lblTanName->setGeometry(140, 92, 200, 16);
+    lblSDenNo->setGeometry(350, 92, 66, 16);
+    txtSDenNo->setGeometry(420, 88, 100, 22);
 
     grdMain->setGeometry(0, 118, w, 222);
     grdMain->setColumnHidden(SlipGrid::Second, true);
@@ -660,9 +669,10 @@ void Tfrm_OrderInputMain::btnF6Click() {
 }
 
 void Tfrm_OrderInputMain::btnF7Click() {
-    // The reset in the new mode runs once this key has been handled.
+    // The reset in the new mode runs once this key has been handled. The slip is discarded, so the
+    // focus leaving the grid for the header does not check its lines.
     QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-    applyChange(ModeTable::f7(m_state.mode, m_opt));
+    m_lines->discardingSlip([this] { applyChange(ModeTable::f7(m_state.mode, m_opt)); });
 }
 
 void Tfrm_OrderInputMain::btnF8Click() {
@@ -686,7 +696,7 @@ void Tfrm_OrderInputMain::btnF11Click() {
         Panel1->hide();
         return;
     }
-    refreshHistory();
+    refreshHistory(true);
 }
 
 void Tfrm_OrderInputMain::headerFieldEnter(QLineEdit* field) {
@@ -708,8 +718,11 @@ QString Tfrm_OrderInputMain::maskedText(const QLineEdit* field) {
     return text;
 }
 
-void Tfrm_OrderInputMain::refreshHistory() {
-    featureNotBuilt(u"売上履歴の表示"_s);
+void Tfrm_OrderInputMain::refreshHistory(bool userAsked) {
+    // The figures are not built yet. Only the user's own F11 says so: an automatic refresh after a
+    // cell change must not overwrite the limit messages of the message line.
+    if (userAsked)
+        featureNotBuilt(u"売上履歴の表示"_s);
 }
 
 void Tfrm_OrderInputMain::featureNotBuilt(const QString& feature) {

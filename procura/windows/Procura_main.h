@@ -113,8 +113,9 @@ public:
     // A field's text as the masked date fields show it, blanks as spaces: "    /  /  " when empty,
     // "2008/13/  " half typed; other fields as they are.
     static QString maskedText(const QLineEdit* field);
-    // The sales history panel's figures for the grid's current row.
-    void refreshHistory();
+    // The sales history panel's figures for the grid's current row; userAsked is true for F11 and
+    // false for the refresh that follows the current cell.
+    void refreshHistory(bool userAsked);
 
     // Switches the screen to plain colours (a double click on the status bar) for the rest of the run.
     void usePlainColours();
@@ -130,7 +131,6 @@ private:
     void buildWidgets();
     void layoutNormal();
     void layoutCompact();
-    void placeHeaderFields(bool compact);
     void layoutKeys(bool compact);
     void runStartUp();
     void setStartValues();

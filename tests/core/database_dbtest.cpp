@@ -47,7 +47,8 @@ TEST_F(DatabaseTest, OpenFailureNamesTheDatabase) {
         other.open();
         FAIL() << "opened";
     } catch (const DbError& e) {
-        EXPECT_TRUE(e.text().contains(cfg.describe())) << e.what();
+        EXPECT_TRUE(e.text().startsWith(u"店舗データベースを開けません："_s + cfg.describe() + u'\n'))
+            << e.what();
         EXPECT_TRUE(e.text().contains(f.isPostgres() ? u"no_such_store"_s : u"missing"_s)) << e.what();
     }
     EXPECT_FALSE(other.isOpen());

@@ -54,7 +54,9 @@ TEST_F(SchemaTest, IncompleteSchemaNamesTheDatabaseAndTheMissingTables) {
         schema::requireComplete(db);
         FAIL() << "no error";
     } catch (const SetupError& e) {
-        EXPECT_TRUE(e.text().contains(db.config().describe())) << e.what();
+        EXPECT_TRUE(e.text().startsWith(u"店舗データベース %1 にテーブル"_s.arg(db.config().describe())))
+            << e.what();
+        EXPECT_TRUE(e.text().contains(u"storedb init"_s)) << e.what();
         EXPECT_TRUE(e.text().contains(u"GoodsSub"_s)) << e.what();
         EXPECT_TRUE(e.text().contains(u"Scanload"_s)) << e.what();
     }
@@ -67,8 +69,10 @@ TEST_F(SchemaTest, OtherSchemaVersionIsRefused) {
         schema::requireComplete(db);
         FAIL() << "no error";
     } catch (const SetupError& e) {
-        EXPECT_TRUE(e.text().contains(db.config().describe())) << e.what();
-        EXPECT_TRUE(e.text().contains(u"99"_s)) << e.what();
+        EXPECT_TRUE(
+            e.text().startsWith(u"店舗データベース %1 のスキーマの版 99 は"_s.arg(db.config().describe())))
+            << e.what();
+        EXPECT_TRUE(e.text().contains(u"必要な版：%1"_s.arg(schema::Version))) << e.what();
     }
 }
 

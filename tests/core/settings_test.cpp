@@ -160,14 +160,17 @@ TEST_F(SettingsTest, ShopCodeIsNormalisedToFourDigits) {
     for (const char16_t* bad : {u"A01", u"12345", u"-1", u"１２", u"\"\""}) {
         vmpos(u"KIHON"_s, u"SHOPCODE"_s, QString::fromUtf16(bad));
         const QString text = refusal();
-        EXPECT_TRUE(text.contains(u"SHOPCODE"_s)) << text.toStdString();
-        EXPECT_TRUE(text.contains(u"VMPOS.INI"_s)) << text.toStdString();
+        EXPECT_TRUE(text.startsWith(u"設定エラー：%1/VMPOS.INI の [KIHON] SHOPCODE が"_s.arg(install)))
+            << text.toStdString();
     }
 }
 
 TEST_F(SettingsTest, MissingInstallationIsRefused) {
     setRegistry(u"INSTALLDIR"_s, QString());
-    EXPECT_TRUE(refusal().contains(u"INSTALLDIR"_s));
+    const QString text = refusal();
+    EXPECT_TRUE(text.startsWith(u"設定エラー：レジストリファイル %1 の"_s.arg(registryFile)))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(u"INSTALLDIR"_s)) << text.toStdString();
     // No registry file at all.
     const plat::Registry none = plat::Registry::fromFile(tmp.filePath(u"nothing.ini"_s));
     EXPECT_THROW(Settings::load(Program::Procura, none), SetupError);
@@ -194,8 +197,9 @@ TEST_F(SettingsTest, WindowsPathsAreMappedThroughTheDrives) {
     // A drive letter without a mapping names the letter and the setting.
     plat::writeIniValue(tmp.filePath(u"srv/VMPOS/VMPOS.INI"_s), u"SYSTEM"_s, u"DATADIR"_s, u"E:\\DATA"_s);
     const QString text = refusal();
-    EXPECT_TRUE(text.contains(u"E:"_s)) << text.toStdString();
-    EXPECT_TRUE(text.contains(u"DATADIR"_s)) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(u"設定エラー：VMPOS.INI [SYSTEM] DATADIR のドライブ E:"_s))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(registryFile)) << text.toStdString();
 }
 
 TEST_F(SettingsTest, DatabaseSection) {
@@ -220,7 +224,10 @@ TEST_F(SettingsTest, DatabaseSection) {
     EXPECT_EQ(load().database.port, 6543);
 
     vmpos(u"DATABASE"_s, u"Driver"_s, u"ORACLE"_s);
-    EXPECT_TRUE(refusal().contains(u"ORACLE"_s));
+    const QString text = refusal();
+    EXPECT_TRUE(text.startsWith(u"設定エラー：%1/VMPOS.INI の [DATABASE] Driver が"_s.arg(install)))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(u"（値：ORACLE）"_s)) << text.toStdString();
 }
 
 } // namespace

@@ -102,9 +102,10 @@ TEST(Registry, MapsWindowsPathsThroughDrives) {
             ADD_FAILURE() << bad << " was mapped";
         } catch (const std::runtime_error& e) {
             const QString text = QString::fromUtf8(e.what());
-            EXPECT_TRUE(text.contains(u8("DATADIR"))) << e.what();
+            EXPECT_TRUE(text.startsWith(u8("設定エラー：DATADIR の"))) << e.what();
+            EXPECT_TRUE(text.contains(r.filePath())) << e.what();
             if (bad[0] == 'E') {
-                EXPECT_TRUE(text.contains(u8("E:"))) << e.what();
+                EXPECT_TRUE(text.contains(u8("ドライブ E:"))) << e.what();
             }
         }
     }

@@ -100,13 +100,11 @@ TEST(LineRules, PriceLimitsAndMasterPrice) {
         const auto e = LineRules(Mode::Order, false).enterPrice(grid, 1);
         SCOPED_TRACE(QString::fromUtf16(c.p).toStdString());
         EXPECT_EQ(e.verdict.ok, c.ok);
-        if (!c.ok) {
+        if (!c.ok)
             EXPECT_EQ(e.verdict.message, LineRules::amountLimitMessage());
-        }
         EXPECT_EQ(e.differsFromMaster, c.differs);
-        if (c.ok) {
+        if (c.ok)
             EXPECT_EQ(e.masterPrice, 300);
-        }
     }
 }
 
@@ -257,21 +255,36 @@ TEST(LineRules, TotalsAndTheirLimit) {
 }
 
 TEST(LineRules, LineCheck) {
-    const LineRules rules(Mode::Order, false);
     struct Case {
         const char16_t* q;
         const char16_t* p;
         bool ok;
+        Mode mode = Mode::Order;
+        const char16_t* mark = u"";
     };
-    const Case cases[] = {{u"1", u"100", true}, {u"0", u"100", true}, {u"3", u"0", true},
-                          {u"0", u"0", false},  {u"", u"100", false}, {u"1", u"-", false}};
+    const Case cases[] = {
+        {u"1", u"100", true},
+        {u"0", u"100", true},
+        {u"3", u"0", true},
+        {u"0", u"0", false},
+        {u"", u"100", false},
+        {u"1", u"-", false},
+        // A cancelled order correction line ordered at price 0 stands at 0 and 0.
+        {u"0", u"0", true, Mode::Correction, u"取消"},
+        {u"0", u"0", false, Mode::Correction, u""},
+        {u"", u"0", false, Mode::Correction, u"取消"},
+        {u"0", u"0", false, Mode::Purchase, u"取消"},
+    };
     for (const Case& c : cases) {
+        const LineRules rules(c.mode, c.mode == Mode::Correction);
         SlipGrid grid(false);
         line(grid, 1, u"A"_s, u"1"_s, u"1"_s);
         line(grid, 2, u"B"_s, QString::fromUtf16(c.q), QString::fromUtf16(c.p));
+        grid.setCell(2, SlipGrid::Mark, QString::fromUtf16(c.mark));
         const Verdict v = rules.checkLines(grid);
         EXPECT_EQ(v.ok, c.ok) << QString::fromUtf16(c.q).toStdString() << " "
-                              << QString::fromUtf16(c.p).toStdString();
+                              << QString::fromUtf16(c.p).toStdString() << " mode " << int(c.mode) << " "
+                              << QString::fromUtf16(c.mark).toStdString();
         if (!c.ok) {
             EXPECT_EQ(v.message, u"入力に誤りがあります"_s);
             EXPECT_EQ(v.row, 2);
