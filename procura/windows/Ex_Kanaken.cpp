@@ -6,11 +6,9 @@
 #include <platform/widgets/Fonts.h>
 
 #include <QButtonGroup>
-#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,17 +29,8 @@ int indexOf(GoodsSearch::Field f) {
 } // namespace
 
 TfrmEx_Kanaken::TfrmEx_Kanaken(const core::Database& db, plat::Prompt& prompt, QWidget* parent)
-    : QDialog(parent), m_prompt(prompt) {
-    setObjectName(u"frmEx_Kanaken"_s);
-    setWindowTitle(u"商品検索"_s);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(785, 446);
-    {
-        QFont f = plat::fonts::gothic(15);
-        f.setFamily(QString::fromUtf16(plat::fonts::PGothic));
-        setFont(f);
-    }
+    : KeyDialog(u"frmEx_Kanaken"_s, u"商品検索"_s, QSize(785, 446), parent), m_prompt(prompt) {
+    setFont(pGothic(15));
 
     auto* group = new QGroupBox(this);
     group->setObjectName(u"rgpSearch"_s);
@@ -82,32 +71,23 @@ TfrmEx_Kanaken::TfrmEx_Kanaken(const core::Database& db, plat::Prompt& prompt, Q
     m_model = new procura::GoodsSearchModel(db, this);
     m_grid->setModel(m_model);
     m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(20);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setTabKeyNavigation(false);
+    setUpPickList(m_grid, 20);
     m_grid->setColumnWidth(0, 110);
     m_grid->setColumnWidth(1, 140);
     m_grid->setColumnWidth(2, 308);
     m_grid->setColumnWidth(3, 120);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
     connect(m_grid, &QTableView::doubleClicked, this, [this] { chooseRow(); });
 
     const char16_t* const captions[] = {u"",        u"F1中止",  u"F2入力",   u"F3 商品名",
                                         u"F4 カナ", u"F5 型番", u"F6 仕入先"};
     for (int n = 1; n <= 6; ++n) {
-        auto* b = new QPushButton(QString::fromUtf16(captions[n]), this);
-        b->setObjectName(u"btnF%1"_s.arg(n));
-        b->setGeometry(4 + (n - 1) * 130, 404, 126, 36);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setAutoDefault(false);
-        m_keys[size_t(n)] = b;
-        connect(b, &QPushButton::clicked, this, [this, n] { handleKey(nullptr, Qt::Key_F1 + n - 1); });
+        m_keys[size_t(n)] =
+            addKeyButton(n, QString::fromUtf16(captions[n]), QRect(4 + (n - 1) * 130, 404, 126, 36),
+                         [this, n] { handleKey(nullptr, Qt::Key_F1 + n - 1); });
     }
 
-    for (QWidget* w : std::initializer_list<QWidget*>{m_box, m_grid})
-        w->installEventFilter(this);
+    previewKeys(m_box);
+    previewKeys(m_grid);
     selectField(Field::Kana);
 }
 
@@ -192,20 +172,6 @@ bool TfrmEx_Kanaken::handleKey(QObject* watched, int key) {
     default:
         return false;
     }
-}
-
-// The window sees every key before its controls do.
-bool TfrmEx_Kanaken::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == m_box || watched == m_grid) && event->type() == QEvent::KeyPress) {
-        if (handleKey(watched, static_cast<QKeyEvent*>(event)->key()))
-            return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void TfrmEx_Kanaken::keyPressEvent(QKeyEvent* event) {
-    if (!handleKey(this, event->key()))
-        QDialog::keyPressEvent(event);
 }
 
 // Opening: the goods master with the initial filter (names beginning with the empty text) and

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "KeyDialog.h"
+
 #include <procura/GoodsSearch.h>
 
 #include <core/Database.h>
 #include <platform/Prompt.h>
-
-#include <QDialog>
 
 #include <array>
 
@@ -24,7 +24,7 @@ class GoodsSearchModel;
 // group) choose the field, Enter in the search box searches and moves to the grid, Enter or a
 // double click on the grid answers OK with that goods' 商品コード; F1 or "F1中止" Cancel; F2 goes
 // back to the search box. Built each time it is needed; the caller reads chosenCode() after OK.
-class TfrmEx_Kanaken : public QDialog {
+class TfrmEx_Kanaken : public procura::KeyDialog {
     Q_OBJECT
 public:
     TfrmEx_Kanaken(const core::Database& db, plat::Prompt& prompt, QWidget* parent = nullptr);
@@ -45,12 +45,10 @@ public:
     QTableView* grid() const { return m_grid; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    bool handleKey(QObject* watched, int key) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    bool handleKey(QObject* watched, int key);
     void chooseRow();
     bool guarded(const std::function<void()>& f);
 

@@ -3,6 +3,7 @@
 #include "ProcuraDayFind.h"
 #include "Procura_main.h"
 #include "SlipGridModel.h"
+#include "WindowChild.h"
 
 #include <core/DbError.h>
 #include <core/SlipCounter.h>
@@ -26,12 +27,6 @@ namespace procura {
 
 namespace {
 
-template <class T> T* child(QWidget& w, const QString& name) {
-    T* c = w.findChild<T*>(name);
-    Q_ASSERT_X(c, "HeaderEntry", "a header widget is missing");
-    return c;
-}
-
 // Runs f once and restores the flag afterwards, so a check started from inside itself is skipped.
 class Once {
 public:
@@ -51,24 +46,23 @@ private:
 
 HeaderEntry::HeaderEntry(Tfrm_OrderInputMain& window, OrderEntryContext& ctx)
     : m_w(window), m_ctx(ctx), m_masters(ctx.db) {
-    txtDenNo = child<QLineEdit>(m_w, u"txtDenNo"_s);
-    txtHatsuDay = child<QLineEdit>(m_w, u"txtHatsuDay"_s);
-    txtNounyuDay = child<QLineEdit>(m_w, u"txtNounyuDay"_s);
-    txtShiire = child<QLineEdit>(m_w, u"txtShiire"_s);
-    txtShop = child<QLineEdit>(m_w, u"txtShop"_s);
-    txtTanCD = child<QLineEdit>(m_w, u"txtTanCD"_s);
-    txtSDenNo = child<QLineEdit>(m_w, u"txtSDenNo"_s);
-    lblNounyuDay = child<QLabel>(m_w, u"lblNounyuDay"_s);
-    lblShiireName = child<QLabel>(m_w, u"lblShiireName"_s);
-    lblShopName = child<QLabel>(m_w, u"lblShopName"_s);
-    lblTanName = child<QLabel>(m_w, u"lblTanName"_s);
-    cmbShiire = child<QComboBox>(m_w, u"cmbShiire"_s);
-    cmbShop = child<QComboBox>(m_w, u"cmbShop"_s);
-    cmbTantou = child<QComboBox>(m_w, u"cmbTantou"_s);
-    grdMain = child<QTableView>(m_w, u"grdMain"_s);
-    grdTotal = child<QTableWidget>(m_w, u"grdTotal"_s);
-    for (int n = 1; n <= 11; ++n)
-        m_keys[size_t(n)] = child<QPushButton>(m_w, u"btnF%1"_s.arg(n));
+    txtDenNo = windowChild<QLineEdit>(m_w, u"txtDenNo"_s);
+    txtHatsuDay = windowChild<QLineEdit>(m_w, u"txtHatsuDay"_s);
+    txtNounyuDay = windowChild<QLineEdit>(m_w, u"txtNounyuDay"_s);
+    txtShiire = windowChild<QLineEdit>(m_w, u"txtShiire"_s);
+    txtShop = windowChild<QLineEdit>(m_w, u"txtShop"_s);
+    txtTanCD = windowChild<QLineEdit>(m_w, u"txtTanCD"_s);
+    txtSDenNo = windowChild<QLineEdit>(m_w, u"txtSDenNo"_s);
+    lblNounyuDay = windowChild<QLabel>(m_w, u"lblNounyuDay"_s);
+    lblShiireName = windowChild<QLabel>(m_w, u"lblShiireName"_s);
+    lblShopName = windowChild<QLabel>(m_w, u"lblShopName"_s);
+    lblTanName = windowChild<QLabel>(m_w, u"lblTanName"_s);
+    cmbShiire = windowChild<QComboBox>(m_w, u"cmbShiire"_s);
+    cmbShop = windowChild<QComboBox>(m_w, u"cmbShop"_s);
+    cmbTantou = windowChild<QComboBox>(m_w, u"cmbTantou"_s);
+    grdMain = windowChild<QTableView>(m_w, u"grdMain"_s);
+    grdTotal = windowChild<QTableWidget>(m_w, u"grdTotal"_s);
+    m_keys = functionKeys(m_w);
 
     // Only a code confirmed by its lookup counts: editing a field drops its record.
     connect(txtShiire, &QLineEdit::textEdited, this, [this] {
@@ -613,8 +607,8 @@ void HeaderEntry::showTotals() {
 
 // The goods code line of the detail panel, shown only on the compact screen.
 void HeaderEntry::showGoodsCodeLine(bool shown) {
-    auto* title = child<QLabel>(m_w, u"lblGcodeTitle"_s);
-    auto* value = child<QLabel>(m_w, u"lblGcode"_s);
+    auto* title = windowChild<QLabel>(m_w, u"lblGcodeTitle"_s);
+    auto* value = windowChild<QLabel>(m_w, u"lblGcode"_s);
     if (!shown)
         value->clear();
     title->setVisible(shown);

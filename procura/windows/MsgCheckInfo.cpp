@@ -2,19 +2,14 @@
 
 #include <platform/widgets/Fonts.h>
 
-#include <QEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
-TfrmMsgCheckInfo::TfrmMsgCheckInfo(QWidget* parent) : QDialog(parent) {
-    setObjectName(u"frmMsgCheckInfo"_s);
-    setWindowTitle(u"確認"_s);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
-    setFixedSize(290, 81);
+TfrmMsgCheckInfo::TfrmMsgCheckInfo(QWidget* parent)
+    : KeyDialog(u"frmMsgCheckInfo"_s, u"確認"_s, QSize(290, 81), parent) {
+    setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint);
     setFont(plat::fonts::gothic(15));
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(255, 207, 255));
@@ -37,7 +32,7 @@ TfrmMsgCheckInfo::TfrmMsgCheckInfo(QWidget* parent) : QDialog(parent) {
         b->setAutoDefault(false);
         b->setDefault(false);
         b->setFocusPolicy(Qt::NoFocus);
-        b->installEventFilter(this);
+        previewKeys(b);
     }
     connect(m_yes, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_no, &QPushButton::clicked, this, &QDialog::reject);
@@ -45,21 +40,10 @@ TfrmMsgCheckInfo::TfrmMsgCheckInfo(QWidget* parent) : QDialog(parent) {
     setFocus();
 }
 
-bool TfrmMsgCheckInfo::handleKey(int key) {
+bool TfrmMsgCheckInfo::handleKey(QObject*, int key) {
     if (key == Qt::Key_Y)
         accept();
     else if (key == Qt::Key_N)
         reject();
     return true;
-}
-
-bool TfrmMsgCheckInfo::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress)
-        return handleKey(static_cast<QKeyEvent*>(event)->key());
-    return QDialog::eventFilter(watched, event);
-}
-
-void TfrmMsgCheckInfo::keyPressEvent(QKeyEvent* event) {
-    handleKey(event->key());
-    event->accept();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "KeyDialog.h"
 
 class QLabel;
 class QPushButton;
@@ -8,7 +8,7 @@ class QPushButton;
 // The master price confirmation: "商品マスタの金額を変更しますか？" with "はい(Y)" and "いいえ(N)".
 // Y or "はい(Y)" answers OK, N or "いいえ(N)" Cancel; every other key is swallowed, so Enter, Space
 // and Esc do nothing. The close box answers Cancel. Built each time it is needed.
-class TfrmMsgCheckInfo : public QDialog {
+class TfrmMsgCheckInfo : public procura::KeyDialog {
     Q_OBJECT
 public:
     explicit TfrmMsgCheckInfo(QWidget* parent = nullptr);
@@ -16,13 +16,10 @@ public:
     static QString question() { return QStringLiteral("商品マスタの金額を変更しますか？"); }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    // True for every key: Y and N answer, the others are dropped.
+    bool handleKey(QObject* watched, int key) override;
 
 private:
-    // True for every key: Y and N answer, the others are dropped.
-    bool handleKey(int key);
-
     QLabel* m_text = nullptr;
     QPushButton* m_yes = nullptr;
     QPushButton* m_no = nullptr;

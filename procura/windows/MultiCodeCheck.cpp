@@ -2,10 +2,7 @@
 
 #include <platform/widgets/Fonts.h>
 
-#include <QEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
-#include <QPushButton>
 #include <QTableWidget>
 
 using namespace Qt::StringLiterals;
@@ -13,35 +10,22 @@ using procura::Candidate;
 using procura::CodeField;
 
 TfrmMultiCodeCheck::TfrmMultiCodeCheck(const QList<Candidate>& candidates, QWidget* parent)
-    : QDialog(parent), m_candidates(candidates) {
-    setObjectName(u"frmMultiCodeCheck"_s);
-    setWindowTitle(u"重複コード選択"_s);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(772, 265);
-    {
-        QFont f = plat::fonts::gothic(12);
-        f.setFamily(QString::fromUtf16(plat::fonts::PGothic));
-        setFont(f);
-    }
+    : KeyDialog(u"frmMultiCodeCheck"_s, u"重複コード選択"_s, QSize(772, 265), parent),
+      m_candidates(candidates) {
+    setFont(pGothic(12));
 
     m_grid = new QTableWidget(this);
     m_grid->setObjectName(u"grdMultiCode"_s);
     m_grid->setGeometry(0, 0, 772, 220);
     m_grid->setFont(plat::fonts::gothic(15));
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setTabKeyNavigation(false);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    m_grid->verticalHeader()->setDefaultSectionSize(20);
     m_grid->setColumnCount(6);
+    setUpPickList(m_grid, 20);
     m_grid->setHorizontalHeaderLabels(
         {u"商品コード"_s, u"ＪＡＮ"_s, u"インストアコード"_s, u"バーコード"_s, u"型番１"_s, u"商品名"_s});
     const int widths[] = {110, 120, 130, 120, 100};
     for (int c = 0; c < 5; ++c)
         m_grid->setColumnWidth(c, widths[c]);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setRowCount(int(candidates.size()));
     for (int r = 0; r < candidates.size(); ++r) {
         const Candidate& c = candidates[r];
@@ -55,22 +39,14 @@ TfrmMultiCodeCheck::TfrmMultiCodeCheck(const QList<Candidate>& candidates, QWidg
             m_grid->setItem(r, col, item);
         }
     }
-    if (!candidates.isEmpty())
-        m_grid->setCurrentCell(0, 0);
-    m_grid->installEventFilter(this);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] {
         if (!chosenCode().isEmpty())
             accept();
     });
 
-    m_btnF1 = new QPushButton(u"F1 中止"_s, this);
-    m_btnF1->setObjectName(u"btnF1"_s);
-    m_btnF1->setGeometry(4, 226, 120, 34);
-    m_btnF1->setFocusPolicy(Qt::NoFocus);
-    m_btnF1->setAutoDefault(false);
-    connect(m_btnF1, &QPushButton::clicked, this, &QDialog::reject);
+    addKeyButton(1, u"F1 中止"_s, QRect(4, 226, 120, 34), [this] { reject(); });
 
-    m_grid->setFocus();
+    openOnFirstRow(m_grid);
 }
 
 QString TfrmMultiCodeCheck::chosenCode() const {
@@ -80,7 +56,7 @@ QString TfrmMultiCodeCheck::chosenCode() const {
     return m_candidates[r].code;
 }
 
-bool TfrmMultiCodeCheck::handleKey(int key) {
+bool TfrmMultiCodeCheck::handleKey(QObject*, int key) {
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -96,18 +72,4 @@ bool TfrmMultiCodeCheck::handleKey(int key) {
     default:
         return false;
     }
-}
-
-// The window sees every key before the grid does.
-bool TfrmMultiCodeCheck::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_grid && event->type() == QEvent::KeyPress) {
-        if (handleKey(static_cast<QKeyEvent*>(event)->key()))
-            return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void TfrmMultiCodeCheck::keyPressEvent(QKeyEvent* event) {
-    if (!handleKey(event->key()))
-        QDialog::keyPressEvent(event);
 }

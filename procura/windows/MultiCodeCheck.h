@@ -1,11 +1,11 @@
 #pragma once
 
+#include "KeyDialog.h"
+
 #include <procura/GoodsLookup.h>
 
-#include <QDialog>
 #include <QList>
 
-class QPushButton;
 class QTableWidget;
 
 // The duplicate-code selection: the goods that hold a typed code in any of their five code fields
@@ -13,7 +13,7 @@ class QTableWidget;
 // match drawn in red. Enter or a double click on the grid: OK with that row's 商品コード; F1 or
 // "F1 中止": Cancel; F10 is swallowed. Built each time it is needed; the caller reads chosenCode()
 // after OK.
-class TfrmMultiCodeCheck : public QDialog {
+class TfrmMultiCodeCheck : public procura::KeyDialog {
     Q_OBJECT
 public:
     explicit TfrmMultiCodeCheck(const QList<procura::Candidate>& candidates, QWidget* parent = nullptr);
@@ -23,13 +23,9 @@ public:
     QTableWidget* grid() const { return m_grid; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    bool handleKey(QObject* watched, int key) override;
 
 private:
-    bool handleKey(int key);
-
     QList<procura::Candidate> m_candidates;
     QTableWidget* m_grid = nullptr;
-    QPushButton* m_btnF1 = nullptr;
 };

@@ -1,17 +1,17 @@
 #pragma once
 
+#include "KeyDialog.h"
+
 #include <procura/SlipSearch.h>
 
-#include <QDialog>
 #include <QList>
 
-class QPushButton;
 class QTableWidget;
 
 // The slip search window: the slips a search found (発注番号, 仕入先名, 商品数, 発注金額); the user
 // picks one. Enter, F10, "F10 決定" or a double click on the grid: OK. F1, "F1 中止" or Esc: Cancel.
 // Built each time it is needed; the caller reads chosenSlipNumber() after OK.
-class TfrmProcuraDayFind : public QDialog {
+class TfrmProcuraDayFind : public procura::KeyDialog {
     Q_OBJECT
 public:
     explicit TfrmProcuraDayFind(const QList<procura::SlipSearchRow>& rows, QWidget* parent = nullptr);
@@ -22,15 +22,9 @@ public:
     QTableWidget* grid() const { return m_grid; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    bool handleKey(QObject* watched, int key) override;
 
 private:
-    // True when the key was one of the window's keys.
-    bool handleKey(int key);
-
     QList<procura::SlipSearchRow> m_rows;
     QTableWidget* m_grid = nullptr;
-    QPushButton* m_btnF1 = nullptr;
-    QPushButton* m_btnF10 = nullptr;
 };

@@ -304,34 +304,46 @@ void Tfrm_OrderInputMain::buildWidgets() {
     m_status2->installEventFilter(this);
 }
 
+// The header fields, each at its place in the normal and in the compact layout.
+void Tfrm_OrderInputMain::placeHeaderFields(bool compact) {
+    const struct {
+        QWidget* widget;
+        QRect normal, compact;
+    } place[] = {
+        {lblDenNo, {10, 36, 68, 18}, {8, 36, 60, 16}},
+        {txtDenNo, {80, 32, 130, 24}, {70, 32, 120, 22}},
+        {lblHattyubi, {240, 36, 58, 18}, {205, 36, 48, 16}},
+        {txtHatsuDay, {300, 32, 110, 24}, {255, 32, 90, 22}},
+        {lblNounyuDay, {430, 36, 72, 18}, {360, 36, 66, 16}},
+        {txtNounyuDay, {505, 32, 110, 24}, {430, 32, 90, 22}},
+        {lblToday, {NormalWidth - 240, 36, 220, 18}, {CompactWidth - 160, 34, 155, 16}},
+        {lblTimer, {NormalWidth - 240, 64, 120, 18}, {CompactWidth - 160, 64, 100, 16}},
+        {lblShiire, {10, 64, 68, 18}, {8, 64, 60, 16}},
+        {txtShiire, {80, 60, 50, 24}, {70, 60, 44, 22}},
+        {cmbShiire, {132, 60, 22, 24}, {116, 60, 20, 22}},
+        {lblShiireName, {160, 64, 300, 18}, {140, 64, 200, 16}},
+        {lblShop, {480, 64, 78, 18}, {350, 64, 66, 16}},
+        {txtShop, {560, 60, 50, 24}, {420, 60, 44, 22}},
+        {cmbShop, {612, 60, 22, 24}, {466, 60, 20, 22}},
+        {lblShopName, {640, 64, 300, 18}, {490, 64, 140, 16}},
+        {lblTantou, {10, 92, 68, 18}, {8, 92, 60, 16}},
+        {txtTanCD, {80, 88, 50, 24}, {70, 88, 44, 22}},
+        {cmbTantou, {132, 88, 22, 24}, {116, 88, 20, 22}},
+        {lblTanName, {160, 92, 300, 18}, {140, 92, 200, 16}},
+        {lblSDenNo, {480, 92, 78, 18}, {350, 92, 66, 16}},
+        {txtSDenNo, {560, 88, 120, 24}, {420, 88, 100, 22}},
+    };
+    for (const auto& p : place)
+        p.widget->setGeometry(compact ? p.compact : p.normal);
+}
+
 // The layout with VMStocking "NO": the full-width screen of 1016 × 486.
 void Tfrm_OrderInputMain::layoutNormal() {
     const int w = NormalWidth;
     setFixedSize(w, NormalHeight);
     pnlHeader->setGeometry(0, 0, w, 137);
     pnlTitle->setGeometry(0, 0, w, 24);
-    lblDenNo->setGeometry(10, 36, 68, 18);
-    txtDenNo->setGeometry(80, 32, 130, 24);
-    lblHattyubi->setGeometry(240, 36, 58, 18);
-    txtHatsuDay->setGeometry(300, 32, 110, 24);
-    lblNounyuDay->setGeometry(430, 36, 72, 18);
-    txtNounyuDay->setGeometry(505, 32, 110, 24);
-    lblToday->setGeometry(w - 240, 36, 220, 18);
-    lblTimer->setGeometry(w - 240, 64, 120, 18);
-    lblShiire->setGeometry(10, 64, 68, 18);
-    txtShiire->setGeometry(80, 60, 50, 24);
-    cmbShiire->setGeometry(132, 60, 22, 24);
-    lblShiireName->setGeometry(160, 64, 300, 18);
-    lblShop->setGeometry(480, 64, 78, 18);
-    txtShop->setGeometry(560, 60, 50, 24);
-    cmbShop->setGeometry(612, 60, 22, 24);
-    lblShopName->setGeometry(640, 64, 300, 18);
-    lblTantou->setGeometry(10, 92, 68, 18);
-    txtTanCD->setGeometry(80, 88, 50, 24);
-    cmbTantou->setGeometry(132, 88, 22, 24);
-    lblTanName->setGeometry(160, 92, 300, 18);
-    lblSDenNo->setGeometry(480, 92, 78, 18);
-    txtSDenNo->setGeometry(560, 88, 120, 24);
+    placeHeaderFields(false);
 
     grdMain->setGeometry(0, 137, w, 177);
     pnlTotalLine->setGeometry(0, 314, w, 28);
@@ -379,28 +391,7 @@ void Tfrm_OrderInputMain::layoutCompact() {
     pnlHeader->setFont(plat::fonts::gothic(pointPixels(10)));
     pnlTitle->setGeometry(0, 0, w, 24);
     pnlTitle->setFont(plat::fonts::gothic(pointPixels(14), true));
-    lblDenNo->setGeometry(8, 36, 60, 16);
-    txtDenNo->setGeometry(70, 32, 120, 22);
-    lblHattyubi->setGeometry(205, 36, 48, 16);
-    txtHatsuDay->setGeometry(255, 32, 90, 22);
-    lblNounyuDay->setGeometry(360, 36, 66, 16);
-    txtNounyuDay->setGeometry(430, 32, 90, 22);
-    lblToday->setGeometry(w - 160, 34, 155, 16);
-    lblTimer->setGeometry(w - 160, 64, 100, 16);
-    lblShiire->setGeometry(8, 64, 60, 16);
-    txtShiire->setGeometry(70, 60, 44, 22);
-    cmbShiire->setGeometry(116, 60, 20, 22);
-    lblShiireName->setGeometry(140, 64, 200, 16);
-    lblShop->setGeometry(350, 64, 66, 16);
-    txtShop->setGeometry(420, 60, 44, 22);
-    cmbShop->setGeometry(466, 60, 20, 22);
-    lblShopName->setGeometry(490, 64, 140, 16);
-    lblTantou->setGeometry(8, 92, 60, 16);
-    txtTanCD->setGeometry(70, 88, 44, 22);
-    cmbTantou->setGeometry(116, 88, 20, 22);
-    lblTanName->setGeometry(140, 92, 200, 16);
-    lblSDenNo->setGeometry(350, 92, 66, 16);
-    txtSDenNo->setGeometry(420, 88, 100, 22);
+    placeHeaderFields(true);
 
     grdMain->setGeometry(0, 118, w, 222);
     grdMain->setColumnHidden(SlipGrid::Second, true);

@@ -131,6 +131,7 @@ private:
     void buildWidgets();
     void layoutNormal();
     void layoutCompact();
+    void placeHeaderFields(bool compact);
     void layoutKeys(bool compact);
     void runStartUp();
     void setStartValues();

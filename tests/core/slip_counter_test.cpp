@@ -67,8 +67,9 @@ TEST_F(SlipCounterFile, WhichPostingsMoveTheCounterOn) {
     for (const auto& c : cases) {
         writeFile("[Bill]\r\nBillNumber=5\r\n");
         SlipCounter counter(path());
-        if (SlipCounter::advancesAfter(c.mode, c.loaded))
+        if (SlipCounter::advancesAfter(c.mode, c.loaded)) {
             ASSERT_TRUE(counter.advance(c.serial)) << c.name;
+        }
         EXPECT_EQ(counter.read(), c.after) << c.name;
     }
     EXPECT_EQ(SlipCounter::next(1), 2);

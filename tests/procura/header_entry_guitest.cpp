@@ -6,7 +6,7 @@
 #include <procura/windows/ProcuraDayFind.h>
 #include <procura/windows/Procura_main.h>
 
-#include <support/StoreFixture.h>
+#include "OrderEntryScreen.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -28,44 +28,12 @@ using namespace procura;
 
 namespace {
 
-// One window on a fixture installation, with recording doubles for prompts and the shell.
-struct Screen {
-    explicit Screen(QDate businessDay = QDate(2008, 5, 1)) : fx(businessDay) {
+// The window with VMStocking "NO" (the normal layout).
+struct Screen : procuratest::OrderEntryScreen {
+    explicit Screen(QDate businessDay = QDate(2008, 5, 1)) : OrderEntryScreen(businessDay) {
         fx.setProcura(u"OTHER"_s, u"VMStocking"_s, u"NO"_s);
     }
 
-    storetest::StoreFixture fx;
-    core::Settings settings;
-    plat::Registry registry;
-    plat::RecordingPrompt prompt;
-    plat::RecordingShellOpener shell;
-    std::unique_ptr<OrderEntryContext> ctx;
-    std::unique_ptr<Tfrm_OrderInputMain> w;
-
-    Tfrm_OrderInputMain& open() {
-        settings = fx.settings();
-        registry = fx.registry();
-        ctx.reset(new OrderEntryContext{settings, registry, fx.db(), fx.clock(), prompt, shell});
-        w = std::make_unique<Tfrm_OrderInputMain>(*ctx);
-        w->show();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
-        QCoreApplication::processEvents();
-        return *w;
-    }
-
-    template <class T = QWidget> T* find(const QString& name) const {
-        T* c = w->findChild<T*>(name);
-        EXPECT_NE(c, nullptr) << name.toStdString();
-        return c;
-    }
-    QString text(const QString& name) const {
-        if (auto* e = qobject_cast<QLineEdit*>(find(name)))
-            return e->text();
-        if (auto* b = qobject_cast<QPushButton*>(find(name)))
-            return b->text();
-        return find<QLabel>(name)->text();
-    }
-    bool shown(const QString& name) const { return find(name)->isVisible(); }
     // The keys F1..F11 that are shown, as "1 7 8".
     QString keys() const {
         QStringList on;
@@ -75,17 +43,8 @@ struct Screen {
         }
         return on.join(u' ');
     }
-    QString focus() const {
-        QWidget* f = QApplication::focusWidget();
-        return f ? f->objectName() : QString();
-    }
     QStringList messages() const { return prompt.texts(); }
 
-    void press(int key) {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w.get();
-        QTest::keyClick(target, Qt::Key(key));
-        QCoreApplication::processEvents();
-    }
     // Clicks into a field and types over what it holds, as the user does; no Enter.
     void type(const QString& field, const QString& text) {
         auto* e = find<QLineEdit>(field);
@@ -142,18 +101,15 @@ struct Screen {
     void orderRow(qint64 processingNo, const QString& slip, const QString& goods, qint64 ordered,
                   qint64 received, qint64 price, qint64 supplier = 1,
                   const QString& supplierName = u"東京商事"_s) {
-        fx.insert(u"Hattyu"_s, {{u"処理ナンバー"_s, processingNo},
-                                {u"発注番号"_s, slip},
-                                {u"商品コード"_s, goods},
-                                {u"商品名"_s, u"商品"_s + goods.right(1)},
-                                {u"発注数"_s, ordered},
-                                {u"発注単価"_s, price},
-                                {u"発注金額"_s, ordered * price},
-                                {u"合計仕入数"_s, received},
-                                {u"合計仕入金額"_s, received * price},
-                                {u"仕入先コード"_s, supplier},
-                                {u"仕入先名"_s, supplierName},
-                                {u"行番号"_s, 1}});
+        fx.insertOrderLine({.processingNo = processingNo,
+                            .slip = slip,
+                            .goods = goods,
+                            .name = u"商品"_s + goods.right(1),
+                            .ordered = ordered,
+                            .received = received,
+                            .price = price,
+                            .supplier = supplier,
+                            .supplierName = supplierName});
     }
 };
 

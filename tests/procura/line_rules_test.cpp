@@ -100,11 +100,13 @@ TEST(LineRules, PriceLimitsAndMasterPrice) {
         const auto e = LineRules(Mode::Order, false).enterPrice(grid, 1);
         SCOPED_TRACE(QString::fromUtf16(c.p).toStdString());
         EXPECT_EQ(e.verdict.ok, c.ok);
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_EQ(e.verdict.message, LineRules::amountLimitMessage());
+        }
         EXPECT_EQ(e.differsFromMaster, c.differs);
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(e.masterPrice, 300);
+        }
     }
 }
 

@@ -8,9 +8,10 @@
 #include <procura/windows/Procura_main.h>
 #include <procura/windows/SlipGridModel.h>
 
+#include "OrderEntryScreen.h"
+
 #include <core/OperationLog.h>
 #include <platform/Cp932.h>
-#include <support/StoreFixture.h>
 
 #include <QApplication>
 #include <QFile>
@@ -35,34 +36,10 @@ namespace {
 
 using C = SlipGrid::Column;
 
-// One window on a fixture installation, with recording doubles for prompts and the shell.
-struct Screen {
+// The window with VMStocking "NO" (the normal layout).
+struct Screen : procuratest::OrderEntryScreen {
     Screen() { fx.setProcura(u"OTHER"_s, u"VMStocking"_s, u"NO"_s); }
 
-    storetest::StoreFixture fx;
-    core::Settings settings;
-    plat::Registry registry;
-    plat::RecordingPrompt prompt;
-    plat::RecordingShellOpener shell;
-    std::unique_ptr<OrderEntryContext> ctx;
-    std::unique_ptr<Tfrm_OrderInputMain> w;
-
-    Tfrm_OrderInputMain& open() {
-        settings = fx.settings();
-        registry = fx.registry();
-        ctx.reset(new OrderEntryContext{settings, registry, fx.db(), fx.clock(), prompt, shell});
-        w = std::make_unique<Tfrm_OrderInputMain>(*ctx);
-        w->show();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
-        QCoreApplication::processEvents();
-        return *w;
-    }
-
-    template <class T = QWidget> T* find(const QString& name) const {
-        T* c = w->findChild<T*>(name);
-        EXPECT_NE(c, nullptr) << name.toStdString();
-        return c;
-    }
     QTableView* grid() const { return find<QTableView>(u"grdMain"_s); }
     QString cell(int row, int column) const { return w->grid().cell(row, column); }
     // The line as the grid shows it: columns 0, 1, 4 … 9
@@ -75,17 +52,12 @@ struct Screen {
     }
     QString total(int column) const { return find<QTableWidget>(u"grdTotal"_s)->item(0, column)->text(); }
     QString label(const QString& name) const { return find<QLabel>(name)->text(); }
-    bool shown(const QString& name) const { return find(name)->isVisible(); }
     std::pair<int, int> current() const {
         const QModelIndex i = grid()->currentIndex();
         return {i.row() + 1, i.column()};
     }
     // A cell editor is open and has the focus.
     bool editing() const { return focus() == u"cellEditor"_s; }
-    QString focus() const {
-        QWidget* f = QApplication::focusWidget();
-        return f ? f->objectName() : QString();
-    }
 
     // The widget that takes the keys; after a dialog closed, once the window is active again.
     QWidget* keyTarget() const {
@@ -100,6 +72,7 @@ struct Screen {
         return e && e->objectName() == u"cellEditor"_s ? e->text() : u"(no editor)"_s;
     }
 
+    // A key to keyTarget(), then the queued events.
     void press(int key) {
         QWidget* target = keyTarget();
         QTest::keyClick(target, Qt::Key(key));
@@ -161,18 +134,13 @@ struct Screen {
     }
     void orderRow(qint64 processingNo, const QString& slip, const QString& goods, qint64 ordered,
                   qint64 price, qint64 line) {
-        fx.insert(u"Hattyu"_s, {{u"処理ナンバー"_s, processingNo},
-                                {u"発注番号"_s, slip},
-                                {u"商品コード"_s, goods},
-                                {u"商品名"_s, u"商品"_s},
-                                {u"発注数"_s, ordered},
-                                {u"発注単価"_s, price},
-                                {u"発注金額"_s, ordered * price},
-                                {u"合計仕入数"_s, 0},
-                                {u"合計仕入金額"_s, 0},
-                                {u"仕入先コード"_s, 1},
-                                {u"仕入先名"_s, u"東京商事"_s},
-                                {u"行番号"_s, line}});
+        fx.insertOrderLine({.processingNo = processingNo,
+                            .slip = slip,
+                            .goods = goods,
+                            .name = u"商品"_s,
+                            .ordered = ordered,
+                            .price = price,
+                            .line = line});
     }
     qint64 masterPrice(const QString& code) {
         QSqlQuery q = fx.db().prepare(u"SELECT 金額３ FROM GoodsMst WHERE 商品コード = :Code"_s);
@@ -226,6 +194,27 @@ void commitText(QWidget* w, const QString& text) {
     QCoreApplication::sendEvent(w, &e);
 }
 
+// F6, then in the goods search: the kana through the input method, Enter to search, Enter to take
+// the first goods found.
+void takeFromSearch(Screen& s, const QString& kana) {
+    onModal<TfrmEx_Kanaken>([kana](TfrmEx_Kanaken* d) {
+        commitText(d->searchBox(), kana);
+        QTest::keyClick(d->searchBox(), Qt::Key_Return);
+        QTest::keyClick(d->grid(), Qt::Key_Return);
+    });
+    s.press(Qt::Key_F6);
+}
+
+// A goods of the test's own beside the fixture's: its code, name, purchase price (金額３) and kana.
+storetest::Goods ownGoods(const QString& code, const QString& name, qint64 cost, const QString& kana = {}) {
+    storetest::Goods g;
+    g.code = code;
+    g.name = name;
+    g.kana = kana;
+    g.prices[2] = cost;
+    return g;
+}
+
 } // namespace
 
 TEST(LinesEntry, CodeEnterFillsTheLineAndTheDetailPanel) {
@@ -273,14 +262,10 @@ TEST(LinesEntry, CodeEnterFillsTheLineAndTheDetailPanel) {
 
 TEST(LinesEntry, LookupFailures) {
     Screen s;
-    s.fx.insertGoods([] {
-        storetest::Goods g;
-        g.code = u"300000000001"_s;
-        g.jan = u"4900000000099"_s;
-        g.name = u"在庫なし"_s;
-        g.withStockRow = false;
-        return g;
-    }());
+    storetest::Goods noStockRow = ownGoods(u"300000000001"_s, u"在庫なし"_s, 0);
+    noStockRow.jan = u"4900000000099"_s;
+    noStockRow.withStockRow = false;
+    s.fx.insertGoods(noStockRow);
     s.open();
     s.orderHeader();
     s.addLine(u"100000000001"_s);
@@ -311,15 +296,10 @@ TEST(LinesEntry, LookupFailures) {
 TEST(LinesEntry, DuplicateCodeWindowShowsTheMatchesAndTakesTheChoice) {
     Screen s;
     // "LR6-4P" is 型番１ of 200000000001 and the in-store code of a new goods.
-    s.fx.insertGoods([] {
-        storetest::Goods g;
-        g.code = u"300000000002"_s;
-        g.instore = u"LR6-4P"_s;
-        g.name = u"電池ケース"_s;
-        g.prices[2] = 75;
-        g.stock = 7;
-        return g;
-    }());
+    storetest::Goods caseGoods = ownGoods(u"300000000002"_s, u"電池ケース"_s, 75);
+    caseGoods.instore = u"LR6-4P"_s;
+    caseGoods.stock = 7;
+    s.fx.insertGoods(caseGoods);
     s.open();
     s.orderHeader();
     QStringList listed;
@@ -526,14 +506,7 @@ TEST(LinesEntry, F3DeletesALineAfterAsking) {
 
 TEST(LinesEntry, GoodsSearchByKanaPutsTheChoiceIntoTheLine) {
     Screen s;
-    s.fx.insertGoods([] {
-        storetest::Goods g;
-        g.code = u"300000000003"_s;
-        g.name = u"調味料"_s;
-        g.kana = u"ﾁｮｳﾐﾘｮｳ"_s;
-        g.prices[2] = 50;
-        return g;
-    }());
+    s.fx.insertGoods(ownGoods(u"300000000003"_s, u"調味料"_s, 50, u"ﾁｮｳﾐﾘｮｳ"_s));
     s.open();
     s.orderHeader();
     s.addLine(u"200000000001"_s);
@@ -560,12 +533,7 @@ TEST(LinesEntry, GoodsSearchByKanaPutsTheChoiceIntoTheLine) {
     EXPECT_EQ(s.focus(), u"grdMain"_s);
     // F6 on a line that holds goods fills the next free row, the line stays.
     s.clickCell(1, C::Name);
-    onModal<TfrmEx_Kanaken>([](TfrmEx_Kanaken* d) {
-        commitText(d->searchBox(), u"ﾁｮｳ"_s);
-        QTest::keyClick(d->searchBox(), Qt::Key_Return);
-        QTest::keyClick(d->grid(), Qt::Key_Return);
-    });
-    s.press(Qt::Key_F6);
+    takeFromSearch(s, u"ﾁｮｳ"_s);
     EXPECT_EQ(s.cell(1, C::Code), u"200000000001"_s);
     EXPECT_EQ(s.cell(3, C::Code), u"300000000003"_s);
     // Cancel: the code cell of the first free row, editing.
@@ -681,22 +649,10 @@ TEST(LinesEntry, NewPurchaseAndReturnLines) {
 // find it (an 8-digit goods code is searched as a JAN).
 TEST(LinesEntry, GoodsSearchTakesAnEightDigitGoodsCode) {
     Screen s;
-    s.fx.insertGoods([] {
-        storetest::Goods g;
-        g.code = u"30000001"_s;
-        g.name = u"短いコード"_s;
-        g.kana = u"ﾐｼﾞｶｲ"_s;
-        g.prices[2] = 40;
-        return g;
-    }());
+    s.fx.insertGoods(ownGoods(u"30000001"_s, u"短いコード"_s, 40, u"ﾐｼﾞｶｲ"_s));
     s.open();
     s.orderHeader();
-    onModal<TfrmEx_Kanaken>([](TfrmEx_Kanaken* d) {
-        commitText(d->searchBox(), u"ﾐｼﾞ"_s);
-        QTest::keyClick(d->searchBox(), Qt::Key_Return);
-        QTest::keyClick(d->grid(), Qt::Key_Return);
-    });
-    s.press(Qt::Key_F6);
+    takeFromSearch(s, u"ﾐｼﾞ"_s);
     EXPECT_TRUE(s.prompt.entries.isEmpty()) << s.prompt.texts().join(u" | "_s).toStdString();
     EXPECT_EQ(s.cell(1, C::Code), u"30000001"_s);
     EXPECT_EQ(s.line(1), u"|1|短いコード|0|0|1|40|40"_s);

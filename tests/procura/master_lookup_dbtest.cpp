@@ -76,10 +76,12 @@ TEST_F(MasterLookupTest, ShopByFourDigitKey) {
         const auto r = lookup.shop(c.text);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.record.code, c.code);
-        if (c.status == Lookup<ShopRecord>::Status::NotFound)
+        if (c.status == Lookup<ShopRecord>::Status::NotFound) {
             EXPECT_EQ(r.message, u"登録されてません"_s);
-        if (c.status == Lookup<ShopRecord>::Status::BadCode)
+        }
+        if (c.status == Lookup<ShopRecord>::Status::BadCode) {
             EXPECT_TRUE(r.message.contains(c.text)) << r.message.toStdString();
+        }
     }
     EXPECT_EQ(lookup.shop(u"1"_s).record.name, u"本店"_s);
 }

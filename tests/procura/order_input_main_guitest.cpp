@@ -3,7 +3,7 @@
 #include <procura/windows/Procura_main.h>
 #include <procura/windows/SlipGridModel.h>
 
-#include <support/StoreFixture.h>
+#include "OrderEntryScreen.h"
 
 #include <QApplication>
 #include <QFile>
@@ -23,56 +23,12 @@ using namespace procura;
 
 namespace {
 
-// One window on a fixture installation, with recording doubles for prompts and the shell.
-struct Screen {
-    storetest::StoreFixture fx;
-    core::Settings settings;
-    plat::Registry registry;
-    plat::RecordingPrompt prompt;
-    plat::RecordingShellOpener shell;
-    std::unique_ptr<OrderEntryContext> ctx;
-    std::unique_ptr<Tfrm_OrderInputMain> w;
-
-    // Builds the window (the start-up runs), shows it and waits until it is active.
-    Tfrm_OrderInputMain& open(bool waitActive = true) {
-        settings = fx.settings();
-        registry = fx.registry();
-        ctx.reset(new OrderEntryContext{settings, registry, fx.db(), fx.clock(), prompt, shell});
-        w = std::make_unique<Tfrm_OrderInputMain>(*ctx);
-        w->show();
-        if (waitActive)
-            EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
-        QCoreApplication::processEvents();
-        return *w;
-    }
-
-    template <class T = QWidget> T* find(const QString& name) const {
-        T* c = w->findChild<T*>(name);
-        EXPECT_NE(c, nullptr) << name.toStdString();
-        return c;
-    }
-    bool shown(const QString& name) const { return find(name)->isVisible(); }
-    QString text(const QString& name) const {
-        if (auto* e = qobject_cast<QLineEdit*>(find(name)))
-            return e->text();
-        if (auto* b = qobject_cast<QPushButton*>(find(name)))
-            return b->text();
-        return find<QLabel>(name)->text();
-    }
-    QString focus() const {
-        QWidget* f = QApplication::focusWidget();
-        return f ? f->objectName() : QString();
-    }
+// The window as each test's settings make it.
+struct Screen : procuratest::OrderEntryScreen {
     quint32 titleColour() const {
         return find(u"pnlTitle"_s)->palette().color(QPalette::Window).rgb() & 0xFFFFFF;
     }
 
-    // A key as the user presses it: to the widget that has the focus, then the queued events run.
-    void press(int key) {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w.get();
-        QTest::keyClick(target, Qt::Key(key));
-        QCoreApplication::processEvents();
-    }
     // An executable file in the installation, for SlipProgramName and ENDPGNAME.
     QString program(const QString& name) {
         const QString path = fx.root() + u'/' + name;
@@ -376,8 +332,8 @@ TEST(OrderInputMain, ModeSwitchFollowsSettings) {
 TEST(OrderInputMain, EscAfterLinesResetsTheSlip) {
     Screen s;
     Tfrm_OrderInputMain& w = s.open();
-    s.press(Qt::Key_F7);     // purchase mode
-    s.press(Qt::Key_Return); // a new purchase number
+    s.press(Qt::Key_F7);                                   // purchase mode
+    s.press(Qt::Key_Return);                               // a new purchase number
     QTest::keyClicks(QApplication::focusWidget(), u"1"_s); // supplier
     s.press(Qt::Key_Return);
     QTest::keyClicks(QApplication::focusWidget(), u"2"_s); // staff
@@ -493,7 +449,7 @@ TEST(OrderInputMain, F9StartsTheSlipProgram) {
 
 TEST(OrderInputMain, KeysNotBuiltSaySo) {
     Screen s;
-    Tfrm_OrderInputMain& w = s.open();
+    s.open();
     // Enter reaches the header entry even in a half-typed date field.
     auto* date = s.find<QLineEdit>(u"txtHatsuDay"_s);
     date->clear();

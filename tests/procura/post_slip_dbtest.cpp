@@ -2,6 +2,7 @@
 #include <procura/PostSlip.h>
 #include <procura/SlipLoader.h>
 
+#include "PostingGoods.h"
 #include <support/StoreFixture.h>
 
 #include <core/LittleEndian.h>
@@ -25,21 +26,10 @@ using procura::PostSlipResult;
 using procura::SlipGrid;
 using procura::SlipHeader;
 
+using namespace procuratest;
+using storetest::fileBytes;
+
 namespace {
-
-const QString Choco = u"100000000001"_s; // stock 10 at cost 120
-const QString Chips = u"100000000002"_s;
-const QString Cells = u"200000000001"_s;
-
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-struct Line {
-    QString code;
-    qint64 q, p;
-};
 
 class PostSlipTest : public ::testing::Test {
 protected:

@@ -7,7 +7,8 @@
 #include <procura/windows/Procura_main.h>
 #include <procura/windows/SlipGridModel.h>
 
-#include <support/StoreFixture.h>
+#include "OrderEntryScreen.h"
+#include "PostingGoods.h"
 
 #include <core/SlipCounter.h>
 
@@ -25,61 +26,18 @@
 using namespace Qt::StringLiterals;
 using namespace procura;
 
+using namespace procuratest;
+using storetest::fileBytes;
+
 namespace {
 
-const QString Choco = u"100000000001"_s; // stock 10 at cost 120
-const QString Chips = u"100000000002"_s;
-const QString Cells = u"200000000001"_s;
-
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-struct Line {
-    QString code;
-    qint64 q, p;
-};
-
-struct Screen {
-    storetest::StoreFixture fx;
-    core::Settings settings;
-    plat::Registry registry;
-    plat::RecordingPrompt prompt;
-    plat::RecordingShellOpener shell;
-    std::unique_ptr<OrderEntryContext> ctx;
-    std::unique_ptr<Tfrm_OrderInputMain> w;
-
+// The window with VMStocking "NO" and slip counter 12.
+struct Screen : procuratest::OrderEntryScreen {
     Screen() {
         fx.setProcura(u"OTHER"_s, u"VMStocking"_s, u"NO"_s);
         fx.setIni(fx.installation().numwriteIni(), u"Bill"_s, u"BillNumber"_s, u"12"_s);
     }
-    Tfrm_OrderInputMain& open() {
-        settings = fx.settings();
-        registry = fx.registry();
-        ctx.reset(new OrderEntryContext{settings, registry, fx.db(), fx.clock(), prompt, shell});
-        w = std::make_unique<Tfrm_OrderInputMain>(*ctx);
-        w->show();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
-        QCoreApplication::processEvents();
-        return *w;
-    }
-    template <class T = QWidget> T* find(const QString& name) const {
-        T* c = w->findChild<T*>(name);
-        EXPECT_NE(c, nullptr) << name.toStdString();
-        return c;
-    }
-    QString text(const QString& name) const { return find<QLineEdit>(name)->text(); }
-    QString focus() const {
-        QWidget* f = QApplication::focusWidget();
-        return f ? f->objectName() : QString();
-    }
-    // A key to the widget that has the focus, then the queued events.
-    void press(int key) {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w.get();
-        QTest::keyClick(target, Qt::Key(key));
-        QCoreApplication::processEvents();
-    }
+
     // Types text into the focused field and confirms it with Enter.
     void enter(const QString& text = {}) {
         ASSERT_NE(QApplication::focusWidget(), nullptr);

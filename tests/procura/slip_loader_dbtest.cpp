@@ -36,22 +36,19 @@ protected:
     void orderRow(qint64 processingNo, const QString& slip, const QString& tail, qint64 ordered,
                   qint64 received, qint64 price, qint64 supplier = 1,
                   const QString& supplierName = u"東京商事"_s) {
-        store.insert(u"Hattyu"_s, {{u"処理ナンバー"_s, processingNo},
-                                   {u"発注番号"_s, slip},
-                                   {u"商品コード"_s, u"3000000000"_s + tail},
-                                   {u"ＪＡＮ"_s, u"49000000000"_s + tail},
-                                   {u"インストアコード"_s, u"20000000000"_s + tail},
-                                   {u"バーコード"_s, u"B"_s + tail},
-                                   {u"型番1"_s, u"KT-"_s + tail},
-                                   {u"商品名"_s, u"テスト商品"_s + tail},
-                                   {u"発注数"_s, ordered},
-                                   {u"発注単価"_s, price},
-                                   {u"発注金額"_s, ordered * price},
-                                   {u"合計仕入数"_s, received},
-                                   {u"合計仕入金額"_s, received * price},
-                                   {u"仕入先コード"_s, supplier},
-                                   {u"仕入先名"_s, supplierName},
-                                   {u"行番号"_s, 1}});
+        store.insertOrderLine({.processingNo = processingNo,
+                               .slip = slip,
+                               .goods = u"3000000000"_s + tail,
+                               .name = u"テスト商品"_s + tail,
+                               .ordered = ordered,
+                               .received = received,
+                               .price = price,
+                               .supplier = supplier,
+                               .supplierName = supplierName,
+                               .more = {{u"ＪＡＮ"_s, u"49000000000"_s + tail},
+                                        {u"インストアコード"_s, u"20000000000"_s + tail},
+                                        {u"バーコード"_s, u"B"_s + tail},
+                                        {u"型番1"_s, u"KT-"_s + tail}}});
     }
 
     core::Settings settings(bool stocking, int order2ndCode) {

@@ -32,6 +32,11 @@ QVariant textOrNull(const QString& s) {
 
 } // namespace
 
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 std::vector<Goods> StoreFixture::seedGoods() {
     std::vector<Goods> all;
     auto add = [&](QString code, QString jan, QString instore, QString name, QString kana, QString maker,
@@ -215,6 +220,25 @@ void StoreFixture::insertGoods(const Goods& g) {
         }
         insert(u"GoodsSub"_s, sub);
     }
+}
+
+void StoreFixture::insertOrderLine(const OrderLine& o) {
+    std::vector<std::pair<QString, QVariant>> row = {
+        {u"処理ナンバー"_s, o.processingNo},
+        {u"発注番号"_s, o.slip},
+        {u"商品コード"_s, o.goods},
+        {u"商品名"_s, o.name},
+        {u"発注数"_s, o.ordered},
+        {u"発注単価"_s, o.price},
+        {u"発注金額"_s, o.ordered * o.price},
+        {u"合計仕入数"_s, o.received},
+        {u"合計仕入金額"_s, o.received * o.price},
+        {u"仕入先コード"_s, o.supplier},
+        {u"仕入先名"_s, o.supplierName},
+        {u"行番号"_s, o.line},
+    };
+    row.insert(row.end(), o.more.begin(), o.more.end());
+    insert(u"Hattyu"_s, row);
 }
 
 qint64 StoreFixture::count(const QString& table) {

@@ -33,6 +33,25 @@ struct Goods {
     bool withStockRow = true;        // false: no GoodsSub row
 };
 
+// One line of an order slip in the order table (Hattyu); 発注金額 and 合計仕入金額 are the ordered
+// and the received quantity times the price.
+struct OrderLine {
+    qint64 processingNo = 0;                           // 処理ナンバー
+    QString slip;                                      // 発注番号
+    QString goods;                                     // 商品コード
+    QString name;                                      // 商品名
+    qint64 ordered = 0;                                // 発注数
+    qint64 received = 0;                               // 合計仕入数
+    qint64 price = 0;                                  // 発注単価
+    qint64 supplier = 1;                               // 仕入先コード
+    QString supplierName = QStringLiteral("東京商事"); // 仕入先名
+    qint64 line = 1;                                   // 行番号
+    std::vector<std::pair<QString, QVariant>> more{};  // further fields (the goods' other codes)
+};
+
+// The bytes of a file; empty when it cannot be read.
+QByteArray fileBytes(const QString& path);
+
 // A complete store installation in a temporary folder, for one test:
 //   <tmp>/registry.ini          INSTALLDIR = <tmp>/VMPOS
 //   <tmp>/VMPOS/VMPOS.INI       [SYSTEM] DATADIR=<tmp>/DATA; [KIHON] SHOPCODE 0001, STATION 1,
@@ -90,6 +109,7 @@ public:
     // Inserts one row; field names are checked against the schema.
     void insert(const QString& table, const std::vector<std::pair<QString, QVariant>>& values);
     void insertGoods(const Goods& g);
+    void insertOrderLine(const OrderLine& o);
     qint64 count(const QString& table);
 
 private:
