@@ -26,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -88,6 +89,10 @@ QStringList column(QSqlQuery q) {
 
 // One case on one store: our call and its floor, and calls per batch.
 struct Work {
+    Work() = default;
+    Work(std::function<void()> o, std::function<void()> f, int b = 200)
+        : ours(std::move(o)), floor(std::move(f)), batch(b) {}
+
     std::function<void()> ours;
     std::function<void()> floor;
     int batch = 200;

@@ -181,29 +181,12 @@ struct Floor {
     }
 };
 
-// The fields each mode's rows carry, as the posting writes them.
-QStringList fieldsOf(Mode mode) {
-    QStringList f = {u"処理ナンバー"_s,     u"発注番号"_s,       u"ＪＡＮ"_s,     u"商品コード"_s,
-                     u"インストアコード"_s, u"発注単価"_s,       u"型番1"_s,      u"型番2"_s,
-                     u"商品名"_s,           u"メーカーコード"_s, u"メーカー名"_s, u"仕入先コード"_s,
-                     u"仕入先名"_s,         u"担当者"_s,         u"レジ番号"_s,   u"行番号"_s,
-                     u"自店コード"_s,       u"バーコード"_s,     u"取込日"_s};
-    if (mode == Mode::Order)
-        f += {u"発注数"_s,       u"発注金額"_s,   u"発注日"_s,     u"合計仕入数"_s,
-              u"合計仕入金額"_s, u"入力発注日"_s, u"入荷予定日"_s, u"納入先店舗コード"_s};
-    else if (mode == Mode::Purchase)
-        f += {u"今回仕入数"_s, u"今回仕入金額"_s, u"仕入日"_s,
-              u"合計仕入数"_s, u"合計仕入金額"_s, u"入力検品日"_s};
-    else
-        f += {u"今回仕入数"_s, u"今回仕入金額"_s, u"仕入日"_s, u"入力検品日"_s};
-    return f;
-}
-
-// Rows like the posting's, for the floor: the texts of the goods as they were written by ours.
+// Rows like the posting's, for the floor: the fields the posting writes, the texts of the goods as
+// they were written by ours.
 Floor floorFor(core::Database& db, const QString& postedSlip, const QString& floorSlip, qint64 firstNumber,
                Mode mode, const QDate& day) {
     Floor f;
-    const QStringList fields = fieldsOf(mode);
+    const QStringList fields = procura::Posting::rowFields(mode);
     QSqlQuery q = db.exec(u"SELECT "_s + fields.join(u", "_s) +
                               u" FROM Hattyu WHERE 発注番号 = :No ORDER BY 処理ナンバー"_s,
                           {{u":No"_s, postedSlip}});

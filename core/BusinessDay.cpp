@@ -25,24 +25,24 @@ BusinessDay::BusinessDay(const Settings& settings, const plat::Clock& clock, Fil
         m_exists = [](const QString& path) { return plat::paths::exists(path); };
 }
 
+QString BusinessDay::businessDayDigits(const QString& text) {
+    return text.mid(0, 4) + text.mid(5, 2) + text.mid(8, 2);
+}
+
 QDate BusinessDay::parseBusinessDay(const QString& text) {
     const QString t = text.trimmed();
     if (t.size() < 10)
         return {};
-    bool okY = false, okM = false, okD = false;
-    const auto digits = [](QStringView v) {
-        for (QChar c : v)
-            if (c < u'0' || c > u'9')
-                return false;
-        return true;
-    };
-    const QStringView v(t);
-    if (!digits(v.mid(0, 4)) || !digits(v.mid(5, 2)) || !digits(v.mid(8, 2)))
-        return {};
-    const int y = v.mid(0, 4).toInt(&okY), m = v.mid(5, 2).toInt(&okM), d = v.mid(8, 2).toInt(&okD);
-    if (!okY || !okM || !okD)
-        return {};
-    return QDate(y, m, d);
+    const QString digits = businessDayDigits(t);
+    for (const QChar c : digits)
+        if (c < u'0' || c > u'9')
+            return {};
+    return QDate(digits.left(4).toInt(), digits.mid(4, 2).toInt(), digits.mid(6, 2).toInt());
+}
+
+QDate BusinessDay::dayByChangeHour(const QDateTime& now, int dayLimitTime) {
+    const QDate today = now.date();
+    return (dayLimitTime != 0 && now.time().hour() < dayLimitTime) ? today.addDays(-1) : today;
 }
 
 bool BusinessDay::koshin() const {
@@ -91,7 +91,7 @@ bool BusinessDay::start() {
             m_date = registerDay;
         }
     } else {
-        m_date = (m_s.dayLimitTime != 0 && hour < m_s.dayLimitTime) ? today.addDays(-1) : today;
+        m_date = dayByChangeHour(m_start, m_s.dayLimitTime);
     }
     if (testsReportFile() && !reportExists()) {
         stop(missingReportText());

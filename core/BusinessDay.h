@@ -62,6 +62,12 @@ public:
 
     // BusinessDay written yyyy/mm/dd (characters 1-4, 6-7, 9-10); an invalid date otherwise.
     static QDate parseBusinessDay(const QString& text);
+    // Characters 1-4, 6-7 and 9-10 of a BusinessDay text: yyyymmdd when it is written yyyy/mm/dd,
+    // taken as they stand (not checked).
+    static QString businessDayDigits(const QString& text);
+    // The day a moment belongs to by the day-change hour: the day before when the hour has not
+    // come yet (dayLimitTime 0: no change hour, always the calendar day).
+    static QDate dayByChangeHour(const QDateTime& now, int dayLimitTime);
 
 private:
     struct Limit {

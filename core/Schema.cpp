@@ -33,14 +33,6 @@ void appendNumbered(QList<Field>& fields, const QString& prefix, int count, cons
         fields.append(integer(prefix + QString::number(n) + suffix));
 }
 
-// Full-width digits, as the goods master writes its price levels (金額１ … 金額１０).
-QString fullWidth(int n) {
-    QString s = QString::number(n);
-    for (QChar& c : s)
-        c = QChar(c.unicode() - u'0' + 0xFF10);
-    return s;
-}
-
 Table hattyu() {
     Table t;
     t.name = QStringLiteral("Hattyu");
@@ -105,7 +97,7 @@ Table goodsMst() {
         text(u"容量"_s),       text(u"品状態"_s),
     };
     for (int n = 1; n <= 10; ++n)
-        t.fields.append(integer(u"金額"_s + fullWidth(n)));
+        t.fields.append(integer(priceField(n)));
     t.fields += {
         text(u"メーカー"_s),   integer(u"仕入先コード"_s), integer(u"ジャンルサブ"_s),
         text(u"部門コード"_s), integer(u"税種別"_s),       integer(u"バーコード発行数"_s),
@@ -252,6 +244,13 @@ QStringList existingTables(const Database& db) {
 }
 
 } // namespace
+
+QString priceField(int level) {
+    QString digits = QString::number(level);
+    for (QChar& c : digits)
+        c = QChar(c.unicode() - u'0' + 0xFF10);
+    return u"金額"_s + digits;
+}
 
 const Field* Table::field(const QString& fieldName) const {
     for (const Field& f : fields)

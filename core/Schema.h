@@ -44,6 +44,9 @@ struct Table {
     const Field* field(const QString& name) const; // exact name
 };
 
+// The goods master's price field of a level: 金額１ … 金額１０, the digits full-width.
+QString priceField(int level);
+
 // Every table of the store database, the import staging table included.
 const QList<Table>& tables();
 // A table by name, matched without regard to case ("hattyu", "Hattyu.DB"); nullptr when unknown.

@@ -14,11 +14,7 @@ using C = SlipGrid::Column;
 
 // The goods master fields of GoodsInfo, then the stock row, then (order mode) the open order
 // quantity of the goods: 発注数 − 合計仕入数 summed over its order rows (kind "0").
-const QString goodsColumns =
-    u"g.商品コード, g.ＪＡＮ, g.インストアコード, g.バーコード, g.型番１, g.型番２, g.商品名, g.商品名サブ, "
-    u"g.商品名カナ, g.登録日, g.発売日, g.価格設定日, g.容量, g.金額１, g.金額２, g.金額３, g.金額４, "
-    u"g.金額５, "
-    u"g.金額６, g.金額７, g.金額８, g.金額９, g.金額１０, g.メーカー, g.仕入先コード, s.商品コード, s.在庫"_s;
+const QString goodsColumns = GoodsInfo::columns(u"g"_s) + u", s.商品コード, s.在庫"_s;
 const QString outstandingColumn = u", (SELECT SUM(h.発注数) - SUM(h.合計仕入数) FROM Hattyu h "
                                   u"WHERE h.商品コード = g.商品コード AND substr(h.発注番号, 9, 1) = '0')"_s;
 const QString goodsFrom = u" FROM GoodsMst g LEFT JOIN GoodsSub s ON s.商品コード = g.商品コード"_s;
@@ -26,24 +22,9 @@ const QString anyCodeWhere = u" WHERE g.商品コード = :Code OR g.ＪＡＮ =
                              u" OR g.バーコード = :Code OR g.型番１ = :Code"_s;
 const QString goodsCodeWhere = u" WHERE g.商品コード = :Code"_s;
 
+// The columns after the goods master fields.
 enum Col : int {
-    GCode,
-    GJan,
-    GInstore,
-    GBarcode,
-    GModel1,
-    GModel2,
-    GName,
-    GNameSub,
-    GKana,
-    GRegistered,
-    GReleased,
-    GPriceSet,
-    GCapacity,
-    GPrice1,
-    GMaker = GPrice1 + 10,
-    GSupplier,
-    SCode,
+    SCode = GoodsInfo::ColumnCount,
     SStock,
     HOutstanding,
 };
@@ -135,25 +116,7 @@ QSqlQuery& GoodsLookup::statement(std::optional<QSqlQuery>& slot, const QString&
 
 FoundGoods GoodsLookup::readGoods(const QSqlQuery& q, bool withOutstanding) {
     FoundGoods f;
-    GoodsInfo& g = f.info;
-    g.code = q.value(GCode).toString();
-    g.jan = q.value(GJan).toString();
-    g.instore = q.value(GInstore).toString();
-    g.barcode = q.value(GBarcode).toString();
-    g.model1 = q.value(GModel1).toString();
-    g.model2 = q.value(GModel2).toString();
-    g.name = q.value(GName).toString();
-    g.nameSub = q.value(GNameSub).toString();
-    g.kana = q.value(GKana).toString();
-    g.registered = q.value(GRegistered).toDate();
-    g.released = q.value(GReleased).toDate();
-    g.priceSetAt = q.value(GPriceSet).toDateTime();
-    g.capacity = q.value(GCapacity).toString();
-    for (int n = 0; n < 10; ++n)
-        g.prices[size_t(n)] = q.value(GPrice1 + n).toLongLong();
-    g.maker = q.value(GMaker).toString();
-    if (const QVariant s = q.value(GSupplier); !s.isNull())
-        g.supplier = s.toLongLong();
+    f.info = GoodsInfo::fromRow(q, 0);
     f.hasStock = !q.value(SCode).isNull();
     f.stock = q.value(SStock).toLongLong();
     if (withOutstanding)

@@ -200,17 +200,10 @@ Verdict LineRules::toggleCancel(SlipGrid& grid, int row) const {
         cancel(grid, row);
         return Verdict::pass();
     }
-    const auto q = number(grid.cell(row, C::Outstanding));
-    const auto p = number(grid.cell(row, C::Price));
-    if (!q || !p)
-        return Verdict::inMessageBox(entryErrorMessage(), row);
-    const auto amount = product(*q, *p);
-    if (!amount)
-        return Verdict::onLine(amountLimitMessage(), row);
-    grid.setNumber(row, C::Quantity, *q);
-    grid.setNumber(row, C::Amount, *amount - grid.outstandingAmount(row));
-    grid.setCell(row, C::Mark, QString());
-    return Verdict::pass();
+    const Verdict v = toOutstanding(grid, row, grid.outstandingAmount(row));
+    if (v.ok)
+        grid.setCell(row, C::Mark, QString());
+    return v;
 }
 
 Verdict LineRules::cancelAll(SlipGrid& grid) const {
@@ -220,7 +213,7 @@ Verdict LineRules::cancelAll(SlipGrid& grid) const {
     return Verdict::pass();
 }
 
-Verdict LineRules::receiveInFull(SlipGrid& grid, int row) const {
+Verdict LineRules::toOutstanding(SlipGrid& grid, int row, qint64 less) const {
     const auto q = number(grid.cell(row, C::Outstanding));
     const auto p = number(grid.cell(row, C::Price));
     if (!q || !p)
@@ -229,7 +222,7 @@ Verdict LineRules::receiveInFull(SlipGrid& grid, int row) const {
     if (!amount)
         return Verdict::onLine(amountLimitMessage(), row);
     grid.setNumber(row, C::Quantity, *q);
-    grid.setNumber(row, C::Amount, *amount);
+    grid.setNumber(row, C::Amount, *amount - less);
     return Verdict::pass();
 }
 
@@ -238,7 +231,7 @@ Verdict LineRules::receiveAll(SlipGrid& grid) const {
     for (int r = 1; r <= SlipGrid::RowCount; ++r) {
         if (grid.cell(r, C::Outstanding).isEmpty())
             continue;
-        const Verdict v = receiveInFull(grid, r);
+        const Verdict v = toOutstanding(grid, r, 0);
         if (!v.ok && first.ok)
             first = v;
     }
@@ -253,7 +246,7 @@ Verdict LineRules::toggleReceived(SlipGrid& grid, int row) const {
         grid.setCell(row, C::Amount, QStringLiteral("0"));
         return Verdict::pass();
     }
-    return receiveInFull(grid, row);
+    return toOutstanding(grid, row, 0);
 }
 
 bool LineRules::editable(const SlipGrid& grid, int row, int column) const {

@@ -165,7 +165,9 @@ public:
 
 private:
     void cancel(SlipGrid& grid, int row) const;
-    Verdict receiveInFull(SlipGrid& grid, int row) const;
+    // The line at its outstanding quantity (column 6) and its price; the amount is their product
+    // less `less`. Refused when either cell holds no number or the product does not fit.
+    Verdict toOutstanding(SlipGrid& grid, int row, qint64 less) const;
 
     Mode m_mode;
     bool m_loaded;

@@ -35,19 +35,6 @@ QString secondCodeOf(const GoodsInfo& g, int logJanInput) {
     return g.jan;
 }
 
-// The line check of an order correction: a cancelled line may stand at quantity 0 and price 0
-// (a line ordered at price 0 is cancelled like any other); every other line as the line check says.
-Verdict correctionLineCheck(const SlipGrid& grid) {
-    for (int row = 1; row <= SlipGrid::RowCount && grid.hasCode(row); ++row) {
-        const QString q = grid.cell(row, SlipGrid::Quantity);
-        const QString p = grid.cell(row, SlipGrid::Price);
-        const bool cancelled = grid.cell(row, SlipGrid::Mark) == LineRules::markCancelled();
-        if (!LineRules::number(q) || !LineRules::number(p) || (!cancelled && q == u"0"_s && p == u"0"_s))
-            return Verdict::inMessageBox(LineRules::entryErrorMessage(), row);
-    }
-    return Verdict::pass();
-}
-
 } // namespace
 
 QString PostSlip::processingText() {
@@ -104,9 +91,7 @@ bool PostSlip::check(const SlipHeader& header, const SlipGrid& grid, PostSlipRes
     }
 
     const LineRules rules(mode, loaded, LineOptions::from(s));
-    Verdict lines = rules.checkLines(grid);
-    if (!lines.ok && mode == Mode::Correction)
-        lines = correctionLineCheck(grid);
+    const Verdict lines = rules.checkLines(grid);
     if (!lines.ok) {
         refuse(r, lines.message, lines.inBox, lines.row);
         return false;

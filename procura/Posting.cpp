@@ -2,6 +2,7 @@
 
 #include "StockMath.h"
 
+#include <core/Schema.h>
 #include <core/SlipNumber.h>
 
 #include <QHash>
@@ -46,14 +47,6 @@ QVariant dateOrNull(const QDate& d) {
 // A text cut from the master: NULL stays NULL, so the row holds what the master held.
 QString textOf(const QVariant& v) {
     return v.isNull() ? QString() : v.toString();
-}
-
-// Full-width digits of the price fields 金額１ … 金額１０.
-QString fullWidth(int n) {
-    QString s = QString::number(n);
-    for (QChar& c : s)
-        c = QChar(c.unicode() - u'0' + 0xFF10);
-    return s;
 }
 
 bool isCancel(const QString& mark) {
@@ -131,7 +124,7 @@ std::vector<Posting::Goods> Posting::readGoods(const PostingSlip& slip) const {
     }
     QString prices;
     for (int n = 1; n <= 10; ++n)
-        prices += u", g.金額"_s + fullWidth(n);
+        prices += u", g."_s + core::schema::priceField(n);
     const QString sql =
         u"WITH c(code) AS (VALUES "_s + tuples.join(u", "_s) +
         u") SELECT g.商品コード, g.ＪＡＮ, g.インストアコード, g.バーコード, g.型番１, g.型番２, "
@@ -221,11 +214,7 @@ void Posting::checkOrderRows(const PostingSlip& slip, const std::vector<int>& li
         throw PostingRefused(changed.join(u"\n"_s) + u"\n"_s + reloadHint());
 }
 
-void Posting::appendRows(const PostingSlip& slip, const std::vector<Goods>& goods,
-                         const std::vector<int>& lines, const QString& slipNumber, PostingResult& r) {
-    if (lines.empty())
-        return;
-    const Mode mode = slip.mode;
+QStringList Posting::rowFields(Mode mode) {
     QStringList fields = {
         u"処理ナンバー"_s, u"発注番号"_s,     u"ＪＡＮ"_s,     u"商品コード"_s, u"インストアコード"_s,
         u"発注単価"_s,     u"型番1"_s,        u"型番2"_s,      u"商品名"_s,     u"メーカーコード"_s,
@@ -240,6 +229,15 @@ void Posting::appendRows(const PostingSlip& slip, const std::vector<Goods>& good
                    u"合計仕入数"_s, u"合計仕入金額"_s, u"入力検品日"_s};
     else
         fields += {u"今回仕入数"_s, u"今回仕入金額"_s, u"仕入日"_s, u"入力検品日"_s};
+    return fields;
+}
+
+void Posting::appendRows(const PostingSlip& slip, const std::vector<Goods>& goods,
+                         const std::vector<int>& lines, const QString& slipNumber, PostingResult& r) {
+    if (lines.empty())
+        return;
+    const Mode mode = slip.mode;
+    const QStringList fields = rowFields(mode);
 
     const bool secondCodeUse = m_settings.on(m_settings.secondCodeUse);
     const QString deliveryShop = m_settings.on(m_settings.deliveredplaceOff)

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <stdexcept>
@@ -101,6 +102,9 @@ public:
     // Writes the slip. Requires an open write transaction; throws DbError or PostingRefused, after
     // which the caller rolls back.
     PostingResult post(const PostingSlip& slip);
+
+    // The Hattyu fields a row appended for the mode carries, in the order the posting writes them.
+    static QStringList rowFields(Mode mode);
 
     // Messages of a refusal.
     static QString goodsMissingLine(int row, const QString& code); // "N行目 … 商品マスタにありません"

@@ -1,5 +1,6 @@
 #include "SlipHeader.h"
 
+#include <core/BusinessDay.h>
 #include <core/SlipNumber.h>
 #include <core/SlipSerial.h>
 
@@ -120,12 +121,8 @@ SlipNumberEnter SlipHeader::slipNumberEnter(Mode m, const QString& text, bool st
 
 QString SlipHeader::purchaseDay(const core::Settings& s, const plat::Clock& clock) {
     if (s.on(s.koshinTimeUse))
-        return s.businessDay.mid(0, 4) + s.businessDay.mid(5, 2) + s.businessDay.mid(8, 2);
-    const QDateTime now = clock.now();
-    QDate day = now.date();
-    if (s.dayLimitTime != 0 && now.time().hour() < s.dayLimitTime)
-        day = day.addDays(-1);
-    return day.toString(u"yyyyMMdd"_s);
+        return core::BusinessDay::businessDayDigits(s.businessDay);
+    return core::BusinessDay::dayByChangeHour(clock.now(), s.dayLimitTime).toString(u"yyyyMMdd"_s);
 }
 
 QString SlipHeader::newPurchaseNumberText(const core::Settings& s, const plat::Clock& clock, int nextSerial) {

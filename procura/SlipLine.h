@@ -11,6 +11,8 @@
 #include <array>
 #include <optional>
 
+class QSqlQuery;
+
 namespace procura {
 
 // The goods master fields that line entry, the detail panel and the posting use.
@@ -38,6 +40,13 @@ struct GoodsInfo {
     // std::nullopt for any other value.
     std::optional<QString> secondCode(int order2ndCode) const;
     bool operator==(const GoodsInfo&) const = default;
+
+    // The GoodsMst fields above as a select list of `table` ("g.商品コード, g.ＪＡＮ, ..."), in the
+    // order fromRow() reads them; ColumnCount columns.
+    static QString columns(const QString& table);
+    static constexpr int ColumnCount = 25;
+    // The goods from the columns() of a row that start at column `first`.
+    static GoodsInfo fromRow(const QSqlQuery& q, int first);
 };
 
 // What the goods detail panel shows for one line; every text empty when the line has no goods.

@@ -12,53 +12,28 @@ namespace procura {
 namespace {
 
 // The order rows of one slip with the stock row and the master record of each goods. Hattyu's own
-// fields carry what the slip shows; the joins only add the stock and the detail panel's record.
+// fields carry what the slip shows and are read by name (they come first, so a name the master
+// shares finds Hattyu's field); the joins only add the stock and, as the last columns, the detail
+// panel's record.
 const QString slipStatement =
     u"SELECT Hattyu.処理ナンバー, Hattyu.商品コード, Hattyu.ＪＡＮ, Hattyu.インストアコード, "
     "Hattyu.バーコード, Hattyu.型番1, Hattyu.商品名, Hattyu.発注数, "
     "COALESCE(Hattyu.合計仕入数, 0) AS 合計仕入数, Hattyu.発注単価, Hattyu.発注金額, "
     "COALESCE(Hattyu.合計仕入金額, 0) AS 合計仕入金額, Hattyu.仕入先コード, Hattyu.仕入先名, "
-    "GoodsSub.商品コード AS sub_code, GoodsSub.在庫, "
-    "GoodsMst.商品コード AS mst_code, GoodsMst.ＪＡＮ AS mst_jan, "
-    "GoodsMst.インストアコード AS mst_instore, GoodsMst.バーコード AS mst_barcode, "
-    "GoodsMst.型番１, GoodsMst.型番２, GoodsMst.商品名 AS mst_name, GoodsMst.商品名サブ, "
-    "GoodsMst.商品名カナ, GoodsMst.登録日, GoodsMst.発売日, GoodsMst.価格設定日, GoodsMst.容量, "
-    "GoodsMst.金額１, GoodsMst.金額２, GoodsMst.金額３, GoodsMst.金額４, GoodsMst.金額５, "
-    "GoodsMst.金額６, GoodsMst.金額７, GoodsMst.金額８, GoodsMst.金額９, GoodsMst.金額１０, "
-    "GoodsMst.メーカー, GoodsMst.仕入先コード AS mst_shiire "
-    "FROM Hattyu "
+    "GoodsSub.商品コード AS sub_code, GoodsSub.在庫, "_s +
+    GoodsInfo::columns(u"GoodsMst"_s) +
+    u" FROM Hattyu "
     "LEFT OUTER JOIN GoodsSub ON (GoodsSub.商品コード = Hattyu.商品コード) "
     "LEFT OUTER JOIN GoodsMst ON (GoodsMst.商品コード = Hattyu.商品コード) "
     "WHERE Hattyu.発注番号 = :HatsuNo "
     "ORDER BY Hattyu.処理ナンバー"_s;
 
+// The master record of the row's goods; nothing when the master has none.
 std::optional<GoodsInfo> goodsOf(const QSqlQuery& q) {
-    if (q.value(u"mst_code"_s).isNull())
+    const int first = q.record().count() - GoodsInfo::ColumnCount;
+    if (q.value(first).isNull())
         return std::nullopt;
-    GoodsInfo g;
-    g.code = q.value(u"mst_code"_s).toString();
-    g.jan = q.value(u"mst_jan"_s).toString();
-    g.instore = q.value(u"mst_instore"_s).toString();
-    g.barcode = q.value(u"mst_barcode"_s).toString();
-    g.model1 = q.value(u"型番１"_s).toString();
-    g.model2 = q.value(u"型番２"_s).toString();
-    g.name = q.value(u"mst_name"_s).toString();
-    g.nameSub = q.value(u"商品名サブ"_s).toString();
-    g.kana = q.value(u"商品名カナ"_s).toString();
-    g.registered = q.value(u"登録日"_s).toDate();
-    g.released = q.value(u"発売日"_s).toDate();
-    g.priceSetAt = q.value(u"価格設定日"_s).toDateTime();
-    g.capacity = q.value(u"容量"_s).toString();
-    static const QStringList priceFields = {u"金額１"_s, u"金額２"_s,  u"金額３"_s, u"金額４"_s,
-                                            u"金額５"_s, u"金額６"_s,  u"金額７"_s, u"金額８"_s,
-                                            u"金額９"_s, u"金額１０"_s};
-    for (int i = 0; i < 10; ++i)
-        g.prices[size_t(i)] = q.value(priceFields[i]).toLongLong();
-    g.maker = q.value(u"メーカー"_s).toString();
-    const QVariant shiire = q.value(u"mst_shiire"_s);
-    if (!shiire.isNull())
-        g.supplier = shiire.toLongLong();
-    return g;
+    return GoodsInfo::fromRow(q, first);
 }
 
 // The second code Order2ndCode chooses from an order row; nothing for a value outside 0..3.

@@ -266,9 +266,8 @@ void DemoMasters::makeGoods(TableWriter& gm, TableWriter& gs) const {
               cGenreSub = gm.column(u"ジャンルサブ"_s), cDept = gm.column(u"部門コード"_s),
               cTax = gm.column(u"税種別"_s), cLabels = gm.column(u"バーコード発行数"_s);
     int cPrice[11];
-    const QString fullDigits = u"１２３４５６７８９"_s;
     for (int n = 1; n <= 10; ++n)
-        cPrice[n] = gm.column(u"金額"_s + (n < 10 ? QString(fullDigits.at(n - 1)) : u"１０"_s));
+        cPrice[n] = gm.column(core::schema::priceField(n));
 
     const int sCode = gs.column(u"商品コード"_s), sStock = gs.column(u"在庫"_s),
               sValue = gs.column(u"在庫金額"_s), sTotalAmount = gs.column(u"仕入累計金額"_s),

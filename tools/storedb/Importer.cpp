@@ -18,16 +18,6 @@ using core::schema::Table;
 
 namespace {
 
-QString trimAscii(const QString& text) {
-    qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && (text.at(b) == u' ' || text.at(b) == u'\t'))
-        ++b;
-    while (e > b && (text.at(e - 1) == u' ' || text.at(e - 1) == u'\t'))
-        --e;
-    return text.mid(b, e - b);
-}
-
 // One text for a key value, the same for a value parsed from the file and one read back.
 QString keyText(Field::Type type, const QVariant& v) {
     switch (type) {
@@ -175,7 +165,7 @@ ImportResult Importer::importBytes(const QString& tableName, const QByteArray& b
     QStringList header;
     QList<const Field*> fields;
     for (const QString& raw : record.fields) {
-        const QString name = trimAscii(raw);
+        const QString name = ValueParser::trimAscii(raw);
         const Field* f = table->field(name);
         if (!f)
             throw ImportError(headerLine, QStringLiteral("table %2 has no field %1").arg(name, table->name));

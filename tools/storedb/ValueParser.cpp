@@ -9,9 +9,7 @@ namespace storedb {
 
 using core::schema::Field;
 
-namespace {
-
-QString trimAscii(const QString& text) {
+QString ValueParser::trimAscii(const QString& text) {
     qsizetype b = 0;
     qsizetype e = text.size();
     while (b < e && (text.at(b) == u' ' || text.at(b) == u'\t'))
@@ -20,8 +18,6 @@ QString trimAscii(const QString& text) {
         --e;
     return text.mid(b, e - b);
 }
-
-} // namespace
 
 QVariant ValueParser::null(Field::Type type) {
     switch (type) {

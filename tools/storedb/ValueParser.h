@@ -19,6 +19,10 @@ public:
     // The NULL of a field type, as the database layer binds it.
     static QVariant null(core::schema::Field::Type type);
 
+    // The text without the blanks and tabs at either end (a CSV field's padding); other white
+    // space stays.
+    static QString trimAscii(const QString& text);
+
     static bool parseDate(const QString& text, QDate* date);
     static bool parseTimestamp(const QString& text, QDateTime* stamp);
 };
