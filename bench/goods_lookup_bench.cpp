@@ -381,15 +381,15 @@ int main(int argc, char** argv) {
         }
         if (args[i] == u"--pg" && i + 1 < args.size()) {
             // host:port/name[@user]
-            QString spec = args[++i];
+            QString target = args[++i];
             cfg.engine = core::DatabaseConfig::Engine::Postgres;
-            if (const qsizetype at = spec.indexOf(u'@'); at >= 0) {
-                cfg.user = spec.mid(at + 1);
-                spec = spec.left(at);
+            if (const qsizetype at = target.indexOf(u'@'); at >= 0) {
+                cfg.user = target.mid(at + 1);
+                target = target.left(at);
             }
-            const qsizetype slash = spec.indexOf(u'/');
-            cfg.name = spec.mid(slash + 1);
-            const QString hostPort = spec.left(slash);
+            const qsizetype slash = target.indexOf(u'/');
+            cfg.name = target.mid(slash + 1);
+            const QString hostPort = target.left(slash);
             cfg.host = hostPort.section(u':', 0, 0);
             cfg.port = hostPort.section(u':', 1, 1).toInt();
         } else {

@@ -15,7 +15,7 @@ enum class Program { Procura, Scanload, Ledgerlist, Formprint };
 // the registry's [DRIVES] section; names are resolved case-insensitively when opened.
 struct Installation {
     QString installDir; // INSTALLDIR, no trailing slash
-    QString dataDir; // VMPOS.INI [SYSTEM] DATADIR, mapped, no trailing slash
+    QString dataDir;    // VMPOS.INI [SYSTEM] DATADIR, mapped, no trailing slash
     QString vmposIni() const { return installDir + QStringLiteral("/VMPOS.INI"); }
     QString procuraIni() const { return installDir + QStringLiteral("/Procura.INI"); }
     QString numwriteIni() const { return dataDir + QStringLiteral("/Numwrite.ini"); }
@@ -39,7 +39,7 @@ struct Settings {
     Installation inst;
 
     // VMPOS.INI
-    QString dataDirSetting; // DATADIR as written ("C:\VMPOS\DATA")
+    QString dataDirSetting;                    // DATADIR as written ("C:\VMPOS\DATA")
     QString shopCode = QStringLiteral("0000"); // SHOPCODE, normalised to four digits
     QString shopName;
     int station = 1;
@@ -87,8 +87,8 @@ struct Settings {
     QString deliveredplaceOff = QStringLiteral("NO");
     int dbDelete = 0;
     QString gmstShiireChk = QStringLiteral("NO");
-    QString secondCodeUse = QStringLiteral("NO"); // 2ndCodeUse
-    int secondCodeDigit = 7; // 2ndCodeDigit
+    QString secondCodeUse = QStringLiteral("NO");     // 2ndCodeUse
+    int secondCodeDigit = 7;                          // 2ndCodeDigit
     QString secondCodeThrough = QStringLiteral("NO"); // 2ndCodeThrough
     int orderPrn = 0, orderHenpinPrn = 0, exShiirePrn = 0, exShiireHenpinPrn = 0;
     int orderPrnNum = 0, orderHenpinPrnNum = 0, exShiirePrnNum = 0, exShiireHenpinPrnNum = 0;
