@@ -3,10 +3,12 @@
 // each beside its floor measured in the same run: one transaction holding the same inserts and
 // updates as plain SQL with bound values, nothing else.
 //
-//   posting_bench --store DIR [--pg HOST:PORT] [--pg-user USER] [--rounds N]
+//   posting_bench --store DIR [--pg HOST:PORT] [--pg-user USER] [--pg-master NAME] [--rounds N]
 //
 // DIR is a demo installation (storedb demo DIR --goods N). The SQLite run works on a copy of its
 // database; with --pg the masters are copied into a new PostgreSQL database, dropped at the end.
+// With --pg-master the masters are copied once into the database NAME, kept on the server, and
+// each run works on a new database made from it as a template (for repeated runs on one server).
 // Prints "posting/CASE/ENGINE: ours=… floor=… ratio=…" with the medians in milliseconds.
 
 #include <procura/LineRules.h>
@@ -343,7 +345,7 @@ void runEngine(const QString& engine, Store& store, const std::vector<GoodsRow>&
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QString storeDir, pg, pgUser = qEnvironmentVariable("USER");
+    QString storeDir, pg, pgUser = qEnvironmentVariable("USER"), pgMaster;
     int rounds = 15;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
@@ -355,12 +357,15 @@ int main(int argc, char** argv) {
             pg = value, ++i;
         else if (a == u"--pg-user"_s)
             pgUser = value, ++i;
+        else if (a == u"--pg-master"_s)
+            pgMaster = value, ++i;
         else if (a == u"--rounds"_s)
             rounds = value.toInt(), ++i;
     }
     if (storeDir.isEmpty() || rounds < 1) {
         std::fprintf(stderr,
-                     "usage: posting_bench --store DIR [--pg HOST:PORT] [--pg-user USER] [--rounds N]\n");
+                     "usage: posting_bench --store DIR [--pg HOST:PORT] [--pg-user USER] [--pg-master NAME] "
+                     "[--rounds N]\n");
         return 2;
     }
     try {
@@ -396,24 +401,45 @@ int main(int argc, char** argv) {
             cfg.user = pgUser;
             cfg.name = u"postgres"_s;
             const QString name = u"posting_bench_%1"_s.arg(QCoreApplication::applicationPid());
-            {
+            // Makes a database and copies the masters into it.
+            const auto load = [&](const QString& db) {
+                {
+                    core::Database admin(cfg, u"admin"_s);
+                    admin.open();
+                    admin.exec(u"CREATE DATABASE "_s + db);
+                }
+                core::DatabaseConfig c = cfg;
+                c.name = db;
+                core::Database target(c, u"load"_s);
+                target.open();
+                core::schema::create(target);
+                demo.open();
+                say(u"copying the masters into PostgreSQL"_s);
+                copyMasters(demo, target);
+                demo.close();
+                target.exec(u"ANALYZE"_s);
+            };
+            if (pgMaster.isEmpty()) {
+                load(name);
+            } else {
+                bool present = false;
+                {
+                    core::Database admin(cfg, u"admin"_s);
+                    admin.open();
+                    present = admin
+                                  .exec(u"SELECT 1 FROM pg_database WHERE datname = :Name"_s,
+                                        {{u":Name"_s, pgMaster}})
+                                  .next();
+                }
+                if (!present)
+                    load(pgMaster);
                 core::Database admin(cfg, u"admin"_s);
                 admin.open();
-                admin.exec(u"CREATE DATABASE "_s + name);
+                admin.exec(u"CREATE DATABASE "_s + name + u" TEMPLATE "_s + pgMaster);
             }
             cfg.name = name;
             try {
                 Store store(base, cfg, day);
-                {
-                    core::Database target(cfg, u"load"_s);
-                    target.open();
-                    core::schema::create(target);
-                    demo.open();
-                    say(u"copying the masters into PostgreSQL"_s);
-                    copyMasters(demo, target);
-                    demo.close();
-                    target.exec(u"ANALYZE"_s);
-                }
                 runEngine(u"postgres"_s, store, goods, rounds);
             } catch (...) {
                 cfg.name = u"postgres"_s;

@@ -37,11 +37,18 @@ int SlipSerial::normalise(qint64 candidate) {
 }
 
 QList<int> SlipSerial::usedSerials(const Database& db, const QString& businessDay) {
-    // The range on 発注番号 lets the engine use its index; the substr test keeps the day exact.
+    // The day's slip numbers walked one distinct value at a time on the index of 発注番号 (each step
+    // the next number above the last), so the cost follows the day's slips, not its rows; the
+    // substr test keeps the day exact.
     const QString upper = QString::number(businessDay.toLongLong() + 1);
-    QSqlQuery q = db.exec(u"SELECT DISTINCT substr(発注番号, 10, 4) AS serial FROM Hattyu "
-                          u"WHERE 発注番号 >= :Lo AND 発注番号 < :Hi AND substr(発注番号, 1, 8) = :Day"_s,
-                          {{u":Lo"_s, businessDay}, {u":Hi"_s, upper}, {u":Day"_s, businessDay}});
+    QSqlQuery q = db.exec(
+        u"WITH RECURSIVE n(no) AS ("
+        u"SELECT (SELECT 発注番号 FROM Hattyu WHERE 発注番号 >= :Lo AND 発注番号 < :Hi "
+        u"ORDER BY 発注番号 LIMIT 1) "
+        u"UNION ALL SELECT (SELECT 発注番号 FROM Hattyu WHERE 発注番号 > n.no AND 発注番号 < :Hi2 "
+        u"ORDER BY 発注番号 LIMIT 1) FROM n WHERE n.no IS NOT NULL) "
+        u"SELECT DISTINCT substr(no, 10, 4) AS serial FROM n WHERE no IS NOT NULL AND substr(no, 1, 8) = :Day"_s,
+        {{u":Lo"_s, businessDay}, {u":Hi"_s, upper}, {u":Hi2"_s, upper}, {u":Day"_s, businessDay}});
     QList<int> used;
     while (q.next()) {
         bool ok = false;
