@@ -142,6 +142,9 @@ bool DailyReport::cycle(const QString& path, bool mayCreate, const QList<ReportL
     if (size == 0 && mayCreate) {
         if (!retry(Step::Write, [&] { return f.writeAt(0, image.bytes()) && f.sync(); })) {
             m_error = u"日報に書込みできません！\n%1\n%2"_s.arg(path, f.errorText());
+            // A short image would be refused for good as the wrong size; empty, the next cycle
+            // makes it again.
+            f.truncate(0);
             unlock();
             return false;
         }

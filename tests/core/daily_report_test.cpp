@@ -12,6 +12,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <support/FileSizeLimit.h>
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -470,6 +472,33 @@ TEST_F(DailyReportFile, AFailedReleaseIsLoggedAndClosingTheFileFreesTheRegion) {
     EXPECT_EQ(events(), QStringList{u"ｴﾗｰ:日報UNLOCK||Input/output error"_s});
     EXPECT_EQ(Img(read(shop)).quantity(0), 1);
     EXPECT_EQ(lockSeenByAnotherProcess(shop, 0, 0), u"free"_s);
+}
+
+TEST_F(DailyReportFile, AFullDiskNeverLeavesAShortNewFile) {
+    s.netUse = u"YES"_s;
+    DailyReport r = report();
+    const QString station = r.stationPath(u"20080501"_s);
+    {
+        // Room for the log's records but not for a new 65536-byte image.
+        testsupport::FileSizeLimit full(40000);
+        prompt.queueAnswers({false}); // no further round after five failed writes
+        EXPECT_FALSE(r.update(station, true, {{u"211000000001"_s, 3, 900}}, false));
+    }
+    // A short image would be refused for good as the wrong size: the file is left empty instead
+    // and made again by the next cycle.
+    EXPECT_EQ(read(station).size(), 0);
+    EXPECT_EQ(prompt.texts(), QStringList{u"日報に書込みできません！\nリトライしますか？"_s});
+    QStringList expected;
+    for (int i = 1; i <= DailyReport::TriesPerRound; ++i)
+        expected << u"ｴﾗｰ:日報WRITE|%1回目|伝票No:1"_s.arg(i);
+    EXPECT_EQ(events(), expected);
+
+    prompt.clear();
+    ASSERT_TRUE(r.update(station, true, {{u"211000000001"_s, 3, 900}}, false)) << r.lastError().toStdString();
+    Img made;
+    DailyReport::apply(made, {{u"211000000001"_s, 3, 900}}, false, false, 14);
+    EXPECT_EQ(read(station), made.bytes());
+    EXPECT_TRUE(prompt.entries.isEmpty());
 }
 
 } // namespace
