@@ -91,8 +91,7 @@ DatabaseConfig databaseConfig(const plat::IniFile& ini, const QString& dataDir,
     // No password is read from here: PostgreSQL takes it from ~/.pgpass, PGPASSFILE or peer
     // authentication.
     cfg.host = ini.readString(section, u"Host"_s);
-    const qint64 port = ini.readInt(section, u"Port"_s, 5432);
-    cfg.port = port > 0 && port <= 65535 ? int(port) : 5432;
+    cfg.port = intSetting32(ini, section, u"Port"_s, 5432, 1, 65535);
     cfg.name = ini.readString(section, u"Name"_s, u"vmpos"_s);
     cfg.user = ini.readString(section, u"User"_s);
     return cfg;

@@ -301,6 +301,18 @@ TEST_F(SettingsTest, IntegerSettingsOutsideTheirRangeStopTheStart) {
     }
 }
 
+TEST_F(SettingsTest, ADatabasePortOutsideOneTo65535IsRefused) {
+    vmpos(u"SYSTEM"_s, u"DATADIR"_s, tmp.filePath(u"DATA"_s));
+    vmpos(u"DATABASE"_s, u"Port"_s, u"6543"_s);
+    EXPECT_EQ(load().database.port, 6543);
+    for (const char16_t* bad : {u"0", u"65536", u"-5432"}) {
+        vmpos(u"DATABASE"_s, u"Port"_s, QString::fromUtf16(bad));
+        EXPECT_EQ(refusal(),
+                  u"設定エラー：%1/VMPOS.INI の [DATABASE] Port の値 %2 は範囲外です（1～65535）"_s.arg(
+                      install, QString::fromUtf16(bad)));
+    }
+}
+
 TEST_F(SettingsTest, PathsWithoutADriveAndMissingInstallationFoldersAreRefused) {
     setDrive(u"C"_s, tmp.filePath(u"c"_s));
     for (const char16_t* bad : {u"\\VMPOS\\DATA", u"VMPOS\\DATA", u"DATA"}) {
