@@ -43,7 +43,7 @@ int DailyReport::department(const QString& goodsCode) {
             return -1;
         d = d * 10 + (c.unicode() - u'0');
     }
-    return d;
+    return d == 0 ? -1 : d;
 }
 
 QList<DailyReport::Skipped> DailyReport::apply(DailyReportImage& image, const QList<ReportLine>& lines,
@@ -130,7 +130,9 @@ bool DailyReport::cycle(const QString& path, bool mayCreate, const QList<ReportL
     // The region is released once; when that fails, closing the file releases it.
     const auto unlock = [&] {
         QString e;
-        if (!plat::RangeLock::unlock(f.fd(), LockOffset, LockLength, &e))
+        const bool released = m_unlock ? m_unlock(f.fd(), LockOffset, LockLength, &e)
+                                       : plat::RangeLock::unlock(f.fd(), LockOffset, LockLength, &e);
+        if (!released)
             m_log.writeEvent(u"ｴﾗｰ:日報UNLOCK"_s, {}, {}, e);
         f.close();
     };
@@ -140,6 +142,9 @@ bool DailyReport::cycle(const QString& path, bool mayCreate, const QList<ReportL
     if (size == 0 && mayCreate) {
         if (!retry(Step::Write, [&] { return f.writeAt(0, image.bytes()) && f.sync(); })) {
             m_error = u"日報に書込みできません！\n%1\n%2"_s.arg(path, f.errorText());
+            // A short image would be refused for good as the wrong size; empty, the next cycle
+            // makes it again.
+            f.truncate(0);
             unlock();
             return false;
         }

@@ -59,16 +59,20 @@ public:
     // whose department cannot be recorded are returned with their reason, for the log.
     struct Skipped {
         QString goodsCode;
-        QString reason; // "部門不正" (not three digits) or "部門満杯" (no free slot)
+        QString reason; // "部門不正" (not three digits, or 000) or "部門満杯" (no free slot)
     };
     static QList<Skipped> apply(DailyReportImage& image, const QList<ReportLine>& lines, bool isReturn,
                                 bool recycleUse, int hour);
     // The department of a goods code: its first three characters as a number; -1 when they are
-    // not three digits.
+    // not three digits or are "000" (code 0 marks a free slot of the code table).
     static int department(const QString& goodsCode);
 
     // Pause between two tries (milliseconds); tests replace it.
     void setSleep(std::function<void(int ms)> sleep) { m_sleep = std::move(sleep); }
+    // Releases the file's region (RangeLock::unlock unless replaced); tests replace it to see a
+    // failed release.
+    using Unlock = std::function<bool(int fd, qint64 offset, qint64 length, QString* err)>;
+    void setUnlock(Unlock unlock) { m_unlock = std::move(unlock); }
     // The last reason a cycle did not complete, for the caller's message.
     QString lastError() const { return m_error; }
 
@@ -86,6 +90,7 @@ private:
     OperationLog& m_log;
     plat::LockWait m_wait;
     std::function<void(int)> m_sleep;
+    Unlock m_unlock;
     QString m_error;
 };
 

@@ -6,6 +6,8 @@
 #include <platform/Paths.h>
 #include <platform/RangeLock.h>
 
+#include <QFile>
+#include <QHash>
 #include <QThread>
 
 #include <cerrno>
@@ -135,7 +137,29 @@ constexpr qint64 ScanSlots = 1024; // the serial is read back from the end in pi
 QString lockedText() {
     return QString::fromLocal8Bit(std::strerror(EWOULDBLOCK));
 }
+
+// A log that a failed write left torn and that could not be cut back: the size before the write
+// and the size the write left, by the file's resolved path. Kept for the program's run, so that
+// every OperationLog of the program stops appending after the torn record.
+struct TornTail {
+    qint64 before = 0;
+    qint64 end = 0;
+};
+QHash<QString, TornTail>& tornTails() {
+    static QHash<QString, TornTail> tails;
+    return tails;
+}
 } // namespace
+
+QString OperationLog::cutBackText(qint64 size) {
+    return u"\n書きかけの記録は取り除きました（ＬＯＧファイルは書き込み前の %1 バイトに戻してあります）"_s
+        .arg(size);
+}
+
+QString OperationLog::tornText(const QString& why) {
+    return u"\nＬＯＧファイルを書き込み前の大きさに戻せません：%1\n書きかけの記録のあとには何も書き込みません"_s
+        .arg(why);
+}
 
 OperationLog::OperationLog(const Settings& settings, const plat::Clock& clock, plat::Prompt& prompt,
                            const QString& businessDay)
@@ -224,8 +248,14 @@ int OperationLog::open(bool* ok) {
         }
         if (f.size() == 0) {
             if (!f.writeAt(0, oplog::header(m_clock.now(), m_s.shopCode))) {
-                m_prompt.error(createErrorText() + f.errorText());
-                return finish(false, true, std::nullopt);
+                // A torn header is taken away with the file: the next open makes it anew.
+                const QString why = f.errorText();
+                QString e;
+                const bool cutOk = cut(f, 0, &e);
+                if (cutOk)
+                    QFile::remove(f.path());
+                m_prompt.error(createErrorText() + why + (cutOk ? QString() : tornText(e)));
+                return finish(false, false, std::nullopt);
             }
             return finish(true, true, std::nullopt);
         }
@@ -267,11 +297,59 @@ bool OperationLog::append(const QByteArray& records, int tries) {
         }
         pause(PauseMs);
     }
+    if (!mendTornTail(f, &err)) {
+        m_prompt.error(writeErrorText() + err);
+        return false;
+    }
+    const qint64 before = f.size();
+    if (before < 0) {
+        m_prompt.error(writeErrorText() + QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
     if (!f.append(records)) {
-        m_prompt.error(writeErrorText() + f.errorText());
+        // Part of the records may be in the file: cut it back so no torn record stays there.
+        const QString why = f.errorText();
+        QString e;
+        if (cut(f, before, &e)) {
+            m_prompt.error(writeErrorText() + why + cutBackText(before));
+        } else {
+            tornTails().insert(f.path(), {before, f.size()});
+            m_prompt.error(writeErrorText() + why + tornText(e));
+        }
         return false;
     }
     return true; // closing the file releases its lock
+}
+
+bool OperationLog::cut(plat::PosixFile& f, qint64 length, QString* err) {
+    const bool ok = m_truncate ? m_truncate(f, length) : f.truncate(length);
+    if (!ok)
+        *err = f.errorText().isEmpty() ? QString::fromLocal8Bit(std::strerror(EIO)) : f.errorText();
+    return ok;
+}
+
+// Called under the file's lock before every append: a tail torn earlier in this run is cut off
+// now; while it cannot be, nothing is appended after it.
+bool OperationLog::mendTornTail(plat::PosixFile& f, QString* err) {
+    const auto it = tornTails().constFind(f.path());
+    if (it == tornTails().constEnd())
+        return true;
+    const TornTail torn = *it;
+    const qint64 size = f.size();
+    if (size == torn.before) {
+        tornTails().remove(f.path());
+        return true;
+    }
+    QString why;
+    if (size != torn.end)
+        why = u"書きかけの記録のあとに別の記録が書かれています"_s;
+    else if (cut(f, torn.before, &why)) {
+        tornTails().remove(f.path());
+        return true;
+    }
+    *err =
+        u"ＬＯＧファイルの %1 バイト目からの書きかけの記録を取り除けません：%2"_s.arg(torn.before).arg(why);
+    return false;
 }
 
 bool OperationLog::writeEvent(const QString& title, const QString& detail1, const QString& detail2,

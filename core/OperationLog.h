@@ -88,8 +88,10 @@ std::optional<int> lastLineSerial(const QByteArray& bytes, qint64 firstSlot = 0)
 
 // The day's operation log file, shared with the POS product and the other stations: opened or
 // created before every event and slip, appended under an exclusive lock of the file, one write()
-// per event or slip. Failures go out through the prompt with the log's error texts and are never
-// thrown.
+// per event or slip. A write that fails part way (a full disk) is cut back to the size before it,
+// so no torn record stays in the file; when even that fails, this program appends nothing more to
+// the file until the cut succeeds. Failures go out through the prompt with the log's error texts
+// and are never thrown.
 class OperationLog {
 public:
     static constexpr int OpenTries = 10;
@@ -116,17 +118,27 @@ public:
 
     // Pause between tries (milliseconds); tests replace it.
     void setSleep(std::function<void(int ms)> sleep) { m_sleep = std::move(sleep); }
+    // Cuts the file back after a failed write (PosixFile::truncate unless replaced); tests
+    // replace it to see a cut that fails.
+    using Truncate = std::function<bool(plat::PosixFile& f, qint64 length)>;
+    void setTruncate(Truncate truncate) { m_truncate = std::move(truncate); }
 
     static QString openErrorText() { return QStringLiteral("ＬＯＧファイルオープンエラー！\n"); }
     static QString createErrorText() { return QStringLiteral("ＬＯＧファイル作成エラー！\n"); }
     static QString readErrorText() { return QStringLiteral("ＬＯＧファイルリードエラー！\n"); }
     static QString writeErrorText() { return QStringLiteral("ＬＯＧファイル書き込みエラー！\n"); }
+    // Added to the write error once the part written is gone again.
+    static QString cutBackText(qint64 size);
+    // Added when it could not be cut back: nothing more goes into the file from this program.
+    static QString tornText(const QString& why);
 
 private:
     int fallbackSerial() const;
     bool lockFile(plat::PosixFile& f, QString* err);
     std::optional<int> readSerial(plat::PosixFile& f, QString* err, bool* readOk);
     bool append(const QByteArray& records, int tries);
+    bool cut(plat::PosixFile& f, qint64 length, QString* err);
+    bool mendTornTail(plat::PosixFile& f, QString* err);
     void pause(int ms) const;
 
     const Settings& m_s;
@@ -137,6 +149,7 @@ private:
     int m_serial = 1;
     bool m_fileOk = false; // the last open() found or made the file
     std::function<void(int)> m_sleep;
+    Truncate m_truncate;
 };
 
 // With DounyubiSiireChg "YES", a purchase sets GoodsMst 登録日 of its goods to the business day

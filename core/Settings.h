@@ -115,8 +115,11 @@ struct Settings {
     bool stocking() const { return on(vmStocking); }
 
     // Reads everything for a program from the installation the registry names. Throws SetupError
-    // when INSTALLDIR is empty or missing, when a Windows path has an unmapped drive letter, or when
-    // SHOPCODE is not a number.
+    // when INSTALLDIR is empty, missing or names no folder, when a path setting has an unmapped
+    // drive letter or no drive at all (rooted or relative), when SHOPCODE is not a number, or when
+    // an integer setting is outside its range (hours 0..23, STATION 0..99, DbDelete 0..3650,
+    // StartBillNo 0..9999, TAXRATE 0..100, counts >= 0, every other within int). A value that is
+    // not a number still gives the default.
     static Settings load(Program program, const plat::Registry& registry);
     // The same from a known installation directory.
     static Settings loadFrom(Program program, const QString& installDir, const plat::Registry& registry);

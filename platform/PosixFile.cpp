@@ -179,6 +179,19 @@ bool PosixFile::append(const QByteArray& bytes) {
     return writeAt(end, bytes);
 }
 
+bool PosixFile::truncate(qint64 length) {
+    m_error.clear();
+    int r;
+    do {
+        r = m_fd < 0 ? -1 : ::ftruncate(m_fd, length);
+    } while (r != 0 && errno == EINTR);
+    if (r != 0) {
+        m_error = systemError(m_fd < 0 ? EBADF : errno);
+        return false;
+    }
+    return true;
+}
+
 bool PosixFile::sync() {
     m_error.clear();
     if (m_fd < 0 || ::fsync(m_fd) != 0) {

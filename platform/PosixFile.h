@@ -31,6 +31,8 @@ public:
     // Writes all bytes at offset (or at the end in append mode); false on error.
     bool writeAt(qint64 offset, const QByteArray& bytes);
     bool append(const QByteArray& bytes);
+    // Cuts the file to length bytes (drops what a failed write left behind).
+    bool truncate(qint64 length);
     bool sync();
 
     QString errorText() const { return m_error; }

@@ -103,7 +103,16 @@ QString Registry::mapPath(const QString& windowsPath, const QString& what) const
                     .toStdString());
         return slashes(folder + u'/' + windowsPath.mid(2));
     }
-    return slashes(windowsPath);
+    // "\VMPOS\DATA" is rooted on whatever drive was current, "VMPOS\DATA" relative to wherever the
+    // program was started: neither names one folder.
+    const QString why = windowsPath.startsWith(u'\\') ? QStringLiteral("にドライブ文字がありません")
+                                                      : QStringLiteral("は相対パスです");
+    throw std::runtime_error(
+        QStringLiteral("設定エラー：%2 のパス %1 %4\n"
+                       "C:\\VMPOS\\DATA のようにドライブ文字から書いてください"
+                       "（ドライブ文字はレジストリファイル %3 の [DRIVES] で割り当てます）")
+            .arg(windowsPath, what, shownPath(filePath()), why)
+            .toStdString());
 }
 
 } // namespace plat

@@ -31,8 +31,9 @@ public:
 
     // Maps a path from a Windows setting: "C:\VMPOS\DATA" → "/srv/pos-c/VMPOS/DATA" by [DRIVES];
     // backslashes become slashes; a trailing slash is dropped; a path that starts with "/" is
-    // already a Linux path. A drive letter without a mapping, or a network path ("\\server\share"),
-    // throws std::runtime_error naming the letter and `what` (the setting it came from).
+    // already a Linux path. A drive letter without a mapping, a network path ("\\server\share"), a
+    // path rooted without a drive ("\VMPOS\DATA") or a relative one ("VMPOS\DATA") throws
+    // std::runtime_error naming the path and `what` (the setting it came from).
     QString mapPath(const QString& windowsPath, const QString& what) const;
 
 private:

@@ -12,9 +12,12 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <support/FileSizeLimit.h>
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -356,6 +359,146 @@ TEST_F(DailyReportFile, WaitsForAnotherHolderAndCanBeCancelled) {
     EXPECT_EQ(read(shop), before);
     EXPECT_EQ(prompt.texts(), QStringList{u"ＬＡＮ排他タイムアウト（１８０秒）\n待ち続けますか？"_s});
     ::close(fd);
+}
+
+// A clock that runs a probe whenever it is read: the cycle reads the hour while it holds the
+// file's lock.
+class ProbingClock : public plat::FixedClock {
+public:
+    using FixedClock::FixedClock;
+    std::function<void()> probe;
+    QDateTime now() const override {
+        if (probe)
+            probe();
+        return FixedClock::now();
+    }
+};
+
+// What a second process sees of the locks on [start, start+length) of the file: "free", or
+// "write start+length" for the lock that conflicts with a write lock there (F_OFD_GETLK).
+QString lockSeenByAnotherProcess(const QString& path, qint64 start, qint64 length) {
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return u"pipe failed"_s;
+    const QByteArray native = QFile::encodeName(path);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        char out[64] = "open failed";
+        const int fd = ::open(native.constData(), O_RDWR);
+        if (fd >= 0) {
+            struct flock fl {};
+            fl.l_type = F_WRLCK;
+            fl.l_whence = SEEK_SET;
+            fl.l_start = start;
+            fl.l_len = length;
+            if (::fcntl(fd, F_OFD_GETLK, &fl) != 0)
+                std::snprintf(out, sizeof out, "getlk failed");
+            else if (fl.l_type == F_UNLCK)
+                std::snprintf(out, sizeof out, "free");
+            else
+                std::snprintf(out, sizeof out, "%s %lld+%lld", fl.l_type == F_WRLCK ? "write" : "read",
+                              static_cast<long long>(fl.l_start), static_cast<long long>(fl.l_len));
+        }
+        const ssize_t ignored = ::write(fds[1], out, std::strlen(out));
+        (void)ignored;
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    char buf[64] = {};
+    ssize_t n = 0;
+    for (ssize_t r; (r = ::read(fds[0], buf + n, sizeof buf - 1 - n)) > 0;)
+        n += r;
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return QString::fromLatin1(buf, n);
+}
+
+TEST_F(DailyReportFile, TheCycleLocksBytesOneToTheImageEndAsAnotherProcessSeesIt) {
+    const QString shop = s.inst.dailyReport(u"20080501"_s, u"0003"_s);
+    write(shop, Img().bytes());
+    ProbingClock probing{clock.now()};
+    QStringList seen;
+    probing.probe = [&] {
+        seen << lockSeenByAnotherProcess(shop, 0, 1) << lockSeenByAnotherProcess(shop, 0, 0)
+             << lockSeenByAnotherProcess(shop, 65537, 1);
+    };
+    DailyReport r(s, probing, prompt, *log, wait);
+    r.setSleep([](int) {});
+    ASSERT_TRUE(r.update(shop, false, {{u"211000000001"_s, 1, 100}}, false)) << r.lastError().toStdString();
+    EXPECT_EQ(seen, (QStringList{u"free"_s, u"write 1+65536"_s, u"free"_s}));
+    probing.probe = nullptr;
+    EXPECT_EQ(lockSeenByAnotherProcess(shop, 0, 0), u"free"_s);
+}
+
+TEST_F(DailyReportFile, DepartmentsThatCannotBeRecordedAreLoggedAndLeftOut) {
+    const QString shop = s.inst.dailyReport(u"20080501"_s, u"0003"_s);
+    write(shop, registerImage().bytes());
+    DailyReport r = report();
+    ASSERT_TRUE(r.update(
+        shop, false, {{u"000123456789"_s, 2, 500}, {u"150000000001"_s, 1, 300}, {u"A5000000001"_s, 1, 50}},
+        false))
+        << r.lastError().toStdString();
+    const Img after(read(shop));
+    // Department 000 never takes a slot: 150 goes between 120 and 180 as with no 000 line at all.
+    EXPECT_EQ(after.code(0), 120);
+    EXPECT_EQ(after.code(1), 150);
+    EXPECT_EQ(after.code(2), 180);
+    EXPECT_EQ(after.code(3), 0);
+    EXPECT_EQ(after.quantity(1), 1);
+    EXPECT_EQ(after.dayQuantity(), qint16(registerImage().dayQuantity() + 4)); // the slip's totals are whole
+    EXPECT_EQ(events(),
+              (QStringList{u"ｴﾗｰ:日報部門|部門不正|000123456789"_s, u"ｴﾗｰ:日報部門|部門不正|A5000000001"_s}));
+    EXPECT_TRUE(prompt.entries.isEmpty());
+
+    // A second purchase of department 150 adds to its slot and makes no second one.
+    ASSERT_TRUE(r.update(shop, false, {{u"000000000001"_s, 1, 10}, {u"150000000002"_s, 2, 600}}, false));
+    const Img again(read(shop));
+    EXPECT_EQ(again.code(1), 150);
+    EXPECT_EQ(again.quantity(1), 3);
+    EXPECT_EQ(again.code(3), 0);
+}
+
+TEST_F(DailyReportFile, AFailedReleaseIsLoggedAndClosingTheFileFreesTheRegion) {
+    const QString shop = s.inst.dailyReport(u"20080501"_s, u"0003"_s);
+    write(shop, Img().bytes());
+    DailyReport r = report();
+    r.setUnlock([](int, qint64, qint64, QString* err) {
+        *err = u"Input/output error"_s;
+        return false;
+    });
+    ASSERT_TRUE(r.update(shop, false, {{u"211000000001"_s, 1, 100}}, false));
+    EXPECT_EQ(events(), QStringList{u"ｴﾗｰ:日報UNLOCK||Input/output error"_s});
+    EXPECT_EQ(Img(read(shop)).quantity(0), 1);
+    EXPECT_EQ(lockSeenByAnotherProcess(shop, 0, 0), u"free"_s);
+}
+
+TEST_F(DailyReportFile, AFullDiskNeverLeavesAShortNewFile) {
+    s.netUse = u"YES"_s;
+    DailyReport r = report();
+    const QString station = r.stationPath(u"20080501"_s);
+    {
+        // Room for the log's records but not for a new 65536-byte image.
+        testsupport::FileSizeLimit full(40000);
+        prompt.queueAnswers({false}); // no further round after five failed writes
+        EXPECT_FALSE(r.update(station, true, {{u"211000000001"_s, 3, 900}}, false));
+    }
+    // A short image would be refused for good as the wrong size: the file is left empty instead
+    // and made again by the next cycle.
+    EXPECT_EQ(read(station).size(), 0);
+    EXPECT_EQ(prompt.texts(), QStringList{u"日報に書込みできません！\nリトライしますか？"_s});
+    QStringList expected;
+    for (int i = 1; i <= DailyReport::TriesPerRound; ++i)
+        expected << u"ｴﾗｰ:日報WRITE|%1回目|伝票No:1"_s.arg(i);
+    EXPECT_EQ(events(), expected);
+
+    prompt.clear();
+    ASSERT_TRUE(r.update(station, true, {{u"211000000001"_s, 3, 900}}, false)) << r.lastError().toStdString();
+    Img made;
+    DailyReport::apply(made, {{u"211000000001"_s, 3, 900}}, false, false, 14);
+    EXPECT_EQ(read(station), made.bytes());
+    EXPECT_TRUE(prompt.entries.isEmpty());
 }
 
 } // namespace

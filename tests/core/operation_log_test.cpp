@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <support/FileSizeLimit.h>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -294,6 +296,129 @@ TEST_F(OperationLogFile, FailuresGoToThePromptWithTheLogTexts) {
     EXPECT_EQ(pauses, OperationLog::OpenTries - 1);
     ASSERT_EQ(prompt.entries.size(), 1);
     EXPECT_TRUE(prompt.entries[0].text.startsWith(u"ＬＯＧファイルオープンエラー！\n"_s));
+}
+
+// A slip of n lines of the given serial.
+QByteArray slipBytes(const oplog::Slip& slip, const QList<oplog::Line>& lines) {
+    QByteArray b = oplog::slip(slip);
+    for (const oplog::Line& l : lines)
+        b += oplog::line(l);
+    return b;
+}
+
+TEST_F(OperationLogFile, AShortWriteIsCutBackAndTheNextSlipFollowsTheLastWholeRecord) {
+    OperationLog l = log();
+    ASSERT_EQ(l.open(), 1);
+    oplog::Slip first;
+    first.serial = 1;
+    first.lineCount = 1;
+    ASSERT_TRUE(l.writeSlip(first, {lineOf(1)}));
+    const QByteArray before = bytes();
+    ASSERT_EQ(before.size(), 64 + 128 + 64);
+
+    // The disk fills after 35 of the 200 line records of the next slip.
+    oplog::Slip big;
+    big.serial = 2;
+    big.lineCount = 200;
+    const QList<oplog::Line> lines(200, lineOf(2));
+    {
+        testsupport::FileSizeLimit full(before.size() + 128 + 35 * 64);
+        EXPECT_FALSE(l.writeSlip(big, lines));
+    }
+    EXPECT_EQ(bytes(), before);
+    ASSERT_EQ(prompt.entries.size(), 1);
+    EXPECT_EQ(prompt.entries[0].kind, u"error"_s);
+    EXPECT_TRUE(prompt.entries[0].text.startsWith(OperationLog::writeErrorText()));
+    EXPECT_TRUE(prompt.entries[0].text.endsWith(OperationLog::cutBackText(before.size())));
+    EXPECT_EQ(log().open(), 2); // the serial of the last whole slip + 1
+
+    // Room again: the slip goes in whole, right after the last whole record.
+    prompt.clear();
+    ASSERT_TRUE(l.writeSlip(big, lines));
+    EXPECT_EQ(bytes(), before + slipBytes(big, lines));
+    EXPECT_TRUE(prompt.entries.isEmpty());
+}
+
+TEST_F(OperationLogFile, ATornTailThatCannotBeCutStopsEveryLaterAppend) {
+    OperationLog l = log();
+    ASSERT_EQ(l.open(), 1);
+    const QByteArray before = bytes();
+    l.setTruncate([](plat::PosixFile&, qint64) { return false; });
+    oplog::Slip slip;
+    slip.serial = 1;
+    slip.lineCount = 200;
+    const QList<oplog::Line> lines(200, lineOf(1));
+    {
+        testsupport::FileSizeLimit full(before.size() + 128 + 35 * 64);
+        EXPECT_FALSE(l.writeSlip(slip, lines));
+    }
+    const QByteArray torn = bytes();
+    ASSERT_EQ(torn.size(), before.size() + 128 + 35 * 64);
+    ASSERT_EQ(prompt.entries.size(), 1);
+    EXPECT_TRUE(prompt.entries[0].text.startsWith(OperationLog::writeErrorText()));
+    EXPECT_TRUE(prompt.entries[0].text.contains(u"書きかけの記録のあとには何も書き込みません"_s));
+
+    // With room again but the cut still failing, neither a slip nor an event goes after it.
+    prompt.clear();
+    EXPECT_FALSE(l.writeSlip(slip, lines));
+    EXPECT_FALSE(l.writeEvent(u"発注取込開始"_s));
+    EXPECT_EQ(bytes(), torn);
+    ASSERT_EQ(prompt.entries.size(), 2);
+    EXPECT_TRUE(prompt.entries[0].text.startsWith(OperationLog::writeErrorText()));
+
+    // Another log object of the program knows of the torn tail too; it cuts it off first.
+    prompt.clear();
+    OperationLog other = log();
+    ASSERT_TRUE(other.writeSlip(slip, lines));
+    EXPECT_EQ(bytes(), before + slipBytes(slip, lines));
+    EXPECT_TRUE(prompt.entries.isEmpty());
+}
+
+TEST_F(OperationLogFile, ATornTailWithRecordsAfterItIsLeftAloneAndNotAppendedTo) {
+    OperationLog l = log();
+    ASSERT_EQ(l.open(), 1);
+    l.setTruncate([](plat::PosixFile&, qint64) { return false; });
+    oplog::Slip slip;
+    slip.serial = 1;
+    slip.lineCount = 50;
+    const QList<oplog::Line> lines(50, lineOf(1));
+    {
+        testsupport::FileSizeLimit full(64 + 128 + 10 * 64);
+        EXPECT_FALSE(l.writeSlip(slip, lines));
+    }
+    // A program that does not know of it appends an event.
+    QFile f(path());
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write(oplog::event(QTime(10, 31), u"他局"_s, {}, {}, {}, 3));
+    f.close();
+    const QByteArray seen = bytes();
+    prompt.clear();
+    OperationLog other = log();
+    EXPECT_FALSE(other.writeSlip(slip, lines));
+    EXPECT_EQ(bytes(), seen);
+    ASSERT_EQ(prompt.entries.size(), 1);
+    EXPECT_TRUE(prompt.entries[0].text.contains(u"書きかけの記録のあとに別の記録が書かれています"_s));
+}
+
+TEST_F(OperationLogFile, ATornHeaderIsTakenAwayAndTheNextOpenWritesItWhole) {
+    {
+        testsupport::FileSizeLimit full(20);
+        OperationLog l = log();
+        bool ok = true;
+        EXPECT_EQ(l.open(&ok), 1);
+        EXPECT_FALSE(ok);
+        EXPECT_FALSE(l.writeEvent(u"発注取込開始"_s));
+    }
+    EXPECT_FALSE(QFile::exists(path()));
+    ASSERT_FALSE(prompt.entries.isEmpty());
+    EXPECT_TRUE(prompt.entries[0].text.startsWith(OperationLog::createErrorText()));
+    prompt.clear();
+    OperationLog l = log();
+    bool ok = false;
+    EXPECT_EQ(l.open(&ok), 1);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(bytes(), oplog::header(clock.now(), u"0003"_s));
+    EXPECT_TRUE(prompt.entries.isEmpty());
 }
 
 } // namespace

@@ -2,9 +2,12 @@
 #include <platform/IniFile.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 using namespace Qt::StringLiterals;
 using namespace core;
@@ -228,6 +231,113 @@ TEST_F(SettingsTest, DatabaseSection) {
     EXPECT_TRUE(text.startsWith(u"設定エラー：%1/VMPOS.INI の [DATABASE] Driver が"_s.arg(install)))
         << text.toStdString();
     EXPECT_TRUE(text.contains(u"（値：ORACLE）"_s)) << text.toStdString();
+}
+
+TEST_F(SettingsTest, IntegerSettingsOutsideTheirRangeStopTheStart) {
+    vmpos(u"SYSTEM"_s, u"DATADIR"_s, tmp.filePath(u"DATA"_s));
+    const QString vmposIni = install + u"/VMPOS.INI"_s;
+    const QString procuraIni = install + u"/Procura.INI"_s;
+    const struct {
+        bool inVmpos;
+        const char16_t* key;
+        const char16_t* value;
+        const char16_t* range; // empty: accepted
+        int read = 0;
+    } cases[] = {
+        {true, u"STATION", u"0", u"", 0},
+        {true, u"STATION", u"99", u"", 99},
+        {true, u"STATION", u"123", u"0～99"},
+        {true, u"STATION", u"-1", u"0～99"},
+        {true, u"STATION", u"999999999999", u"0～99"},
+        {true, u"STATION", u"99999999999999999999999", u"0～99"}, // beyond 64 bits: still refused
+        {true, u"STATION", u"x1", u"", 1},                        // not a number: the default
+        {true, u"DayLimitTime", u"23", u"", 23},
+        {true, u"DayLimitTime", u"24", u"0～23"},
+        {true, u"DayLimitTime", u"-1", u"0～23"},
+        {true, u"KoshinTime", u"+5", u"", 5},
+        {true, u"KoshinTime", u"25", u"0～23"},
+        {true, u"StartBillNo", u"9999", u"", 9999},
+        {true, u"StartBillNo", u"10000", u"0～9999"},
+        {true, u"TAXRATE", u"101", u"0～100"},
+        {true, u"LogJanInput", u"4294967296", u"-2147483648～2147483647"},
+        {true, u"LogJanInput", u"-7", u"", -7},
+        {false, u"DbDelete", u"3650", u"", 3650},
+        {false, u"DbDelete", u"3651", u"0～3650"},
+        {false, u"DbDelete", u"4294967297", u"0～3650"},
+        {false, u"DbDelete", u"-1", u"0～3650"},
+        {false, u"OrderPrnNUM", u"-1", u"0～2147483647"},
+        {false, u"Ex_ShiireHenpinPrnNUM", u"2", u"", 2},
+        {false, u"2ndCodeDigit", u"-3", u"0～2147483647"},
+        {false, u"Order2ndCode", u"2147483648", u"-2147483648～2147483647"},
+    };
+    for (const auto& c : cases) {
+        const QString key = QString::fromUtf16(c.key);
+        const QString value = QString::fromUtf16(c.value);
+        SCOPED_TRACE((key + u'=' + value).toStdString());
+        QFile::remove(vmposIni);
+        QFile::remove(procuraIni);
+        vmpos(u"SYSTEM"_s, u"DATADIR"_s, tmp.filePath(u"DATA"_s));
+        if (c.inVmpos)
+            vmpos(u"KIHON"_s, key, value);
+        else
+            procura(u"KIHON"_s, key, value);
+        const QString range = QString::fromUtf16(c.range);
+        if (range.isEmpty()) {
+            const Settings st = load();
+            const std::map<QString, qint64> read{
+                {u"STATION"_s, st.station},
+                {u"DayLimitTime"_s, st.dayLimitTime},
+                {u"KoshinTime"_s, st.koshinTime},
+                {u"StartBillNo"_s, st.startBillNo},
+                {u"LogJanInput"_s, st.logJanInput},
+                {u"DbDelete"_s, st.dbDelete},
+                {u"Ex_ShiireHenpinPrnNUM"_s, st.exShiireHenpinPrnNum},
+            };
+            EXPECT_EQ(read.at(key), c.read);
+        } else {
+            EXPECT_EQ(refusal(), u"設定エラー：%1 の [KIHON] %2 の値 %3 は範囲外です（%4）"_s.arg(
+                                     c.inVmpos ? vmposIni : procuraIni, key, value, range));
+        }
+    }
+}
+
+TEST_F(SettingsTest, ADatabasePortOutsideOneTo65535IsRefused) {
+    vmpos(u"SYSTEM"_s, u"DATADIR"_s, tmp.filePath(u"DATA"_s));
+    vmpos(u"DATABASE"_s, u"Port"_s, u"6543"_s);
+    EXPECT_EQ(load().database.port, 6543);
+    for (const char16_t* bad : {u"0", u"65536", u"-5432"}) {
+        vmpos(u"DATABASE"_s, u"Port"_s, QString::fromUtf16(bad));
+        EXPECT_EQ(refusal(),
+                  u"設定エラー：%1/VMPOS.INI の [DATABASE] Port の値 %2 は範囲外です（1～65535）"_s.arg(
+                      install, QString::fromUtf16(bad)));
+    }
+}
+
+TEST_F(SettingsTest, PathsWithoutADriveAndMissingInstallationFoldersAreRefused) {
+    setDrive(u"C"_s, tmp.filePath(u"c"_s));
+    for (const char16_t* bad : {u"\\VMPOS\\DATA", u"VMPOS\\DATA", u"DATA"}) {
+        const QString path = QString::fromUtf16(bad);
+        vmpos(u"SYSTEM"_s, u"DATADIR"_s, path);
+        EXPECT_TRUE(refusal().startsWith(u"設定エラー：VMPOS.INI [SYSTEM] DATADIR のパス %1 "_s.arg(path)))
+            << refusal().toStdString();
+        vmpos(u"SYSTEM"_s, u"DATADIR"_s, tmp.filePath(u"DATA"_s));
+        vmpos(u"DATABASE"_s, u"Path"_s, path);
+        EXPECT_TRUE(refusal().startsWith(u"設定エラー：VMPOS.INI [DATABASE] Path のパス %1 "_s.arg(path)))
+            << refusal().toStdString();
+        QFile::remove(install + u"/VMPOS.INI"_s);
+    }
+    setRegistry(u"INSTALLDIR"_s, u"\\VMPOS"_s);
+    EXPECT_TRUE(refusal().startsWith(u"設定エラー：INSTALLDIR のパス \\VMPOS にドライブ文字がありません"_s))
+        << refusal().toStdString();
+
+    // INSTALLDIR on a mapped drive, but the folder is not there: said so, not a drive message.
+    setRegistry(u"INSTALLDIR"_s, u"C:\\VMPOS"_s);
+    EXPECT_EQ(
+        refusal(),
+        u"設定エラー：INSTALLDIR（インストール先）のフォルダ %1 がありません\nレジストリファイル %2 の [%3] INSTALLDIR を確かめてください"_s
+            .arg(tmp.filePath(u"c/VMPOS"_s), registryFile, QString::fromLatin1(plat::Registry::PosKey)));
+    QDir().mkpath(tmp.filePath(u"c/VMPOS"_s));
+    EXPECT_EQ(load().inst.installDir, tmp.filePath(u"c/VMPOS"_s));
 }
 
 } // namespace

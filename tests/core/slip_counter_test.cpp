@@ -3,8 +3,11 @@
 
 #include <platform/Cp932.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <support/FileSizeLimit.h>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +89,29 @@ TEST_F(SlipCounterFile, ValuesAsWrittenByHandAndWriteFailures) {
     SlipCounter nowhere(dir.filePath(u"missing/Numwrite.ini"_s));
     EXPECT_FALSE(nowhere.advance(3));
     EXPECT_TRUE(nowhere.errorText().startsWith(u"伝票番号ファイル書き込みエラー！\n"_s));
+}
+
+TEST_F(SlipCounterFile, AFullDiskLeavesTheOldFileWholeAndSaysSo) {
+    const QByteArray before = "[Bill]\r\nBillNumber=41\r\n[Other]\r\nKeep=" + QByteArray(400, 'x') + "\r\n";
+    {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(before);
+    }
+    SlipCounter c(path());
+    {
+        testsupport::FileSizeLimit full(100); // the new file is written beside the old one
+        EXPECT_FALSE(c.advance(41));
+    }
+    EXPECT_TRUE(c.errorText().startsWith(u"伝票番号ファイル書き込みエラー！\n"_s))
+        << c.errorText().toStdString();
+    QFile f(path());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary file stays";
+    EXPECT_EQ(c.read(), 41);
+    ASSERT_TRUE(c.advance(41));
+    EXPECT_EQ(c.read(), 42);
 }
 
 } // namespace

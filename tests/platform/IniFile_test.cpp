@@ -9,7 +9,11 @@
 
 #include "QtPrinters.h"
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <stdexcept>
+#include <thread>
 
 using namespace plat;
 
@@ -67,6 +71,63 @@ protected:
     QTemporaryDir tmp;
     QString path(const char* name) const { return tmp.path() + u'/' + QString::fromUtf8(name); }
 };
+
+// A reader that opens and reads the file over and over while `write` replaces it `rounds` times
+// with one of two contents; returns how many reads saw something that is neither (a short, empty
+// or missing file).
+int tornReadsWhileWriting(const QString& file, const QByteArray& a, const QByteArray& b, int rounds,
+                          const std::function<void(const QByteArray&)>& write) {
+    std::atomic<bool> done{false};
+    std::atomic<int> torn{0};
+    std::thread reader([&] {
+        while (!done.load()) {
+            QFile f(file);
+            if (!f.open(QIODevice::ReadOnly)) {
+                ++torn; // a rename leaves no moment without the file
+                continue;
+            }
+            const QByteArray seen = f.readAll();
+            if (seen != a && seen != b)
+                ++torn;
+        }
+    });
+    for (int i = 0; i < rounds; ++i)
+        write(i % 2 ? a : b);
+    done = true;
+    reader.join();
+    return torn.load();
+}
+
+TEST_F(IniFileTest, AReaderSeesTheOldFileOrTheNewOneNeverAShortOne) {
+    const QString file = path("Numwrite.ini");
+    const QByteArray padding(2000, 'x');
+    const QByteArray a = "[Bill]\r\nBillNumber=1\r\nPad=" + padding + "\r\n";
+    const QByteArray b = "[Bill]\r\nBillNumber=2\r\nPad=" + padding + "\r\n";
+    writeBytes(file, a);
+
+    // What the check catches: truncating the file and writing it again shows a reader the empty
+    // or half-written file in between.
+    const int torn = tornReadsWhileWriting(file, a, b, 400, [&](const QByteArray& bytes) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.flush();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        f.write(bytes);
+    });
+    EXPECT_GT(torn, 0) << "the reader never saw the truncated file";
+
+    // save() never shows either.
+    writeBytes(file, a);
+    EXPECT_EQ(tornReadsWhileWriting(file, a, b, 200,
+                                    [&](const QByteArray& bytes) {
+                                        IniFile ini = IniFile::load(file);
+                                        ini.writeString(u8("Bill"), u8("BillNumber"),
+                                                        bytes == a ? u8("1") : u8("2"));
+                                        ini.save();
+                                    }),
+              0);
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
 
 } // namespace
 

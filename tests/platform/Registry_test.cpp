@@ -96,7 +96,8 @@ TEST(Registry, MapsWindowsPathsThroughDrives) {
     for (const Case& c : cases)
         EXPECT_EQ(r.mapPath(u8(c.from), u8("DATADIR")), u8(c.to)) << c.from;
 
-    for (const char* bad : {"E:\\VMPOS\\DATA", "\\\\server\\share\\DATA"}) {
+    for (const char* bad :
+         {"E:\\VMPOS\\DATA", "\\\\server\\share\\DATA", "\\VMPOS\\DATA", "VMPOS\\DATA", "DATA"}) {
         try {
             r.mapPath(u8(bad), u8("DATADIR"));
             ADD_FAILURE() << bad << " was mapped";

@@ -33,9 +33,8 @@ TEST(StartUpDb, DbDeleteKeepsRowsOfTheLastDays) {
         QString dbDelete;
         QList<qint64> kept;
     } cases[] = {
-        {u"30"_s, {1, 2}},       // 1 is today's, 2 exactly 30 days old; 3 (31 days) and 4 go
-        {u"0"_s, {1, 2, 3, 4}},  // 0 keeps everything
-        {u"-5"_s, {1, 2, 3, 4}}, // so does a value below 1
+        {u"30"_s, {1, 2}},      // 1 is today's, 2 exactly 30 days old; 3 (31 days) and 4 go
+        {u"0"_s, {1, 2, 3, 4}}, // 0 keeps everything
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dbDelete.toStdString());
@@ -58,4 +57,10 @@ TEST(StartUpDb, DbDeleteKeepsRowsOfTheLastDays) {
         startUp.deleteOldRows();
         EXPECT_EQ(remaining(fx), c.kept);
     }
+    // A negative number of days is refused with the settings, before anything is deleted.
+    storetest::StoreFixture fx;
+    insertRow(fx, 1, fx.clock().today().addDays(-400));
+    fx.setProcura(u"KIHON"_s, u"DbDelete"_s, u"-5"_s);
+    EXPECT_THROW(fx.settings(), core::SetupError);
+    EXPECT_EQ(remaining(fx), QList<qint64>{1});
 }

@@ -161,6 +161,26 @@ TEST_F(StoredbCommands, BadRowsAreRefusedWithTheirLineAndNothingIsLoaded) {
         {"no key column", u"Shiire"_s, "仕入先名１\r\n甲\r\n", 1, u"仕入先コード"_s},
         {"bad row after a written batch", u"Shiire"_s, many + "2000,x,y\r\n", 702, u"fields where"_s},
         {"duplicate after a written batch", u"Shiire"_s, many + "9,停止\r\n", 702, u"already in table"_s},
+        {"supplier code above 9999", u"Shiire"_s, "仕入先コード,仕入先名１\r\n20,甲\r\n10000,乙\r\n", 3,
+         u"仕入先コード: 10000 is outside 0 … 9999"_s},
+        {"negative supplier code", u"GoodsMst"_s, "商品コード,仕入先コード\r\n300000000009,-1\r\n", 2,
+         u"仕入先コード: -1 is outside"_s},
+        {"staff code beyond 16 bits", u"Staff"_s, "担当者コード,担当者名\r\n32768,田中\r\n", 2,
+         u"担当者コード: 32768 is outside -32768 … 32767"_s},
+        {"quantity beyond 16 bits", u"Scanload"_s, "仕入先コード,商品コード,数量\r\n1,211000000001,40000\r\n",
+         2, u"数量"_s},
+        {"wider in CP932 bytes than characters", u"Shop"_s, "ＳＨＯＰコード,店舗名\r\n本店ＡＢ,北店\r\n", 2,
+         u"8 bytes in CP932, the field holds 4"_s},
+        {"NUL in a text", u"GoodsMst"_s,
+         QByteArray("商品コード,商品名\r\n300000000010,A") + QByteArray(1, '\0') + "B\r\n", 2, u"NUL"_s},
+        {"CR-only line ends", u"Shiire"_s, "仕入先コード,仕入先名１\r20,甲\r21,乙\r", 1, u"CR alone"_s},
+        {"CR-only line ends in a big file", u"Shiire"_s,
+         "仕入先コード,仕入先名１\r" + QByteArray("20,甲\r").repeated(300000), 1, u"CR alone"_s},
+        {"no line end for megabytes", u"Shiire"_s,
+         "仕入先コード,仕入先名１\r\n20," + QByteArray(3 << 20, 'x'), 2, u"more than 1048576 bytes"_s},
+        {"a quote that never closes", u"Shiire"_s,
+         "仕入先コード,仕入先名１\r\n20,\"" + QByteArray("xxxxxxxxxxxxxxx\r\n").repeated(100000), 2,
+         u"more than 1048576 bytes"_s},
     };
     for (const Case& c : cases) {
         const qint64 shiire = store.count(u"Shiire"_s), goods = store.count(u"GoodsMst"_s),
@@ -187,6 +207,29 @@ TEST_F(StoredbCommands, UnknownTablesAndMissingFilesAreClearErrors) {
     EXPECT_TRUE(r.err.contains(u"none.csv"_s)) << r.err.toStdString();
     EXPECT_EQ(storedb({u"import"_s, u"Shiire"_s}).code, 2);
     EXPECT_EQ(storedb({u"frobnicate"_s}).code, 2);
+}
+
+TEST_F(StoredbCommands, ALargeFileIsReadRecordByRecord) {
+    // CP932 that only shows after the first pieces of the file, a quoted field with line breaks
+    // and commas, and an empty line: read the same as a small file.
+    QString text = u"仕入先コード,仕入先名１,備考\r\n"_s;
+    for (int i = 0; i < 3000; ++i)
+        text += u"%1,Wholesale %1,plain ascii note number %1\r\n"_s.arg(100 + i);
+    text += u"\r\n5000,\"北\r\n問屋, 本社\",\"改行\n入り\"\r\n5001,最後,\r\n"_s;
+    bool ok = false;
+    const QByteArray bytes = plat::cp932::encode(text, &ok);
+    ASSERT_TRUE(ok);
+    ASSERT_GT(bytes.indexOf("\x96\x6b"), 100000); // the first double-byte character is far in
+    const Outcome r = storedb({u"import"_s, u"Shiire"_s, writeFile(u"big.csv"_s, bytes)});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(u"CP932"_s)) << r.out.toStdString();
+    EXPECT_EQ(store.count(u"Shiire"_s), 3 + 3002);
+    EXPECT_EQ(value(u"SELECT 仕入先名１ FROM Shiire WHERE 仕入先コード = :k"_s, qint64(5000)).toString(),
+              u"北\r\n問屋, 本社"_s);
+    EXPECT_EQ(value(u"SELECT 備考 FROM Shiire WHERE 仕入先コード = :k"_s, qint64(5000)).toString(),
+              u"改行\n入り"_s);
+    EXPECT_EQ(value(u"SELECT 仕入先名１ FROM Shiire WHERE 仕入先コード = :k"_s, qint64(3099)).toString(),
+              u"Wholesale 3099"_s);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include <tools/storedb/CsvReader.h>
+#include <tools/storedb/CsvStream.h>
 #include <tools/storedb/HalfWidthKana.h>
 #include <tools/storedb/Jan.h>
 #include <tools/storedb/ToolError.h>
@@ -6,6 +7,7 @@
 
 #include <platform/Cp932.h>
 
+#include <QBuffer>
 #include <QDate>
 #include <QDateTime>
 
@@ -56,25 +58,73 @@ TEST(CsvReader, QuotesOutOfPlaceAreRefusedWithTheirLine) {
     EXPECT_EQ(failingLine(u"a,b\r\n1,2\r\n\"never\r\nclosed,3\r\n"_s), 3);
 }
 
-TEST(CsvReader, DecodesUtf8WithOrWithoutBomAndCp932) {
+// The records of a file's bytes as CsvStream reads them, and the encoding it found.
+QList<CsvRecord> streamAll(const QByteArray& bytes, CsvReader::Encoding* enc) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    *enc = CsvStream::detect(buffer);
+    CsvStream stream(buffer, *enc);
+    QList<CsvRecord> out;
+    CsvRecord r;
+    while (stream.next(r))
+        out << r;
+    return out;
+}
+
+TEST(CsvStream, DecodesUtf8WithOrWithoutBomAndCp932) {
     CsvReader::Encoding enc;
     const QString text = u"商品名\r\n波線～です\r\n"_s;
-    EXPECT_EQ(CsvReader::decode(text.toUtf8(), &enc), text);
+    const QList<QStringList> fields{{u"商品名"_s}, {u"波線～です"_s}};
+    const auto fieldsOf = [](const QList<CsvRecord>& records) {
+        QList<QStringList> out;
+        for (const CsvRecord& r : records)
+            out << r.fields;
+        return out;
+    };
+    EXPECT_EQ(fieldsOf(streamAll(text.toUtf8(), &enc)), fields);
     EXPECT_EQ(enc, CsvReader::Encoding::Utf8);
-    EXPECT_EQ(CsvReader::decode("\xEF\xBB\xBF" + text.toUtf8(), &enc), text);
+    EXPECT_EQ(fieldsOf(streamAll("\xEF\xBB\xBF" + text.toUtf8(), &enc)), fields);
     EXPECT_EQ(enc, CsvReader::Encoding::Utf8);
 
     bool ok = false;
     const QByteArray sjis = plat::cp932::encode(text, &ok);
     ASSERT_TRUE(ok);
-    const QString decoded = CsvReader::decode(sjis, &enc);
+    const QList<CsvRecord> decoded = streamAll(sjis, &enc);
     EXPECT_EQ(enc, CsvReader::Encoding::Cp932);
-    EXPECT_EQ(decoded, text);
-    EXPECT_TRUE(decoded.contains(QChar(0xFF5E))); // "～" stays the full-width tilde
+    EXPECT_EQ(fieldsOf(decoded), fields);
+    EXPECT_TRUE(decoded[1].fields[0].contains(QChar(0xFF5E))); // "～" stays the full-width tilde
+
+    // A UTF-8 character cut off by the end of the file makes it CP932 (here a valid one).
+    EXPECT_EQ(fieldsOf(streamAll("a\r\n\xE6\xB3", &enc)),
+              (QList<QStringList>{{u"a"_s}, {plat::cp932::decode("\xE6\xB3")}}));
+    EXPECT_EQ(enc, CsvReader::Encoding::Cp932);
+    // Double-byte characters across the pieces the file is checked in stay UTF-8.
+    const QString long8 = u"あ"_s.repeated(70000);
+    EXPECT_EQ(fieldsOf(streamAll(long8.toUtf8(), &enc)), QList<QStringList>{{long8}});
+    EXPECT_EQ(enc, CsvReader::Encoding::Utf8);
 
     // 0x85 0x40 is neither UTF-8 nor a CP932 character.
     try {
-        CsvReader::decode("a,b\r\nok,1\r\nbad\x85\x40,2\r\n");
+        streamAll("a,b\r\nok,1\r\nbad\x85\x40,2\r\n", &enc);
+        FAIL() << "accepted";
+    } catch (const ImportError& e) {
+        EXPECT_EQ(e.line(), 3);
+    }
+}
+
+TEST(CsvStream, RecordsSpanLinesInQuotesAndKeepTheirLineNumbers) {
+    CsvReader::Encoding enc;
+    const QList<CsvRecord> r =
+        streamAll("a,b,c\r\n\"x,1\",\"say \"\"hi\"\"\",\r\n\r\n\"two\r\nlines\",,z\nlast,\"\",q", &enc);
+    ASSERT_EQ(r.size(), 4);
+    EXPECT_EQ(r[1].line, 2);
+    EXPECT_EQ(r[2].line, 4);
+    EXPECT_EQ(r[2].fields, (QStringList{u"two\r\nlines"_s, QString(), u"z"_s}));
+    EXPECT_EQ(r[3].line, 6);
+    EXPECT_EQ(r[3].fields, (QStringList{u"last"_s, QString(), u"q"_s}));
+    try {
+        streamAll("a,b\r\n1,2\r\n\"never\r\nclosed,3\r\n", &enc);
         FAIL() << "accepted";
     } catch (const ImportError& e) {
         EXPECT_EQ(e.line(), 3);
@@ -114,8 +164,12 @@ TEST(ValueParser, ChecksEachValueAgainstItsFieldType) {
         {&boolean, u"0"_s, false},
         {&boolean, u"yes"_s, {}},
         {&text4, u"0001"_s, u"0001"_s},
-        {&text4, u"本店ＡＢ"_s, u"本店ＡＢ"_s},
+        {&text4, u"本店"_s, u"本店"_s}, // four bytes in CP932
+        {&text4, u"本店ＡＢ"_s, {}},    // four characters, eight bytes
+        {&text4, u"ｱｲｳｴ"_s, u"ｱｲｳｴ"_s}, // half-width kana take one byte each
         {&text4, u"00001"_s, {}},
+        {&text4, u"A\0B"_s, {}}, // a NUL never goes into a text field
+        {&text4, u"😀"_s, {}},    // CP932 has no such character
     };
     for (const Case& c : cases) {
         QVariant v;

@@ -2,40 +2,7 @@
 
 #include "ToolError.h"
 
-#include <platform/Cp932.h>
-
-#include <QStringDecoder>
-
 namespace storedb {
-
-QString CsvReader::decode(const QByteArray& bytes, Encoding* used) {
-    QByteArrayView view(bytes);
-    if (view.startsWith("\xEF\xBB\xBF"))
-        view = view.sliced(3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(view);
-    if (!utf8.hasError()) {
-        if (used)
-            *used = Encoding::Utf8;
-        return text;
-    }
-    bool ok = true;
-    text = plat::cp932::decode(bytes, &ok);
-    if (!ok) {
-        // A CP932 trail byte is never a line feed, so the file can be checked line by line.
-        const QList<QByteArray> lines = bytes.split('\n');
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            bool lineOk = true;
-            plat::cp932::decode(lines.at(i), &lineOk);
-            if (!lineOk)
-                throw ImportError(int(i + 1), QStringLiteral("the text is neither UTF-8 nor CP932"));
-        }
-        throw ImportError(1, QStringLiteral("the text is neither UTF-8 nor CP932"));
-    }
-    if (used)
-        *used = Encoding::Cp932;
-    return text;
-}
 
 CsvReader::CsvReader(QString text) : m_text(std::move(text)) {}
 

@@ -11,16 +11,12 @@ struct CsvRecord {
     QStringList fields;
 };
 
-// Reads CSV text as RFC 4180 has it: fields separated by commas, records by CR LF (a lone LF is
-// taken too), a field in double quotes may hold commas, line breaks and doubled quotes. Lines that
-// are entirely empty are skipped.
+// Reads CSV text (one record or many; CsvStream hands it a file's records) as RFC 4180 has it: fields
+// separated by commas, records by CR LF (a lone LF is taken too), a field in double quotes may hold commas,
+// line breaks and doubled quotes. Lines that are entirely empty are skipped.
 class CsvReader {
 public:
     enum class Encoding { Utf8, Cp932 };
-
-    // The text of a file's bytes: valid UTF-8 (a byte order mark is dropped) is UTF-8, anything
-    // else must be CP932. Throws ImportError naming the first line that is neither.
-    static QString decode(const QByteArray& bytes, Encoding* used = nullptr);
 
     explicit CsvReader(QString text);
 

@@ -1,6 +1,7 @@
 #include "Importer.h"
 
 #include "BulkInsert.h"
+#include "CsvStream.h"
 #include "ToolError.h"
 #include "ValueParser.h"
 
@@ -135,13 +136,13 @@ ImportResult Importer::importFile(const QString& tableName, const QString& path)
     QFile file(plat::paths::resolve(path));
     if (!file.open(QIODevice::ReadOnly))
         throw ToolError(QStringLiteral("cannot read the file %1: %2").arg(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
+    ImportResult r = importDevice(tableName, file);
     if (file.error() != QFileDevice::NoError)
         throw ToolError(QStringLiteral("cannot read the file %1: %2").arg(path, file.errorString()));
-    return importBytes(tableName, bytes);
+    return r;
 }
 
-ImportResult Importer::importBytes(const QString& tableName, const QByteArray& bytes) {
+ImportResult Importer::importDevice(const QString& tableName, QIODevice& in) {
     const Table* table = core::schema::table(tableName);
     if (!table) {
         QStringList names;
@@ -156,7 +157,8 @@ ImportResult Importer::importBytes(const QString& tableName, const QByteArray& b
 
     ImportResult result;
     result.table = table->name;
-    CsvReader reader(CsvReader::decode(bytes, &result.encoding));
+    result.encoding = CsvStream::detect(in);
+    CsvStream reader(in, result.encoding);
 
     CsvRecord record;
     if (!reader.next(record))
@@ -193,7 +195,7 @@ ImportResult Importer::importBytes(const QString& tableName, const QByteArray& b
         for (int c = 0; c < cols; ++c) {
             QVariant v;
             QString error;
-            if (!ValueParser::parse(*fields.at(c), record.fields.at(c), &v, &error))
+            if (!ValueParser::parse(*table, *fields.at(c), record.fields.at(c), &v, &error))
                 throw ImportError(record.line, error);
             batch.values << v;
         }

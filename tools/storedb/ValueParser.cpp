@@ -1,5 +1,7 @@
 #include "ValueParser.h"
 
+#include <platform/Cp932.h>
+
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
@@ -76,11 +78,21 @@ bool ValueParser::parse(const Field& field, const QString& text, QVariant* value
     const QString shown = text.size() > 40 ? text.left(40) + QString::fromUtf8("…") : text;
     switch (field.type) {
     case Field::Type::Text: {
-        const qsizetype chars = text.toUcs4().size();
-        if (field.width > 0 && chars > field.width) {
-            *error = QStringLiteral("field %1: \"%2\" has %3 characters, the field holds %4")
+        if (text.contains(QChar(0))) {
+            *error = QStringLiteral("field %1: the text holds a NUL character").arg(field.name);
+            return false;
+        }
+        bool ok = true;
+        const qsizetype bytes = plat::cp932::encode(text, &ok).size();
+        if (!ok) {
+            *error = QStringLiteral("field %1: \"%2\" holds a character that CP932 does not have")
+                         .arg(field.name, shown);
+            return false;
+        }
+        if (field.width > 0 && bytes > field.width) {
+            *error = QStringLiteral("field %1: \"%2\" takes %3 bytes in CP932, the field holds %4")
                          .arg(field.name, shown)
-                         .arg(chars)
+                         .arg(bytes)
                          .arg(field.width);
             return false;
         }
@@ -134,6 +146,42 @@ bool ValueParser::parse(const Field& field, const QString& text, QVariant* value
     }
     }
     return false;
+}
+
+} // namespace storedb
+
+namespace storedb {
+
+std::optional<ValueParser::Range> ValueParser::range(const core::schema::Table& table, const Field& field) {
+    if (field.type != Field::Type::Integer)
+        return std::nullopt;
+    constexpr Range Short{-32768, 32767};
+    if (field.name == QStringLiteral("仕入先コード"))
+        return Range{0, 9999};
+    static const QStringList shortFields{
+        QStringLiteral("Staff.担当者コード"), QStringLiteral("Hattyu.レジ番号"),
+        QStringLiteral("Hattyu.発注数"),      QStringLiteral("Hattyu.今回仕入数"),
+        QStringLiteral("Hattyu.合計仕入数"),  QStringLiteral("Scanload.数量"),
+    };
+    if (shortFields.contains(table.name + u'.' + field.name))
+        return Short;
+    return std::nullopt;
+}
+
+bool ValueParser::parse(const core::schema::Table& table, const Field& field, const QString& text,
+                        QVariant* value, QString* error) {
+    if (!parse(field, text, value, error))
+        return false;
+    const std::optional<Range> r = range(table, field);
+    if (!r || value->isNull())
+        return true;
+    const qint64 n = value->toLongLong();
+    if (n < r->min || n > r->max) {
+        *error =
+            QStringLiteral("field %1: %2 is outside %3 … %4").arg(field.name).arg(n).arg(r->min).arg(r->max);
+        return false;
+    }
+    return true;
 }
 
 } // namespace storedb
