@@ -25,7 +25,7 @@ enum class Face { Gothic, PGothic };
 enum class Fit {
     Free,   // may run past its box
     Clip,   // cut at its box, as a table field
-    Shrink, // made smaller until it fits its box
+    Shrink, // made smaller until it fits its box (down to a readable size, then cut)
 };
 
 QFont font(Face face, double points, bool bold = false) {
@@ -53,7 +53,7 @@ public:
             return;
         const double w = width * m_k;
         if (fit == Fit::Shrink && width > 0) {
-            while (QFontMetricsF(f, m_p.device()).horizontalAdvance(s) > w && f.pointSizeF() > 4)
+            while (QFontMetricsF(f, m_p.device()).horizontalAdvance(s) > w && f.pointSizeF() > 5)
                 f.setPointSizeF(f.pointSizeF() * 0.97);
         }
         m_p.setFont(f);
@@ -203,18 +203,18 @@ void TfrmHattyusyo::paintPage(QPainter& painter, const SlipHeading& h, const Sli
     pg.text(128.6, t + 2.4, 27.5, centre, head, u"単　価"_s);
     pg.text(128.6, t + 7.9, 27.5, centre, head, u"金　額"_s);
 
-    // Lines.
+    // Lines. Codes and names keep every character: a text wider than its box is made smaller.
     const QFont nine = font(Face::PGothic, 9);
     for (int n = 1; n <= SlipPage::Lines; ++n) {
         pg.text(n < 10 ? 10.1 : 7.9, t + 16.9 + LineStep * (n - 1), 0, left, head, QString::number(n));
         const PageLine& l = page.lines.value(n - 1);
         const double y = t + 14.8 + LineStep * (n - 1);
-        pg.text(17.5, y, 22.5, left, nine, l.firstCode);
+        pg.text(17.5, y, 22.5, left, nine, l.firstCode, Fit::Shrink);
         pg.text(42.3, y, 3.4, left, nine, l.slash);
-        pg.text(48.2, y, 20.9, left, nine, l.secondCode);
+        pg.text(48.2, y, 20.9, left, nine, l.secondCode, Fit::Shrink);
         pg.text(140.0, y, 14.0, right, nine, l.price, Fit::Free);
-        pg.text(17.5, y + 4.2, 55.0, left, nine, l.name);
-        pg.text(84.1, y + 4.2, 14.0, left, nine, l.maker);
+        pg.text(17.5, y + 4.2, 55.0, left, nine, l.name, Fit::Shrink);
+        pg.text(84.1, y + 4.2, 14.0, left, nine, l.maker, Fit::Shrink);
         pg.text(116.9, y + 4.2, 8.7, right, nine, l.quantity, Fit::Free);
         pg.text(138.4, y + 4.2, 15.6, right, nine, l.amount, Fit::Free);
     }
