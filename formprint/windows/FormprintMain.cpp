@@ -77,7 +77,6 @@ void TfrmFormprintMain::build() {
     txtPrintDate->setObjectName(u"txtPrintDate"_s);
     txtPrintDate->setGeometry(46, 86, 110, 28);
     txtPrintDate->setInputMask(u"9999/99/99"_s);
-    txtPrintDate->installEventFilter(this);
     connect(txtPrintDate, &QLineEdit::textEdited, this, [this] {
         // The list belongs to the day it was searched for.
         m_sel.clear();
