@@ -1,11 +1,11 @@
-#include <procura/SlipLoader.h>
+#include <core/orders/SlipLoader.h>
 
 #include <support/StoreFixture.h>
 
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
-using namespace procura;
+using namespace orders;
 
 namespace {
 
@@ -80,7 +80,7 @@ TEST_F(SlipLoaderTest, PartlyReceivedOrderLoadsItsOutstandingQuantities) {
     for (Mode mode : {Mode::Correction, Mode::Purchase}) {
         SCOPED_TRACE(int(mode));
         SlipGrid grid(false);
-        const SlipLoad load = SlipLoader(store.db(), s).load(Slip, mode, grid);
+        const orders::SlipLoad load = orders::SlipLoader(store.db(), s).load(Slip, mode, grid);
         ASSERT_TRUE(load.loaded()) << load.message.toStdString();
         const QString q1 = mode == Mode::Correction ? u"6"_s : u"0"_s;
         const QString q2 = mode == Mode::Correction ? u"5"_s : u"0"_s;
@@ -119,16 +119,8 @@ TEST_F(SlipLoaderTest, PartlyReceivedOrderLoadsItsOutstandingQuantities) {
         EXPECT_EQ(load.rows[1].processingNumber, 21);
         EXPECT_EQ(load.supplier, (SupplierRecord{1, u"東京商事"_s}));
 
-        SlipHeader h;
-        h.reset(mode, QDate(2008, 5, 1), 1);
-        SlipLoader::apply(load, h);
-        EXPECT_TRUE(h.slipLoaded);
-        EXPECT_EQ(h.slipNumberText, Slip);
-        EXPECT_EQ(h.firstProcessingNumber, 20);
-        EXPECT_EQ(h.loadedRows, load.rows);
-        EXPECT_EQ(h.supplier, load.supplier);
-        h.staff = StaffRecord{1, u"山田太郎"_s};
-        EXPECT_TRUE(h.checkForGrid(s, false).ok);
+        EXPECT_TRUE(load.loaded());
+        EXPECT_EQ(load.slipNumber, Slip);
     }
 }
 
@@ -151,7 +143,7 @@ TEST_F(SlipLoaderTest, CodeColumnsByStockingAndSecondCode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.stocking << " " << c.order2ndCode);
         SlipGrid grid(c.stocking);
-        ASSERT_TRUE(SlipLoader(store.db(), settings(c.stocking, c.order2ndCode))
+        ASSERT_TRUE(orders::SlipLoader(store.db(), settings(c.stocking, c.order2ndCode))
                         .load(Slip, Mode::Purchase, grid)
                         .loaded());
         EXPECT_EQ(grid.cell(1, 2), c.column2);
@@ -177,15 +169,13 @@ TEST_F(SlipLoaderTest, UnknownNumbersLeaveTheGridAlone) {
         SCOPED_TRACE(c.number.toStdString());
         SlipGrid grid(true);
         grid.setCell(1, 2, u"keep"_s);
-        const SlipLoad load =
-            SlipLoader(store.db(), settings(true, 0)).load(c.number, Mode::Correction, grid);
-        EXPECT_EQ(load.status, SlipLoad::Status::NotFound);
+        const orders::SlipLoad load =
+            orders::SlipLoader(store.db(), settings(true, 0)).load(c.number, Mode::Correction, grid);
+        EXPECT_EQ(load.status, orders::SlipLoad::Status::NotFound);
         EXPECT_EQ(load.message, u"該当Noが存在しません"_s);
         EXPECT_EQ(load.emptyField, c.emptied);
         EXPECT_EQ(grid.cell(1, 2), u"keep"_s);
-        SlipHeader h;
-        SlipLoader::apply(load, h);
-        EXPECT_FALSE(h.slipLoaded);
+        EXPECT_FALSE(load.loaded());
     }
 }
 
@@ -194,23 +184,17 @@ TEST_F(SlipLoaderTest, GoodsWithoutStockRowStopsTheLoad) {
     orderRow(2, Slip, u"03"_s, 2, 0, 100);
     orderRow(3, Slip, u"02"_s, 2, 0, 100);
     SlipGrid grid(false);
-    const SlipLoad load = SlipLoader(store.db(), settings(false, 0)).load(Slip, Mode::Correction, grid);
-    EXPECT_EQ(load.status, SlipLoad::Status::Integrity);
+    const orders::SlipLoad load =
+        orders::SlipLoader(store.db(), settings(false, 0)).load(Slip, Mode::Correction, grid);
+    EXPECT_EQ(load.status, orders::SlipLoad::Status::Integrity);
     EXPECT_EQ(load.message, u"データの整合性が取れてない\nこのデータでは処理することはできません"_s);
     EXPECT_EQ(load.stoppedRow, 2);
     EXPECT_EQ(grid.goodsCode(1), u"300000000001"_s);
     EXPECT_EQ(row(grid, 2), QStringList(SlipGrid::ColumnCount, QString()));
     EXPECT_FALSE(grid.hasCode(3));
     EXPECT_EQ(grid.loadedPrices().size(), 1);
-
     // The slip cannot be processed: it does not count as loaded.
-    SlipHeader h;
-    h.reset(Mode::Correction, QDate(2008, 5, 1), 1);
-    h.slipNumberText = Slip;
-    h.staff = StaffRecord{1, u"山田太郎"_s};
-    SlipLoader::apply(load, h);
-    EXPECT_FALSE(h.slipLoaded);
-    EXPECT_EQ(h.checkForGrid(store.settings(), false).message, u"入力された伝票番号は使用できません"_s);
+    EXPECT_FALSE(load.loaded());
 }
 
 TEST_F(SlipLoaderTest, ASecondSlipReplacesTheFirst) {
@@ -219,8 +203,9 @@ TEST_F(SlipLoaderTest, ASecondSlipReplacesTheFirst) {
     orderRow(3, u"2008050100013"_s, u"02"_s, 7, 0, 300, 2, u"大阪物産"_s);
     const core::Settings s = settings(false, 0);
     SlipGrid grid(false);
-    ASSERT_TRUE(SlipLoader(store.db(), s).load(Slip, Mode::Correction, grid).loaded());
-    const SlipLoad second = SlipLoader(store.db(), s).load(u"2008050100013"_s, Mode::Correction, grid);
+    ASSERT_TRUE(orders::SlipLoader(store.db(), s).load(Slip, Mode::Correction, grid).loaded());
+    const orders::SlipLoad second =
+        orders::SlipLoader(store.db(), s).load(u"2008050100013"_s, Mode::Correction, grid);
     ASSERT_TRUE(second.loaded());
     EXPECT_EQ(grid.goodsCode(1), u"300000000002"_s);
     EXPECT_FALSE(grid.hasCode(2));

@@ -1,4 +1,4 @@
-#include "Posting.h"
+#include "SlipWriter.h"
 
 #include "StockMath.h"
 
@@ -13,7 +13,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace procura {
+namespace orders {
 
 namespace {
 
@@ -60,25 +60,25 @@ int weekField(int week) {
 
 } // namespace
 
-Posting::Posting(core::Database& db, const core::Settings& settings) : m_db(db), m_settings(settings) {}
+SlipWriter::SlipWriter(core::Database& db, const core::Settings& settings) : m_db(db), m_settings(settings) {}
 
-QString Posting::goodsMissingLine(int row, const QString& code) {
+QString SlipWriter::goodsMissingLine(int row, const QString& code) {
     return u"%1行目 %2: 商品マスタにありません"_s.arg(row).arg(code);
 }
-QString Posting::stockMissingLine(int row, const QString& code) {
+QString SlipWriter::stockMissingLine(int row, const QString& code) {
     return u"%1行目 %2: 在庫データがありません"_s.arg(row).arg(code);
 }
-QString Posting::orderRowChangedLine(int row, const QString& code) {
+QString SlipWriter::orderRowChangedLine(int row, const QString& code) {
     return u"%1行目 %2: 発注データが読込み後に変更されています"_s.arg(row).arg(code);
 }
-QString Posting::refusedHeading() {
+QString SlipWriter::refusedHeading() {
     return u"入力後に削除された商品があるため登録できません"_s;
 }
-QString Posting::reloadHint() {
+QString SlipWriter::reloadHint() {
     return u"伝票を読み込み直してください"_s;
 }
 
-PostingResult Posting::post(const PostingSlip& slip) {
+PostingResult SlipWriter::post(const PostingSlip& slip) {
     if (!m_db.inTransaction())
         throw core::DbError(u"伝票の登録は書き込みトランザクションの中で行います"_s);
     PostingResult r;
@@ -109,7 +109,7 @@ PostingResult Posting::post(const PostingSlip& slip) {
 // One statement for every line: the master row, the maker code and the stock row. The codes come
 // in as a table the engine joins by the two primary keys; the maker codes of the (small) maker
 // master are grouped once, so each line costs two index lookups.
-std::vector<Posting::Goods> Posting::readGoods(const PostingSlip& slip) const {
+std::vector<SlipWriter::Goods> SlipWriter::readGoods(const PostingSlip& slip) const {
     std::vector<Goods> goods(slip.lines.size());
     if (slip.lines.empty())
         return goods;
@@ -170,7 +170,7 @@ std::vector<Posting::Goods> Posting::readGoods(const PostingSlip& slip) const {
 
 // Every row appended copies its goods' master fields, and every purchase or return quantity
 // changes its goods' stock row: a goods that has gone since the line was entered refuses the slip.
-void Posting::checkGoods(const PostingSlip& slip, const std::vector<Goods>& goods) const {
+void SlipWriter::checkGoods(const PostingSlip& slip, const std::vector<Goods>& goods) const {
     if (slip.mode == Mode::Correction)
         return;
     QStringList missing;
@@ -189,7 +189,7 @@ void Posting::checkGoods(const PostingSlip& slip, const std::vector<Goods>& good
 
 // The loaded order rows the posting is about to change must still be the rows that were loaded:
 // the same 処理ナンバー, the loaded slip number and the line's goods.
-void Posting::checkOrderRows(const PostingSlip& slip, const std::vector<int>& lines) const {
+void SlipWriter::checkOrderRows(const PostingSlip& slip, const std::vector<int>& lines) const {
     if (lines.empty())
         return;
     std::vector<qint64> numbers;
@@ -214,7 +214,7 @@ void Posting::checkOrderRows(const PostingSlip& slip, const std::vector<int>& li
         throw PostingRefused(changed.join(u"\n"_s) + u"\n"_s + reloadHint());
 }
 
-QStringList Posting::rowFields(Mode mode) {
+QStringList SlipWriter::rowFields(Mode mode) {
     QStringList fields = {
         u"処理ナンバー"_s, u"発注番号"_s,     u"ＪＡＮ"_s,     u"商品コード"_s, u"インストアコード"_s,
         u"発注単価"_s,     u"型番1"_s,        u"型番2"_s,      u"商品名"_s,     u"メーカーコード"_s,
@@ -232,8 +232,8 @@ QStringList Posting::rowFields(Mode mode) {
     return fields;
 }
 
-void Posting::appendRows(const PostingSlip& slip, const std::vector<Goods>& goods,
-                         const std::vector<int>& lines, const QString& slipNumber, PostingResult& r) {
+void SlipWriter::appendRows(const PostingSlip& slip, const std::vector<Goods>& goods,
+                            const std::vector<int>& lines, const QString& slipNumber, PostingResult& r) {
     if (lines.empty())
         return;
     const Mode mode = slip.mode;
@@ -298,7 +298,7 @@ void Posting::appendRows(const PostingSlip& slip, const std::vector<Goods>& good
     r.rowsAppended += int(lines.size());
 }
 
-void Posting::postOrder(const PostingSlip& slip, const std::vector<Goods>& goods, PostingResult& r) {
+void SlipWriter::postOrder(const PostingSlip& slip, const std::vector<Goods>& goods, PostingResult& r) {
     r.slipNumber =
         core::slipNumber(slip.businessDay.toString(u"yyyyMMdd"_s), core::SlipKind::Order, slip.serial);
     std::vector<int> all;
@@ -313,7 +313,7 @@ void Posting::postOrder(const PostingSlip& slip, const std::vector<Goods>& goods
 
 // Cancelled lines move to new processing numbers with kind "1"; changed lines get their new
 // quantity and price on top of what was received already; unmarked lines stay as they are.
-void Posting::postCorrection(const PostingSlip& slip, const std::vector<Goods>& goods, PostingResult& r) {
+void SlipWriter::postCorrection(const PostingSlip& slip, const std::vector<Goods>& goods, PostingResult& r) {
     r.slipNumber = slip.loadedSlipNumber;
     std::vector<int> cancelled, changed, marked;
     for (size_t i = 0; i < slip.lines.size(); ++i) {
@@ -375,7 +375,7 @@ void Posting::postCorrection(const PostingSlip& slip, const std::vector<Goods>& 
     }
 }
 
-void Posting::postPurchase(const PostingSlip& slip, const std::vector<Goods>& goods, PostingResult& r) {
+void SlipWriter::postPurchase(const PostingSlip& slip, const std::vector<Goods>& goods, PostingResult& r) {
     const QString day = slip.businessDay.toString(u"yyyyMMdd"_s);
     r.slipNumber = slip.loaded() ? core::withKind(slip.loadedSlipNumber, core::SlipKind::Purchase)
                                  : core::slipNumber(day, core::SlipKind::Purchase, slip.serial);
@@ -414,7 +414,7 @@ void Posting::postPurchase(const PostingSlip& slip, const std::vector<Goods>& go
     writeStock(slip, goods, r);
 }
 
-void Posting::postReturn(const PostingSlip& slip, const std::vector<Goods>& goods, PostingResult& r) {
+void SlipWriter::postReturn(const PostingSlip& slip, const std::vector<Goods>& goods, PostingResult& r) {
     r.slipNumber =
         core::slipNumber(slip.businessDay.toString(u"yyyyMMdd"_s), core::SlipKind::Return, slip.serial);
     std::vector<int> returned;
@@ -426,7 +426,7 @@ void Posting::postReturn(const PostingSlip& slip, const std::vector<Goods>& good
 }
 
 // GmstShiireCodeChg "YES": the goods received become goods of this supplier.
-void Posting::setSupplierOfGoods(const PostingSlip& slip, const std::vector<int>& lines) {
+void SlipWriter::setSupplierOfGoods(const PostingSlip& slip, const std::vector<int>& lines) {
     if (!m_settings.on(m_settings.gmstShiireCodeChg) || lines.empty())
         return;
     QStringList codes;
@@ -441,7 +441,7 @@ void Posting::setSupplierOfGoods(const PostingSlip& slip, const std::vector<int>
 
 // The stock of every line, in grid order: a goods on two lines takes both, one after the other.
 // Counters are raised by what the slip adds; stock and stock value are written as computed.
-void Posting::writeStock(const PostingSlip& slip, const std::vector<Goods>& goods, PostingResult& r) {
+void SlipWriter::writeStock(const PostingSlip& slip, const std::vector<Goods>& goods, PostingResult& r) {
     struct Change {
         Stock now;
         qint64 qty = 0;
@@ -494,4 +494,4 @@ void Posting::writeStock(const PostingSlip& slip, const std::vector<Goods>& good
         throw core::DbError(u"在庫データの更新件数が合いません"_s);
 }
 
-} // namespace procura
+} // namespace orders

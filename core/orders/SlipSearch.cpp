@@ -5,7 +5,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace procura {
+namespace orders {
 
 namespace {
 
@@ -30,17 +30,6 @@ QString SlipSearch::noOrdersMessage() {
     return u"入力した仕入先の発注はありません"_s;
 }
 
-QString SlipSearch::likeLiteral(const QString& text) {
-    QString out;
-    out.reserve(text.size() * 2);
-    for (const QChar c : text) {
-        if (c == u'!' || c == u'%' || c == u'_')
-            out += u'!';
-        out += c;
-    }
-    return out;
-}
-
 QList<SlipSearchRow> SlipSearch::openOrders(const QString& supplierText) const {
     bool ok = false;
     const qint64 code = supplierText.trimmed().toLongLong(&ok, 10);
@@ -61,15 +50,17 @@ QList<SlipSearchRow> SlipSearch::daySlips(const QString& dayText) const {
     // The LIKE keeps the match exact; the range on the same prefix lets the engine use the slip
     // number index (LIKE alone does not on SQLite, nor on PostgreSQL outside the C collation).
     const QString prefix = dayText + u'0';
-    QSqlQuery q = m_db.exec(
-        u"SELECT 発注番号, 仕入先名, COUNT(*) AS 商品数, SUM(発注数 * 発注単価) AS 発注金額 "
-        "FROM Hattyu "
-        "WHERE 発注番号 >= :From AND 発注番号 < :Below "
-        "AND 発注番号 LIKE :Prefix ESCAPE '!' "
-        "GROUP BY 発注番号, 仕入先名 "
-        "ORDER BY 発注番号, 仕入先名"_s,
-        {{u":From"_s, prefix}, {u":Below"_s, dayText + u'1'}, {u":Prefix"_s, likeLiteral(prefix) + u'%'}});
+    QSqlQuery q =
+        m_db.exec(u"SELECT 発注番号, 仕入先名, COUNT(*) AS 商品数, SUM(発注数 * 発注単価) AS 発注金額 "
+                  "FROM Hattyu "
+                  "WHERE 発注番号 >= :From AND 発注番号 < :Below "
+                  "AND 発注番号 LIKE :Prefix ESCAPE '\\' "
+                  "GROUP BY 発注番号, 仕入先名 "
+                  "ORDER BY 発注番号, 仕入先名"_s,
+                  {{u":From"_s, prefix},
+                   {u":Below"_s, dayText + u'1'},
+                   {u":Prefix"_s, core::likeEscaped(prefix) + u'%'}});
     return rowsOf(q);
 }
 
-} // namespace procura
+} // namespace orders

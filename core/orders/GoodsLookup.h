@@ -1,7 +1,9 @@
 #pragma once
 
+#include "GoodsRow.h"
+#include "LineOptions.h"
 #include "SlipGrid.h"
-#include "SlipLine.h"
+#include "SlipMode.h"
 
 #include <core/Database.h>
 
@@ -13,7 +15,7 @@
 #include <array>
 #include <optional>
 
-namespace procura {
+namespace orders {
 
 // The five goods master fields a typed code is compared with, in the order of the duplicate-code
 // window's columns.
@@ -131,4 +133,4 @@ private:
     std::optional<QSqlQuery> m_writePrice;
 };
 
-} // namespace procura
+} // namespace orders

@@ -1,4 +1,4 @@
-#include "SlipLine.h"
+#include "GoodsRow.h"
 
 #include <core/Schema.h>
 
@@ -10,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace procura {
+namespace orders {
 
 namespace {
 
@@ -86,9 +86,4 @@ std::optional<QString> GoodsInfo::secondCode(int order2ndCode) const {
     }
 }
 
-int LineOptions::priceLevel(Mode mode) const {
-    const int n = (mode == Mode::Purchase || mode == Mode::Return) ? shiirePrice : orderPrice;
-    return (n >= 1 && n <= 10) ? n : 3;
-}
-
-} // namespace procura
+} // namespace orders

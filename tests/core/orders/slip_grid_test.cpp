@@ -1,4 +1,4 @@
-#include <procura/SlipGrid.h>
+#include <core/orders/SlipGrid.h>
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@ inline void PrintTo(const QString& s, std::ostream* os) {
 }
 
 using namespace Qt::StringLiterals;
-using procura::GoodsInfo;
-using procura::SlipGrid;
+using orders::GoodsInfo;
+using orders::SlipGrid;
 
 namespace {
 
@@ -106,7 +106,7 @@ TEST(SlipGrid, DetailOfALine) {
     grid.setCell(1, grid.codeColumn(), g.code);
     grid.setGoods(1, g);
 
-    const procura::GoodsDetail d = grid.detail(1, 5);
+    const orders::GoodsDetail d = grid.detail(1, 5);
     EXPECT_EQ(d.jan, u"4900000000017"_s);
     EXPECT_EQ(d.goodsCode, u"000000000001"_s);
     EXPECT_EQ(d.model, u"KX-200"_s);
@@ -125,7 +125,7 @@ TEST(SlipGrid, DetailOfALine) {
     plain.setGoods(1, g);
     EXPECT_EQ(plain.detail(1, 3).goodsCode, QString()) << "the goods code line is for VMStocking only";
 
-    EXPECT_EQ(grid.detail(2, 3), procura::GoodsDetail{}) << "a row without goods shows nothing";
+    EXPECT_EQ(grid.detail(2, 3), orders::GoodsDetail{}) << "a row without goods shows nothing";
 }
 
 TEST(SlipGrid, ClearEmptiesEverything) {

@@ -3,7 +3,7 @@
 // What the posting tests post: three goods of the store fixture and the slip lines made of them.
 #include <QString>
 
-namespace procuratest {
+namespace postingtest {
 
 inline const QString Choco = QStringLiteral("100000000001"); // stock 10 at cost 120
 inline const QString Chips = QStringLiteral("100000000002");
@@ -15,4 +15,4 @@ struct Line {
     qint64 q, p;
 };
 
-} // namespace procuratest
+} // namespace postingtest

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "MasterRecords.h"
 #include "SlipGrid.h"
-#include "SlipHeader.h"
+#include "SlipMode.h"
 
 #include <core/Database.h>
 #include <core/Settings.h>
@@ -11,7 +12,22 @@
 
 #include <optional>
 
-namespace procura {
+namespace orders {
+
+// One order row of a loaded slip, as it was read. The posting updates the order row by its
+// processing number and checks 発注番号 and 商品コード against it.
+struct LoadedRow {
+    qint64 processingNumber = 0; // 処理ナンバー
+    QString goodsCode;           // 商品コード
+    qint64 ordered = 0;          // 発注数
+    qint64 received = 0;         // 合計仕入数
+    qint64 unitPrice = 0;        // 発注単価
+    qint64 orderAmount = 0;      // 発注金額
+    qint64 receivedAmount = 0;   // 合計仕入金額
+    qint64 outstanding() const { return ordered - received; }
+    qint64 outstandingAmount() const { return orderAmount - receivedAmount; }
+    bool operator==(const LoadedRow&) const = default;
+};
 
 // The outcome of loading an order slip by its number.
 struct SlipLoad {
@@ -40,6 +56,7 @@ class SlipLoader {
 public:
     SlipLoader(const core::Database& db, const core::Settings& settings) : m_db(db), m_settings(settings) {}
 
+    static QString notFoundMessage(); // "該当Noが存在しません"
     static QString integrityMessage(); // "データの整合性が取れてない\nこのデータでは処理することはできません"
 
     // Reads slip `number` into the grid for the mode (Correction or Purchase). A text that is not
@@ -51,13 +68,9 @@ public:
     // Throws core::DbError.
     SlipLoad load(const QString& number, Mode mode, SlipGrid& grid) const;
 
-    // Records a load in the header: the supplier of the slip, and for a complete load the
-    // loaded-slip state (flag, number, first processing number, the rows).
-    static void apply(const SlipLoad& load, SlipHeader& header);
-
 private:
     const core::Database& m_db;
     const core::Settings& m_settings;
 };
 
-} // namespace procura
+} // namespace orders

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace procura {
+namespace orders {
 
 // One slip found by a search: the result columns 発注番号, 仕入先名, 商品数, 発注金額.
 struct SlipSearchRow {
@@ -37,11 +37,8 @@ public:
     // received rows included. Wildcard characters in the text match only themselves.
     QList<SlipSearchRow> daySlips(const QString& dayText) const;
 
-    // The text as a LIKE pattern that matches it literally, escaped with '!'.
-    static QString likeLiteral(const QString& text);
-
 private:
     const core::Database& m_db;
 };
 
-} // namespace procura
+} // namespace orders

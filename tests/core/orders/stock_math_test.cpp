@@ -1,15 +1,15 @@
-#include <procura/StockMath.h>
+#include <core/orders/StockMath.h>
 
 #include <gtest/gtest.h>
 
-using procura::StockAfter;
+using orders::StockAfter;
 
 namespace {
 
 struct PurchaseCase {
     const char* name;
     qint64 stock, value, q, p;
-    StockAfter after;
+    orders::StockAfter after;
 };
 
 TEST(StockMath, Purchase) {
@@ -25,14 +25,14 @@ TEST(StockMath, Purchase) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(procura::purchaseStock(c.stock, c.value, c.q, c.p, c.q * c.p), c.after);
+        EXPECT_EQ(orders::purchaseStock(c.stock, c.value, c.q, c.p, c.q * c.p), c.after);
     }
 }
 
 struct ReturnCase {
     const char* name;
     qint64 stock, value, q, p;
-    StockAfter after;
+    orders::StockAfter after;
 };
 
 TEST(StockMath, Return) {
@@ -47,14 +47,14 @@ TEST(StockMath, Return) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(procura::returnStock(c.stock, c.value, c.q, -(c.q * c.p)), c.after);
+        EXPECT_EQ(orders::returnStock(c.stock, c.value, c.q, -(c.q * c.p)), c.after);
     }
 }
 
 TEST(StockMath, UnitCostOfAStockRow) {
-    EXPECT_EQ(procura::unitCostOf(3, 1000), 333);
-    EXPECT_EQ(procura::unitCostOf(0, 1000), 0);
-    EXPECT_EQ(procura::unitCostOf(-2, 1000), 0);
+    EXPECT_EQ(orders::unitCostOf(3, 1000), 333);
+    EXPECT_EQ(orders::unitCostOf(0, 1000), 0);
+    EXPECT_EQ(orders::unitCostOf(-2, 1000), 0);
 }
 
 } // namespace

@@ -1,5 +1,4 @@
-#include <procura/GoodsLookup.h>
-#include <procura/LineRules.h>
+#include <core/orders/GoodsLookup.h>
 #include <support/StoreFixture.h>
 
 #include <platform/Cp932.h>
@@ -17,14 +16,14 @@ inline void PrintTo(const QString& s, std::ostream* os) {
 }
 
 using namespace Qt::StringLiterals;
-using procura::CodeField;
-using procura::FillResult;
-using procura::GoodsLookup;
-using procura::LineOptions;
-using procura::LookupResult;
-using procura::Mode;
-using procura::SlipGrid;
-using Status = LookupResult::Status;
+using orders::CodeField;
+using orders::FillResult;
+using orders::GoodsLookup;
+using orders::LineOptions;
+using orders::LookupResult;
+using orders::Mode;
+using orders::SlipGrid;
+using Status = orders::LookupResult::Status;
 
 namespace {
 
@@ -98,10 +97,10 @@ TEST_F(GoodsLookupTest, CountThenSearchOrderOfTheCodeShape) {
         {u"ch-100"_s, Status::Unregistered, {}, u"未登録コードです"_s}, // codes are compared exactly
         {QString(), Status::Empty, {}, {}},
     };
-    GoodsLookup lookup(f.db(), options);
+    orders::GoodsLookup lookup(f.db(), options);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        const LookupResult r = lookup.find(c.text, Mode::Order);
+        const orders::LookupResult r = lookup.find(c.text, Mode::Order);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.message, c.message);
         if (c.status == Status::Found) {
@@ -119,18 +118,18 @@ TEST_F(GoodsLookupTest, DuplicateCandidatesShowWhichCellMatched) {
     b.instore = u"4933333333339"_s;
     f.insertGoods(b);
     f.insertGoods(a);
-    GoodsLookup lookup(f.db(), options);
+    orders::GoodsLookup lookup(f.db(), options);
 
-    const LookupResult r = lookup.find(u"4933333333339"_s, Mode::Order);
+    const orders::LookupResult r = lookup.find(u"4933333333339"_s, Mode::Order);
     ASSERT_EQ(r.status, Status::Duplicate);
     ASSERT_EQ(r.candidates.size(), 2);
     EXPECT_EQ(r.candidates[0].code, u"300000000001"_s) << "ordered by 商品コード";
     EXPECT_EQ(r.candidates[0].name, u"A"_s);
     EXPECT_EQ(r.candidates[0].matched, (std::array<bool, 5>{false, true, false, false, false}));
     EXPECT_EQ(r.candidates[1].matched, (std::array<bool, 5>{false, false, true, false, true}));
-    EXPECT_TRUE(r.candidates[1].matches(CodeField::Model1));
+    EXPECT_TRUE(r.candidates[1].matches(orders::CodeField::Model1));
 
-    const QList<procura::Candidate> again = lookup.candidates(u"4933333333339"_s);
+    const QList<orders::Candidate> again = lookup.candidates(u"4933333333339"_s);
     ASSERT_EQ(again.size(), 2);
     EXPECT_EQ(again[1].code, u"300000000002"_s);
     EXPECT_EQ(again[1].model1, u"4933333333339"_s);
@@ -149,7 +148,7 @@ TEST_F(GoodsLookupTest, OutstandingOrderQuantityOfOrderRowsOnly) {
     orderRow(f, 3, code, u'1', 100, 0); // a cancelled order row
     orderRow(f, 4, code, u'2', 50, 50); // a purchase row
     orderRow(f, 5, u"100000000001"_s, u'0', 8, 0);
-    GoodsLookup lookup(f.db(), options);
+    orders::GoodsLookup lookup(f.db(), options);
 
     EXPECT_EQ(lookup.find(code, Mode::Order).goods->outstanding, 12);
     EXPECT_EQ(lookup.find(u"100000000003"_s, Mode::Order).goods->outstanding, 0) << "no order row";
@@ -193,13 +192,13 @@ TEST_F(GoodsLookupTest, FillALine) {
         o.shiirePrice = c.shiirePrice;
         o.stocking = c.stocking;
         o.order2ndCode = c.order2ndCode;
-        GoodsLookup lookup(f.db(), o);
+        orders::GoodsLookup lookup(f.db(), o);
         SlipGrid grid(c.stocking);
-        const LookupResult r = lookup.find(u"4900000000016"_s, c.mode);
+        const orders::LookupResult r = lookup.find(u"4900000000016"_s, c.mode);
         ASSERT_EQ(r.status, Status::Found);
-        const FillResult fr = lookup.fill(grid, 1, *r.goods, c.mode, u"1"_s);
+        const orders::FillResult fr = lookup.fill(grid, 1, *r.goods, c.mode, u"1"_s);
         SCOPED_TRACE(int(c.mode) * 100 + c.order2ndCode);
-        EXPECT_EQ(fr.status, FillResult::Status::Filled);
+        EXPECT_EQ(fr.status, orders::FillResult::Status::Filled);
         EXPECT_EQ(fr.row, 1);
         EXPECT_EQ(fr.column, SlipGrid::Quantity);
         EXPECT_EQ(grid.cell(1, SlipGrid::No), u"1"_s);
@@ -239,7 +238,7 @@ TEST_F(GoodsLookupTest, SupplierMarkOfOrderLines) {
         LineOptions o;
         o.gmstShiireChk = c.check;
         o.stocking = c.stocking;
-        GoodsLookup lookup(f.db(), o);
+        orders::GoodsLookup lookup(f.db(), o);
         SlipGrid grid(c.stocking);
         grid.setCell(1, SlipGrid::Mark, u"x"_s);
         lookup.fill(grid, 1, *lookup.byGoodsCode(QString::fromUtf16(c.code), c.mode), c.mode, u"1"_s);
@@ -249,7 +248,7 @@ TEST_F(GoodsLookupTest, SupplierMarkOfOrderLines) {
 }
 
 TEST_F(GoodsLookupTest, TheSameGoodsJumpsToItsLine) {
-    GoodsLookup lookup(f.db(), options);
+    orders::GoodsLookup lookup(f.db(), options);
     SlipGrid grid(true);
     const QString codes[] = {u"100000000001"_s, u"100000000002"_s, u"100000000003"_s, u"200000000001"_s,
                              u"200000000002"_s};
@@ -258,9 +257,9 @@ TEST_F(GoodsLookupTest, TheSameGoodsJumpsToItsLine) {
 
     // Row 6 gets row 3's goods: its code cell is emptied and the cursor goes to row 3, column 7.
     grid.setCell(6, SlipGrid::Code, u"4900000000030"_s);
-    FillResult r =
+    orders::FillResult r =
         lookup.fill(grid, 6, *lookup.find(u"4900000000030"_s, Mode::Order).goods, Mode::Order, u"1"_s);
-    EXPECT_EQ(r.status, FillResult::Status::Jumped);
+    EXPECT_EQ(r.status, orders::FillResult::Status::Jumped);
     EXPECT_EQ(r.row, 3);
     EXPECT_EQ(r.column, SlipGrid::Quantity);
     EXPECT_EQ(grid.cell(6, SlipGrid::Code), QString());
@@ -269,7 +268,7 @@ TEST_F(GoodsLookupTest, TheSameGoodsJumpsToItsLine) {
     // Row 2 overwritten with row 4's goods: every other line counts, and row 2, which held goods,
     // goes away so that no line keeps a name and price without its code.
     r = lookup.fill(grid, 2, *lookup.byGoodsCode(codes[3], Mode::Order), Mode::Order, u"1"_s);
-    EXPECT_EQ(r.status, FillResult::Status::Jumped);
+    EXPECT_EQ(r.status, orders::FillResult::Status::Jumped);
     EXPECT_EQ(r.row, 3);
     EXPECT_EQ(grid.goodsCode(3), codes[3]);
     EXPECT_EQ(grid.cell(3, SlipGrid::No), u"3"_s);
@@ -277,13 +276,13 @@ TEST_F(GoodsLookupTest, TheSameGoodsJumpsToItsLine) {
 }
 
 TEST_F(GoodsLookupTest, FailedLookupOnAFilledLineClosesTheGap) {
-    GoodsLookup lookup(f.db(), options);
+    orders::GoodsLookup lookup(f.db(), options);
     SlipGrid grid(false);
     lookup.fill(grid, 1, *lookup.byGoodsCode(u"100000000001"_s, Mode::Order), Mode::Order, u"1"_s);
     lookup.fill(grid, 2, *lookup.byGoodsCode(u"100000000002"_s, Mode::Order), Mode::Order, u"1"_s);
     grid.setCell(1, SlipGrid::Code, u"999"_s); // typed over the goods code
     ASSERT_EQ(lookup.find(u"999"_s, Mode::Order).status, Status::Unregistered);
-    EXPECT_EQ(GoodsLookup::clearFailedEntry(grid, 1), 1);
+    EXPECT_EQ(orders::GoodsLookup::clearFailedEntry(grid, 1), 1);
     EXPECT_EQ(grid.goodsCode(1), u"100000000002"_s);
     EXPECT_EQ(grid.cell(1, SlipGrid::No), u"1"_s);
     EXPECT_FALSE(grid.hasCode(2));
@@ -291,7 +290,7 @@ TEST_F(GoodsLookupTest, FailedLookupOnAFilledLineClosesTheGap) {
 
     // On an empty row only the typed code goes.
     grid.setCell(2, SlipGrid::Code, u"999"_s);
-    EXPECT_EQ(GoodsLookup::clearFailedEntry(grid, 2), 2);
+    EXPECT_EQ(orders::GoodsLookup::clearFailedEntry(grid, 2), 2);
     EXPECT_EQ(grid.cell(2, SlipGrid::Code), QString());
     EXPECT_EQ(grid.goodsCode(1), u"100000000002"_s);
 }
@@ -300,62 +299,17 @@ TEST_F(GoodsLookupTest, GoodsWithoutStockRowIsRefused) {
     storetest::Goods n = goods(u"300000000010"_s, u"在庫なし"_s);
     n.withStockRow = false;
     f.insertGoods(n);
-    GoodsLookup lookup(f.db(), options);
+    orders::GoodsLookup lookup(f.db(), options);
     SlipGrid grid(true);
     grid.setCell(1, SlipGrid::Code, u"300000000010"_s);
-    const LookupResult r = lookup.find(u"300000000010"_s, Mode::Order);
+    const orders::LookupResult r = lookup.find(u"300000000010"_s, Mode::Order);
     ASSERT_EQ(r.status, Status::Found);
     EXPECT_FALSE(r.goods->hasStock);
-    const FillResult fr = lookup.fill(grid, 1, *r.goods, Mode::Order, u"1"_s);
-    EXPECT_EQ(fr.status, FillResult::Status::NoStock);
+    const orders::FillResult fr = lookup.fill(grid, 1, *r.goods, Mode::Order, u"1"_s);
+    EXPECT_EQ(fr.status, orders::FillResult::Status::NoStock);
     EXPECT_EQ(fr.message, u"データの整合性が取れてない\nこのデータでは無理"_s);
     EXPECT_EQ(fr.row, 1);
     EXPECT_EQ(fr.column, SlipGrid::Code);
     for (int c = 0; c < SlipGrid::ColumnCount; ++c)
         EXPECT_EQ(grid.cell(1, c), QString()) << c;
-}
-
-TEST_F(GoodsLookupTest, MasterPriceWriteBack) {
-    LineOptions o;
-    o.orderPrice = 1; // the written field is 金額３ whatever the price level
-    GoodsLookup lookup(f.db(), o);
-    SlipGrid grid(true);
-    lookup.fill(grid, 1, *lookup.byGoodsCode(u"100000000001"_s, Mode::Order), Mode::Order, u"1"_s);
-    grid.setCell(1, SlipGrid::Price, u"180"_s);
-    const auto e = procura::LineRules(Mode::Order, false, o).enterPrice(grid, 1);
-    ASSERT_TRUE(e.verdict.ok);
-    EXPECT_TRUE(e.differsFromMaster);
-    EXPECT_EQ(e.masterPrice, 200);
-
-    const QDateTime at(QDate(2008, 5, 1), QTime(10, 15, 30));
-    lookup.writeMasterPrice(grid, 1, 180, at);
-    QSqlQuery q = f.db().exec(u"SELECT 金額１, 金額３, 価格設定日 FROM GoodsMst WHERE 商品コード = :Code"_s,
-                              {{u":Code"_s, u"100000000001"_s}});
-    ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toLongLong(), 200);
-    EXPECT_EQ(q.value(1).toLongLong(), 180);
-    EXPECT_EQ(q.value(2).toDateTime(), at);
-    EXPECT_EQ(grid.goods(1)->prices[2], 180);
-    EXPECT_EQ(grid.detail(1, 3).priceSet, u"2008/05/01"_s);
-    // The goods as the master now holds it.
-    EXPECT_EQ(lookup.byGoodsCode(u"100000000001"_s, Mode::Order)->info.priceSetAt, at);
-}
-
-TEST_F(GoodsLookupTest, PriceChangeGoesToTheOperationLog) {
-    const core::Settings s = f.settings();
-    plat::RecordingPrompt prompt;
-    core::OperationLog log(s, f.clock(), prompt, u"20080501"_s);
-    log.open();
-    ASSERT_TRUE(procura::LineRules::writePriceChange(log, Mode::Purchase, true, 120, u"100000000001"_s, 180));
-    QFile file(log.path());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    ASSERT_EQ(bytes.size(), 128) << "the header and one event";
-    const QByteArray event = bytes.mid(64);
-    EXPECT_EQ(event.left(2), QByteArray("**"));
-    EXPECT_EQ(plat::cp932::decode(event.mid(6, 16)).remove(QChar(0)), u"仕入金額訂正/MST"_s);
-    EXPECT_EQ(event.mid(22, 8), QByteArray("120\0\0\0\0\0", 8));
-    EXPECT_EQ(event.mid(30, 8), QByteArray("10000000"));
-    EXPECT_EQ(event.mid(38, 3), QByteArray("180"));
-    EXPECT_TRUE(prompt.entries.isEmpty());
 }

@@ -1,6 +1,6 @@
 #include "StockMath.h"
 
-namespace procura {
+namespace orders {
 
 qint64 unitCostOf(qint64 stock, qint64 value) {
     return stock >= 1 ? value / stock : 0;
@@ -31,4 +31,4 @@ StockAfter returnStock(qint64 stock, qint64 value, qint64 q, qint64 a) {
     return after;
 }
 
-} // namespace procura
+} // namespace orders

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "Posting.h"
+#include "LineLimits.h"
+#include "MasterRecords.h"
 #include "SlipGrid.h"
-#include "SlipHeader.h"
+#include "SlipLoader.h"
+#include "SlipWriter.h"
 
 #include <core/BusinessDay.h>
 #include <core/DailyReport.h>
@@ -10,6 +12,8 @@
 #include <core/LanLock.h>
 #include <core/OperationLog.h>
 #include <core/Settings.h>
+#include <core/SlipCounter.h>
+#include <core/StoreServices.h>
 #include <platform/Clock.h>
 #include <platform/Prompt.h>
 
@@ -20,21 +24,29 @@
 #include <functional>
 #include <vector>
 
-namespace procura {
+namespace orders {
 
-// What F10 needs beside the slip: the program's settings and database, the clock and the prompt,
-// and what the start-up keeps for the run (the business day guard with its sticky stop, the day's
-// operation log, the daily report files, and in LAN mode the LAN lock).
-struct PostingServices {
-    core::Database& db;
-    const core::Settings& settings;
-    const plat::Clock& clock;
-    plat::Prompt& prompt;
-    core::BusinessDay& businessDay;
-    core::OperationLog& log;
-    core::DailyReport& dailyReport;
-    core::LanLock* lanLock = nullptr; // LAN mode: the lock held open for the run
+// What the posting takes of the slip's header: the mode, the dates, the records the lookups
+// found (never the field texts) and, for a loaded slip, its number and the rows it was loaded with.
+struct PostingHeader {
+    Mode mode = Mode::Order;
+    QDate orderDate;    // invalid when the field is empty
+    QDate deliveryDate; // the delivery date of an order, the purchase date of a purchase
+    std::optional<SupplierRecord> supplier;
+    std::optional<ShopRecord> shop;
+    std::optional<StaffRecord> staff;
+    QString supplierSlipNumber;
+    bool loaded = false;         // an order slip was loaded by its number
+    QString loadedSlipNumber;    // the number it was loaded by
+    QList<LoadedRow> loadedRows; // item k belongs to grid row k + 1
 };
+
+// The serial the slip number field shows for the next slip: logSerial (the operation log's, as
+// OperationLog::open() last read it) with VMStocking "YES", else the counter file's BillNumber;
+// moved past the serials the business day's slips already carry, as the posting's allocator will
+// do (core::SlipSerial). Throws core::DbError.
+int nextSlipSerial(const core::Settings& s, int logSerial, const core::SlipCounter& counter,
+                   const core::Database& db, const QString& businessDay);
 
 struct PostSlipResult {
     // What became of F10.
@@ -67,9 +79,12 @@ struct PostSlipResult {
 // step (until journal printing exists: the operation log records), the daily report and the slip
 // counter. Messages go out through the message line callback (red line of the window) and the
 // prompt (boxes). The window calls run() and, when the slip was posted, resets the screen.
-class PostSlip {
+class SlipPosting {
 public:
     using MessageLine = std::function<void(const QString&)>;
+    // The program's own checks of what the screen holds (header fields, a loaded slip still
+    // named by its field), run first; a refusal is shown like any other.
+    using EntryCheck = std::function<Verdict()>;
 
     static QString processingText(); // "＊＊＊　処　理　中　＊＊＊"
     static QString noQuantityText(); // "数量入力不正"
@@ -79,22 +94,24 @@ public:
     static QString reportFailedText(const QString& slipNumber, const QString& reason);
     static QString counterFailedText(const QString& reason);
 
-    PostSlip(PostingServices services, MessageLine messageLine);
+    SlipPosting(const core::StoreServices& services, const core::DayFiles& day, MessageLine messageLine);
 
     // Posts the slip on the screen. The header and the grid are not changed: after a refusal or
     // a failure the window keeps them for another try; after a posting it resets them.
-    PostSlipResult run(const SlipHeader& header, const SlipGrid& grid);
+    PostSlipResult run(const PostingHeader& header, const SlipGrid& grid, const EntryCheck& entryCheck = {});
 
 private:
-    bool check(const SlipHeader& header, const SlipGrid& grid, PostSlipResult& r);
-    PostingSlip buildSlip(const SlipHeader& header, const SlipGrid& grid, const QString& day) const;
+    bool check(const PostingHeader& header, const SlipGrid& grid, const EntryCheck& entryCheck,
+               PostSlipResult& r);
+    PostingSlip buildSlip(const PostingHeader& header, const SlipGrid& grid, const QString& day) const;
     void refuse(PostSlipResult& r, const QString& text, bool inBox, int row = 0);
-    void writeLog(const SlipHeader& header, const SlipGrid& grid, const PostingSlip& slip,
+    void writeLog(const PostingHeader& header, const SlipGrid& grid, const PostingSlip& slip,
                   const PostingResult& posted, PostSlipResult& r);
     void updateDailyReport(const PostingSlip& slip, PostSlipResult& r);
 
-    PostingServices m_s;
+    core::StoreServices m_s;
+    core::DayFiles m_day;
     MessageLine m_messageLine;
 };
 
-} // namespace procura
+} // namespace orders

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ModeTable.h"
-#include "SlipLine.h"
+#include "GoodsRow.h"
+#include "SlipMode.h"
 
 #include <core/Database.h>
 #include <core/Settings.h>
@@ -14,7 +14,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace procura {
+namespace orders {
 
 // One goods line of the slip as the posting writes it.
 struct PostingLine {
@@ -95,9 +95,9 @@ private:
 // an order, a purchase or a return copies the master's fields, and a purchase or return quantity
 // changes the stock row. An order correction needs neither: it writes its rows by 処理ナンバー
 // and logs such a line without the goods' codes. Engine errors throw core::DbError.
-class Posting {
+class SlipWriter {
 public:
-    Posting(core::Database& db, const core::Settings& settings);
+    SlipWriter(core::Database& db, const core::Settings& settings);
 
     // Writes the slip. Requires an open write transaction; throws DbError or PostingRefused, after
     // which the caller rolls back.
@@ -143,4 +143,4 @@ private:
     const core::Settings& m_settings;
 };
 
-} // namespace procura
+} // namespace orders

@@ -1,13 +1,13 @@
 #include "SlipLoader.h"
 
-#include "LineRules.h"
+#include "LineLimits.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 using namespace Qt::StringLiterals;
 
-namespace procura {
+namespace orders {
 
 namespace {
 
@@ -54,6 +54,10 @@ std::optional<QString> secondCodeOf(const QSqlQuery& q, int order2ndCode) {
 
 } // namespace
 
+QString SlipLoader::notFoundMessage() {
+    return u"該当Noが存在しません"_s;
+}
+
 QString SlipLoader::integrityMessage() {
     return u"データの整合性が取れてない\nこのデータでは処理することはできません"_s;
 }
@@ -62,13 +66,13 @@ SlipLoad SlipLoader::load(const QString& number, Mode mode, SlipGrid& grid) cons
     SlipLoad r;
     r.slipNumber = number;
     if (number.size() != 13 || number.at(8) != u'0') {
-        r.message = SlipHeader::notFoundMessage();
+        r.message = notFoundMessage();
         r.emptyField = number.size() == 13; // a number of another kind is taken away
         return r;
     }
     QSqlQuery q = m_db.exec(slipStatement, {{u":HatsuNo"_s, number}});
     if (!q.next()) {
-        r.message = SlipHeader::notFoundMessage();
+        r.message = notFoundMessage();
         return r;
     }
 
@@ -122,20 +126,8 @@ SlipLoad SlipLoader::load(const QString& number, Mode mode, SlipGrid& grid) cons
         r.rows.append(l);
     } while (row < SlipGrid::RowCount && q.next());
 
-    LineRules(mode, true, LineOptions::from(m_settings)).recomputeTotals(grid);
+    recomputeTotals(grid);
     return r;
 }
 
-void SlipLoader::apply(const SlipLoad& load, SlipHeader& header) {
-    if (load.supplier)
-        header.supplier = load.supplier;
-    if (!load.loaded())
-        return;
-    header.slipNumberText = load.slipNumber;
-    header.slipLoaded = true;
-    header.loadedSlipNumber = load.slipNumber;
-    header.firstProcessingNumber = load.firstProcessingNumber;
-    header.loadedRows = load.rows;
-}
-
-} // namespace procura
+} // namespace orders

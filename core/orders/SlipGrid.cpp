@@ -1,6 +1,6 @@
 #include "SlipGrid.h"
 
-namespace procura {
+namespace orders {
 
 namespace {
 
@@ -137,4 +137,4 @@ GoodsDetail SlipGrid::detail(int row, int priceLevel) const {
     return d;
 }
 
-} // namespace procura
+} // namespace orders

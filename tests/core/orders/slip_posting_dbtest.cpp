@@ -1,8 +1,8 @@
-#include <procura/LineRules.h>
-#include <procura/PostSlip.h>
-#include <procura/SlipLoader.h>
+#include <core/orders/LineLimits.h>
+#include <core/orders/SlipLoader.h>
+#include <core/orders/SlipPosting.h>
 
-#include "PostingGoods.h"
+#include <support/PostingGoods.h>
 #include <support/StoreFixture.h>
 
 #include <core/LittleEndian.h>
@@ -20,13 +20,13 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
-using procura::Mode;
-using procura::PostSlip;
-using procura::PostSlipResult;
-using procura::SlipGrid;
-using procura::SlipHeader;
+using orders::Mode;
+using orders::PostingHeader;
+using orders::PostSlipResult;
+using orders::SlipGrid;
+using orders::SlipPosting;
 
-using namespace procuratest;
+using namespace postingtest;
 using storetest::fileBytes;
 
 namespace {
@@ -68,21 +68,26 @@ protected:
             ASSERT_TRUE(lan->create());
         }
     }
-    PostSlipResult post(const SlipHeader& h, const SlipGrid& g) {
-        PostSlip p({f.db(), s, f.clock(), prompt, *day, *log, *report, lan.get()},
-                   [this](const QString& t) { messageLines << t; });
+    orders::PostSlipResult post(const PostingHeader& h, const SlipGrid& g) {
+        const plat::Registry registry = f.registry();
+        plat::RecordingShellOpener shell;
+        const core::StoreServices services{s, registry, f.db(), f.clock(), prompt, shell};
+        orders::SlipPosting p(services, {*day, *log, *report, lan.get()},
+                              [this](const QString& t) { messageLines << t; });
         return p.run(h, g);
     }
 
-    SlipHeader header(Mode mode) {
-        SlipHeader h;
-        h.reset(mode, f.clock().today(), 12);
-        h.supplier = procura::SupplierRecord{1, u"東京商事"_s};
+    // The header as the screen hands it over after a reset and the three lookups: order date
+    // today, delivery date tomorrow in order mode and today otherwise.
+    PostingHeader header(Mode mode) {
+        PostingHeader h;
+        h.mode = mode;
+        h.orderDate = f.clock().today();
+        h.deliveryDate = mode == Mode::Order ? h.orderDate.addDays(1) : h.orderDate;
+        h.supplier = orders::SupplierRecord{1, u"東京商事"_s};
         if (mode == Mode::Order)
-            h.shop = procura::ShopRecord{u"0002"_s, u"駅前店"_s};
-        h.staff = procura::StaffRecord{1, u"山田太郎"_s};
-        if (mode == Mode::Purchase)
-            h.applyNewPurchaseNumber(s, f.clock(), 12);
+            h.shop = orders::ShopRecord{u"0002"_s, u"駅前店"_s};
+        h.staff = orders::StaffRecord{1, u"山田太郎"_s};
         return h;
     }
     SlipGrid grid(Mode mode, const std::vector<Line>& lines) const {
@@ -95,23 +100,39 @@ protected:
             g.setCell(r, SlipGrid::Outstanding, u"0"_s);
             g.setNumber(r, SlipGrid::Quantity, l.q);
             g.setNumber(r, SlipGrid::Price, l.p);
-            g.setNumber(r, SlipGrid::Amount, procura::LineRules::lineAmount(mode, l.q, l.p, 0));
+            g.setNumber(r, SlipGrid::Amount, orders::lineAmount(mode, l.q, l.p, 0));
         }
-        procura::LineRules(mode, false, procura::LineOptions::from(s)).recomputeTotals(g);
+        orders::recomputeTotals(g);
         return g;
     }
     // Loads an order slip into a header and grid, as the slip number field does.
-    void load(const QString& number, Mode mode, SlipHeader& h, SlipGrid& g) {
-        const procura::SlipLoad l = procura::SlipLoader(f.db(), s).load(number, mode, g);
+    void load(const QString& number, Mode mode, PostingHeader& h, SlipGrid& g) {
+        const orders::SlipLoad l = orders::SlipLoader(f.db(), s).load(number, mode, g);
         ASSERT_TRUE(l.loaded()) << l.message.toStdString();
-        procura::SlipLoader::apply(l, h);
-        h.slipNumberText = number;
+        if (l.supplier)
+            h.supplier = l.supplier;
+        h.loaded = true;
+        h.loadedSlipNumber = l.slipNumber;
+        h.loadedRows = l.rows;
     }
+    // A quantity confirmed as line entry confirms it: the limits, the amount and, in order
+    // correction, the mark; then the totals.
     void setQuantity(Mode mode, bool loaded, SlipGrid& g, int row, qint64 q) {
         g.setNumber(row, SlipGrid::Quantity, q);
-        const procura::LineRules rules(mode, loaded, procura::LineOptions::from(s));
-        ASSERT_TRUE(rules.enterQuantity(g, row).ok);
-        ASSERT_TRUE(rules.recomputeTotals(g).ok);
+        const qint64 p = orders::cellNumber(g.cell(row, SlipGrid::Price)).value_or(0);
+        ASSERT_TRUE(orders::quantityWithinLimits(q, p, row).ok);
+        g.setNumber(row, SlipGrid::Amount, orders::lineAmount(mode, q, p, g.outstandingAmount(row)));
+        if (mode == Mode::Correction) {
+            const qint64 outstanding = orders::cellNumber(g.cell(row, SlipGrid::Outstanding)).value_or(0);
+            g.setCell(row, SlipGrid::Mark, orders::quantityMark(q, outstanding, g.cell(row, SlipGrid::Mark)));
+        }
+        ASSERT_TRUE(orders::recomputeTotals(g).ok);
+    }
+    // F3 on a line of an order correction: quantity 0, the amount 0 − the outstanding amount.
+    static void cancelLine(SlipGrid& g, int row) {
+        g.setCell(row, SlipGrid::Quantity, u"0"_s);
+        g.setNumber(row, SlipGrid::Amount, 0 - g.outstandingAmount(row));
+        g.setCell(row, SlipGrid::Mark, orders::markCancelled());
     }
     qint64 rowsOf(const QString& slipNo) {
         return f.db()
@@ -132,12 +153,12 @@ protected:
 
 TEST_F(PostSlipTest, OrderOfThreeLines) {
     start();
-    const PostSlipResult r =
+    const orders::PostSlipResult r =
         post(header(Mode::Order), grid(Mode::Order, {{Choco, 3, 120}, {Chips, 2, 90}, {Cells, 1, 300}}));
     ASSERT_TRUE(r.posted()) << r.message.toStdString();
     EXPECT_EQ(r.slipNumber, u"2008050100012"_s);
     EXPECT_EQ(r.closingMessage, u"発行伝票番号： 2008050100012"_s);
-    EXPECT_EQ(messageLines, QStringList({PostSlip::processingText(), r.closingMessage}));
+    EXPECT_EQ(messageLines, QStringList({orders::SlipPosting::processingText(), r.closingMessage}));
     EXPECT_EQ(rowsOf(u"2008050100012"_s), 3);
     EXPECT_EQ(counter(), 13);
     EXPECT_EQ(r.nextSerial, 13);
@@ -174,8 +195,8 @@ TEST_F(PostSlipTest, SerialFromTheLogWithStocking) {
     g.setCell(1, SlipGrid::Quantity, u"2"_s);
     g.setCell(1, SlipGrid::Price, u"120"_s);
     g.setCell(1, SlipGrid::Amount, u"240"_s);
-    ASSERT_TRUE(procura::LineRules(Mode::Order, false, procura::LineOptions::from(s)).recomputeTotals(g).ok);
-    PostSlipResult r = post(header(Mode::Order), g);
+    ASSERT_TRUE(orders::recomputeTotals(g).ok);
+    orders::PostSlipResult r = post(header(Mode::Order), g);
     ASSERT_TRUE(r.posted()) << r.message.toStdString();
     EXPECT_EQ(r.slipNumber, u"2008050100001"_s); // a new log: StartBillNo 0 gives 1
     EXPECT_EQ(r.nextSerial, 2);
@@ -191,12 +212,11 @@ TEST_F(PostSlipTest, PurchaseAgainstAnOrderAndReturn) {
     ASSERT_TRUE(post(header(Mode::Order), grid(Mode::Order, {{Choco, 10, 120}, {Chips, 4, 90}})).posted());
     ASSERT_EQ(counter(), 13);
 
-    SlipHeader h = header(Mode::Purchase);
-    h.newPurchaseNumber = false;
+    PostingHeader h = header(Mode::Purchase);
     SlipGrid g(false);
     load(u"2008050100012"_s, Mode::Purchase, h, g);
     setQuantity(Mode::Purchase, true, g, 1, 5);
-    PostSlipResult r = post(h, g);
+    orders::PostSlipResult r = post(h, g);
     ASSERT_TRUE(r.posted()) << r.message.toStdString();
     EXPECT_EQ(r.slipNumber, u"2008050120012"_s);
     EXPECT_EQ(r.closingMessage, QString());
@@ -225,13 +245,12 @@ TEST_F(PostSlipTest, CorrectionKeepsTheCounter) {
     start();
     // The second line is ordered at price 0: cancelled, it stands at quantity 0 and price 0.
     ASSERT_TRUE(post(header(Mode::Order), grid(Mode::Order, {{Choco, 10, 120}, {Chips, 4, 0}})).posted());
-    SlipHeader h = header(Mode::Correction);
+    PostingHeader h = header(Mode::Correction);
     h.supplier.reset();
     SlipGrid g(false);
     load(u"2008050100012"_s, Mode::Correction, h, g);
-    const procura::LineRules rules(Mode::Correction, true, procura::LineOptions::from(s));
-    ASSERT_TRUE(rules.toggleCancel(g, 2).ok);
-    const PostSlipResult r = post(h, g);
+    cancelLine(g, 2);
+    const orders::PostSlipResult r = post(h, g);
     ASSERT_TRUE(r.posted()) << r.message.toStdString();
     EXPECT_EQ(r.slipNumber, u"2008050110012"_s);
     EXPECT_EQ(r.closingMessage, QString());
@@ -254,11 +273,11 @@ TEST_F(PostSlipTest, ChecksBeforeAnythingIsWritten) {
         QString box; // the message box shown
     };
     const Case cases[] = {
-        {"total quantity 0", Mode::Order, {{Choco, 0, 120}}, PostSlip::noQuantityText()},
+        {"total quantity 0", Mode::Order, {{Choco, 0, 120}}, orders::SlipPosting::noQuantityText()},
         {"line without a price",
          Mode::Return,
          {{Choco, 1, 0}, {Chips, 0, 0}},
-         procura::LineRules::entryErrorMessage()},
+         orders::limits::entryErrorMessage()},
         {"quantity over the limit", Mode::Order, {{Choco, 30001, 1}}, QString()},
     };
     start();
@@ -266,11 +285,11 @@ TEST_F(PostSlipTest, ChecksBeforeAnythingIsWritten) {
         SCOPED_TRACE(c.name);
         prompt.clear();
         messageLines.clear();
-        const PostSlipResult r = post(header(c.mode), grid(c.mode, c.lines));
-        EXPECT_EQ(r.outcome, PostSlipResult::Outcome::Refused);
+        const orders::PostSlipResult r = post(header(c.mode), grid(c.mode, c.lines));
+        EXPECT_EQ(r.outcome, orders::PostSlipResult::Outcome::Refused);
         if (c.box.isEmpty()) {
             EXPECT_TRUE(prompt.entries.isEmpty());
-            EXPECT_EQ(messageLines, QStringList{procura::LineRules::quantityLimitMessage()});
+            EXPECT_EQ(messageLines, QStringList{orders::limits::quantityMessage()});
         } else {
             EXPECT_EQ(prompt.texts(), QStringList{c.box});
         }
@@ -280,19 +299,19 @@ TEST_F(PostSlipTest, ChecksBeforeAnythingIsWritten) {
 
     // An order correction with no line marked.
     ASSERT_TRUE(post(header(Mode::Order), grid(Mode::Order, {{Choco, 10, 120}})).posted());
-    SlipHeader h = header(Mode::Correction);
+    PostingHeader h = header(Mode::Correction);
     SlipGrid g(false);
     load(u"2008050100012"_s, Mode::Correction, h, g);
     prompt.clear();
-    EXPECT_EQ(post(h, g).outcome, PostSlipResult::Outcome::Refused);
-    EXPECT_EQ(prompt.texts(), QStringList{PostSlip::nothingMarkedText()});
+    EXPECT_EQ(post(h, g).outcome, orders::PostSlipResult::Outcome::Refused);
+    EXPECT_EQ(prompt.texts(), QStringList{orders::SlipPosting::nothingMarkedText()});
 }
 
 TEST_F(PostSlipTest, BusinessDayStopPostsNothing) {
     start();
     QFile::remove(f.dailyReportPath());
-    const PostSlipResult r = post(header(Mode::Order), grid(Mode::Order, {{Choco, 1, 120}}));
-    EXPECT_EQ(r.outcome, PostSlipResult::Outcome::Refused);
+    const orders::PostSlipResult r = post(header(Mode::Order), grid(Mode::Order, {{Choco, 1, 120}}));
+    EXPECT_EQ(r.outcome, orders::PostSlipResult::Outcome::Refused);
     EXPECT_EQ(messageLines, QStringList{core::BusinessDay::missingReportText()});
     EXPECT_EQ(f.count(u"Hattyu"_s), 0);
     EXPECT_EQ(counter(), 12);
@@ -323,7 +342,7 @@ TEST_F(PostSlipTest, EngineErrorInTheMiddleLeavesEverythingAsBefore) {
         f.db().exec(u"CREATE TRIGGER fail_stock BEFORE UPDATE ON GoodsSub WHEN NEW.商品コード = '%1' "
                     u"BEGIN SELECT RAISE(ABORT, 'injected stock failure'); END"_s.arg(failing));
     }
-    const SlipHeader h = header(Mode::Purchase);
+    const PostingHeader h = header(Mode::Purchase);
     const SlipGrid g = grid(Mode::Purchase, lines);
 
     const auto snapshot = [&] {
@@ -343,8 +362,8 @@ TEST_F(PostSlipTest, EngineErrorInTheMiddleLeavesEverythingAsBefore) {
     const QByteArray counterBefore = fileBytes(f.installation().numwriteIni());
     const QString station = report->stationPath(day->day());
 
-    const PostSlipResult r = post(h, g);
-    EXPECT_EQ(r.outcome, PostSlipResult::Outcome::Failed);
+    const orders::PostSlipResult r = post(h, g);
+    EXPECT_EQ(r.outcome, orders::PostSlipResult::Outcome::Failed);
     ASSERT_EQ(prompt.entries.size(), 1);
     EXPECT_EQ(prompt.entries[0].kind, u"error"_s);
     EXPECT_TRUE(prompt.entries[0].text.contains(u"injected stock failure"_s))
@@ -366,7 +385,7 @@ TEST_F(PostSlipTest, EngineErrorInTheMiddleLeavesEverythingAsBefore) {
     // The slip stayed on the screen: once the fault is gone it posts as it stands.
     f.db().exec(u"DROP TRIGGER fail_stock"_s + (f.isPostgres() ? u" ON GoodsSub"_s : QString()));
     prompt.clear();
-    const PostSlipResult again = post(h, g);
+    const orders::PostSlipResult again = post(h, g);
     ASSERT_TRUE(again.posted()) << again.message.toStdString();
     EXPECT_EQ(again.slipNumber, u"2008050120012"_s);
     EXPECT_EQ(rowsOf(again.slipNumber), 200);
@@ -380,14 +399,15 @@ TEST_F(PostSlipTest, DailyReportFailureLeavesThePostingStanding) {
     start();
     QFile report(f.dailyReportPath());
     ASSERT_TRUE(report.resize(100)); // not a daily report image: never written
-    const PostSlipResult r = post(header(Mode::Purchase), grid(Mode::Purchase, {{Choco, 2, 120}}));
+    const orders::PostSlipResult r = post(header(Mode::Purchase), grid(Mode::Purchase, {{Choco, 2, 120}}));
     ASSERT_TRUE(r.posted());
     EXPECT_FALSE(r.reportUpdated);
     EXPECT_EQ(rowsOf(u"2008050120012"_s), 1);
     EXPECT_EQ(stockOf(Choco), 12);
     EXPECT_EQ(counter(), 13);
     ASSERT_FALSE(prompt.entries.isEmpty());
-    EXPECT_TRUE(prompt.entries.last().text.startsWith(PostSlip::reportFailedText(r.slipNumber, {})));
+    EXPECT_TRUE(
+        prompt.entries.last().text.startsWith(orders::SlipPosting::reportFailedText(r.slipNumber, {})));
     EXPECT_EQ(QFileInfo(f.dailyReportPath()).size(), 100);
     EXPECT_EQ(messageLines.last(), r.closingMessage);
 }

@@ -1,17 +1,23 @@
-#include "PostSlip.h"
+#include "SlipPosting.h"
 
-#include "LineRules.h"
-#include "StartUp.h"
+#include "LineLimits.h"
+#include "PurchaseWeek.h"
+
+#include <core/BusinessDay.h>
+#include <core/DailyReport.h>
+#include <core/LanLock.h>
+#include <core/OperationLog.h>
 
 #include <core/SlipCounter.h>
 #include <core/SlipNumber.h>
 #include <core/SlipSerial.h>
 
+#include <algorithm>
 #include <optional>
 
 using namespace Qt::StringLiterals;
 
-namespace procura {
+namespace orders {
 
 namespace {
 
@@ -20,7 +26,7 @@ bool takesNewSerial(Mode mode, bool loaded) {
 }
 
 qint64 numberOf(const QString& text) {
-    return LineRules::number(text).value_or(0);
+    return cellNumber(text).value_or(0);
 }
 
 // The goods field the log's second code comes from (LogJanInput).
@@ -37,32 +43,48 @@ QString secondCodeOf(const GoodsInfo& g, int logJanInput) {
 
 } // namespace
 
-QString PostSlip::processingText() {
+QString SlipPosting::processingText() {
     return u"＊＊＊　処　理　中　＊＊＊"_s;
 }
-QString PostSlip::noQuantityText() {
+QString SlipPosting::noQuantityText() {
     return u"数量入力不正"_s;
 }
-QString PostSlip::nothingMarkedText() {
+QString SlipPosting::nothingMarkedText() {
     return u"処理がされていません\n最初からやり直してください"_s;
 }
-QString PostSlip::closingText(const QString& slipNumber) {
+QString SlipPosting::closingText(const QString& slipNumber) {
     return u"発行伝票番号： "_s + slipNumber;
 }
-QString PostSlip::reportFailedText(const QString& slipNumber, const QString& reason) {
+QString SlipPosting::reportFailedText(const QString& slipNumber, const QString& reason) {
     QString text = u"日報に反映できませんでした\n伝票 %1 は登録されています"_s.arg(slipNumber);
     if (!reason.isEmpty())
         text += u"\n"_s + reason;
     return text;
 }
-QString PostSlip::counterFailedText(const QString& reason) {
+QString SlipPosting::counterFailedText(const QString& reason) {
     return u"伝票番号カウンタを更新できませんでした\n"_s + reason;
 }
 
-PostSlip::PostSlip(PostingServices services, MessageLine messageLine)
-    : m_s(services), m_messageLine(std::move(messageLine)) {}
+int nextSlipSerial(const core::Settings& s, int logSerial, const core::SlipCounter& counter,
+                   const core::Database& db, const QString& businessDay) {
+    const int wanted = core::SlipSerial::normalise(s.stocking() ? logSerial : counter.read());
+    const QList<int> used = core::SlipSerial::usedSerials(db, businessDay);
+    if (!std::binary_search(used.begin(), used.end(), wanted))
+        return wanted;
+    if (used.last() < core::SlipCounter::MaxSerial)
+        return used.last() + 1;
+    for (int expect = 1; expect <= core::SlipCounter::MaxSerial; ++expect) {
+        if (!std::binary_search(used.begin(), used.end(), expect))
+            return expect;
+    }
+    return wanted; // every serial of the day is taken: the posting will say so
+}
 
-void PostSlip::refuse(PostSlipResult& r, const QString& text, bool inBox, int row) {
+SlipPosting::SlipPosting(const core::StoreServices& services, const core::DayFiles& day,
+                         MessageLine messageLine)
+    : m_s(services), m_day(day), m_messageLine(std::move(messageLine)) {}
+
+void SlipPosting::refuse(PostSlipResult& r, const QString& text, bool inBox, int row) {
     r.message = text;
     r.focusRow = row;
     if (text.isEmpty())
@@ -73,25 +95,21 @@ void PostSlip::refuse(PostSlipResult& r, const QString& text, bool inBox, int ro
         m_messageLine(text);
 }
 
-// Steps 1 to 4: the lines, the business day, the quantity or the marks. Nothing is written.
-bool PostSlip::check(const SlipHeader& header, const SlipGrid& grid, PostSlipResult& r) {
+// The checks before anything is written: the screen, the lines and their limits, the business
+// day, the quantity or the marks.
+bool SlipPosting::check(const PostingHeader& header, const SlipGrid& grid, const EntryCheck& entryCheck,
+                        PostSlipResult& r) {
     const core::Settings& s = m_s.settings;
     const Mode mode = header.mode;
-    const bool loaded = header.slipLoaded;
 
-    // The header as the grid's entry check wants it: looked-up records and valid dates.
-    const HeaderCheck head = header.checkForGrid(s, grid.hasCode(1));
-    if (!head.ok) {
-        refuse(r, head.message, true);
-        return false;
+    if (entryCheck) {
+        const Verdict screen = entryCheck();
+        if (!screen.ok) {
+            refuse(r, screen.message, screen.inBox, screen.row);
+            return false;
+        }
     }
-    if (loaded && !header.loadedSlipCurrent()) {
-        refuse(r, SlipHeader::unusableSlipMessage(), true);
-        return false;
-    }
-
-    const LineRules rules(mode, loaded, LineOptions::from(s));
-    const Verdict lines = rules.checkLines(grid);
+    const Verdict lines = checkLines(mode, grid);
     if (!lines.ok) {
         refuse(r, lines.message, lines.inBox, lines.row);
         return false;
@@ -100,25 +118,23 @@ bool PostSlip::check(const SlipHeader& header, const SlipGrid& grid, PostSlipRes
     for (int row = 1; row <= grid.lineCount(); ++row) {
         const qint64 q = numberOf(grid.cell(row, SlipGrid::Quantity));
         const qint64 p = numberOf(grid.cell(row, SlipGrid::Price));
-        if (q > LineRules::MaxQuantity || q < -LineRules::MaxQuantity) {
-            refuse(r, LineRules::quantityLimitMessage(), false, row);
-            return false;
-        }
-        if (p > LineRules::MaxAmount || p < -LineRules::MaxAmount || q * p > LineRules::MaxAmount ||
-            q * p < -LineRules::MaxAmount) {
-            refuse(r, LineRules::amountLimitMessage(), false, row);
+        Verdict v = quantityWithinLimits(q, p, row);
+        if (v.ok)
+            v = priceWithinLimits(q, p, row);
+        if (!v.ok) {
+            refuse(r, v.message, v.inBox, v.row);
             return false;
         }
     }
     SlipGrid totals = grid;
-    const Verdict sum = rules.recomputeTotals(totals);
+    const Verdict sum = recomputeTotals(totals);
     if (!sum.ok) {
         refuse(r, sum.message, sum.inBox, sum.row);
         return false;
     }
 
-    if (!m_s.businessDay.recheckOrderEntry(m_messageLine)) {
-        r.message = m_s.businessDay.stopText();
+    if (!m_day.businessDay.recheckOrderEntry(m_messageLine)) {
+        r.message = m_day.businessDay.stopText();
         return false;
     }
 
@@ -136,26 +152,27 @@ bool PostSlip::check(const SlipHeader& header, const SlipGrid& grid, PostSlipRes
         }
     }
     if ((mode == Mode::Purchase || mode == Mode::Return) && !parseSettingsDate(s.weekSet).isValid()) {
-        refuse(r, StartUp::weekSetErrorText(s.inst.installDir), true);
+        refuse(r, weekSetErrorText(s.inst.installDir), true);
         return false;
     }
     return true;
 }
 
-PostingSlip PostSlip::buildSlip(const SlipHeader& header, const SlipGrid& grid, const QString& day) const {
+PostingSlip SlipPosting::buildSlip(const PostingHeader& header, const SlipGrid& grid,
+                                   const QString& day) const {
     const core::Settings& s = m_s.settings;
     PostingSlip slip;
     slip.mode = header.mode;
     slip.businessDay = QDate::fromString(day, u"yyyyMMdd"_s);
     slip.today = m_s.clock.today();
-    if (header.slipLoaded)
+    if (header.loaded)
         slip.loadedSlipNumber = header.loadedSlipNumber;
-    const QDate orderDate = header.orderDate();
+    const QDate orderDate = header.orderDate;
     slip.orderDate = orderDate.isValid() ? orderDate : slip.today;
     if (header.mode == Mode::Order)
-        slip.deliveryDate = header.deliveryDate();
+        slip.deliveryDate = header.deliveryDate;
     else if (header.mode == Mode::Purchase)
-        slip.purchaseDate = header.deliveryDate();
+        slip.purchaseDate = header.deliveryDate;
     if (header.supplier) {
         slip.supplierCode = header.supplier->code;
         slip.supplierName = header.supplier->name;
@@ -170,7 +187,7 @@ PostingSlip PostSlip::buildSlip(const SlipHeader& header, const SlipGrid& grid, 
 
     for (int row = 1; row <= grid.lineCount(); ++row) {
         PostingLine line;
-        line.row = int(LineRules::number(grid.cell(row, SlipGrid::No)).value_or(row));
+        line.row = int(cellNumber(grid.cell(row, SlipGrid::No)).value_or(row));
         line.goodsCode = grid.goodsCode(row);
         line.quantity = numberOf(grid.cell(row, SlipGrid::Quantity));
         line.price = numberOf(grid.cell(row, SlipGrid::Price));
@@ -178,28 +195,29 @@ PostingSlip PostSlip::buildSlip(const SlipHeader& header, const SlipGrid& grid, 
             line.mark = grid.cell(row, SlipGrid::Mark);
         line.shownStock = numberOf(grid.cell(row, SlipGrid::Stock));
         line.outstanding = numberOf(grid.cell(row, SlipGrid::Outstanding));
-        if (header.slipLoaded && row - 1 < header.loadedRows.size())
+        if (header.loaded && row - 1 < header.loadedRows.size())
             line.processingNumber = header.loadedRows[row - 1].processingNumber;
         slip.lines.push_back(line);
     }
     return slip;
 }
 
-PostSlipResult PostSlip::run(const SlipHeader& header, const SlipGrid& grid) {
+PostSlipResult SlipPosting::run(const PostingHeader& header, const SlipGrid& grid,
+                                const EntryCheck& entryCheck) {
     PostSlipResult r;
-    if (!check(header, grid, r))
+    if (!check(header, grid, entryCheck, r))
         return r;
 
     const core::Settings& s = m_s.settings;
     const Mode mode = header.mode;
-    const bool loaded = header.slipLoaded;
-    const QString day = m_s.businessDay.day();
+    const bool loaded = header.loaded;
+    const QString day = m_day.businessDay.day();
     PostingSlip slip = buildSlip(header, grid, day);
 
     // The LAN lock spans everything from the serial to the last file written.
     core::LanLock::Guard lock;
-    if (s.lanMode() && m_s.lanLock) {
-        lock = m_s.lanLock->acquire(core::lockwait::make(m_messageLine, m_s.prompt));
+    if (s.lanMode() && m_day.lanLock) {
+        lock = m_day.lanLock->acquire(core::lockwait::make(m_messageLine, m_s.prompt));
         if (!lock.mayPost()) {
             if (lock.state() == core::LanLock::State::Failed)
                 m_s.prompt.error(lock.errorText());
@@ -211,7 +229,7 @@ PostSlipResult PostSlip::run(const SlipHeader& header, const SlipGrid& grid) {
     }
 
     core::SlipCounter counter(s.inst.numwriteIni());
-    core::SlipSerial serials(s, m_s.log, counter);
+    core::SlipSerial serials(s, m_day.log, counter);
     std::optional<PostingResult> posted;
     const auto fail = [&](const QString& text, bool errorBox) {
         r.outcome = PostSlipResult::Outcome::Failed;
@@ -229,7 +247,7 @@ PostSlipResult PostSlip::run(const SlipHeader& header, const SlipGrid& grid) {
             takesNewSerial(mode, loaded) ? serials.take(m_s.db, day) : core::serialOf(slip.loadedSlipNumber);
         if (m_messageLine)
             m_messageLine(processingText());
-        posted = Posting(m_s.db, s).post(slip);
+        posted = SlipWriter(m_s.db, s).post(slip);
         if (mode == Mode::Purchase) {
             QStringList received;
             for (const PostingLine& line : slip.lines)
@@ -269,9 +287,9 @@ PostSlipResult PostSlip::run(const SlipHeader& header, const SlipGrid& grid) {
         m_s.prompt.error(counterFailedText(counter.errorText()));
     }
     // The serial the order mode's slip number field shows next, as the header works it out.
-    const int logSerial = s.stocking() ? m_s.log.open() : m_s.log.serial();
+    const int logSerial = s.stocking() ? m_day.log.open() : m_day.log.serial();
     try {
-        r.nextSerial = SlipHeader::nextSlipSerial(s, logSerial, counter, m_s.db, day);
+        r.nextSerial = nextSlipSerial(s, logSerial, counter, m_s.db, day);
     } catch (const core::DbError&) {
         r.nextSerial = core::SlipSerial::normalise(s.stocking() ? logSerial : counter.read());
     }
@@ -284,8 +302,8 @@ PostSlipResult PostSlip::run(const SlipHeader& header, const SlipGrid& grid) {
 
 // The journal step's log records: the slip record and one line record per printed line (every
 // line; in purchase mode only lines with a quantity; in order correction only marked lines).
-void PostSlip::writeLog(const SlipHeader& header, const SlipGrid& grid, const PostingSlip& slip,
-                        const PostingResult& posted, PostSlipResult& r) {
+void SlipPosting::writeLog(const PostingHeader& header, const SlipGrid& grid, const PostingSlip& slip,
+                           const PostingResult& posted, PostSlipResult& r) {
     const core::Settings& s = m_s.settings;
     const Mode mode = slip.mode;
     const int kind = core::oplog::kindCode(int(mode));
@@ -303,15 +321,15 @@ void PostSlip::writeLog(const SlipHeader& header, const SlipGrid& grid, const Po
         l.serial = posted.serial;
         l.kind = kind;
         const QString mark = grid.cell(int(i) + 1, SlipGrid::Mark);
-        if (mode == Mode::Return || (mode == Mode::Correction && (mark == LineRules::markLowered() ||
-                                                                  mark == LineRules::markCancelled())))
+        if (mode == Mode::Return ||
+            (mode == Mode::Correction && (mark == markLowered() || mark == markCancelled())))
             l.flag = core::oplog::TakenBackFlag;
         l.goodsCode = pl.goodsCode;
         l.price = mode == Mode::Return ? -pl.price : pl.price;
         l.quantity = mode == Mode::Return       ? -pl.quantity
                      : mode == Mode::Correction ? pl.quantity - pl.outstanding
                                                 : pl.quantity;
-        l.amount = LineRules::lineAmount(mode, pl.quantity, pl.price, grid.outstandingAmount(int(i) + 1));
+        l.amount = lineAmount(mode, pl.quantity, pl.price, grid.outstandingAmount(int(i) + 1));
         l.stock = done.stock;
         l.unitCost = done.unitCost;
         if (done.goods) {
@@ -345,28 +363,27 @@ void PostSlip::writeLog(const SlipHeader& header, const SlipGrid& grid, const Po
     // The slip total of the totals line: every line's amount, printed or not.
     qint64 total = 0;
     for (size_t i = 0; i < slip.lines.size(); ++i)
-        total += LineRules::lineAmount(mode, slip.lines[i].quantity, slip.lines[i].price,
-                                       grid.outstandingAmount(int(i) + 1));
+        total +=
+            lineAmount(mode, slip.lines[i].quantity, slip.lines[i].price, grid.outstandingAmount(int(i) + 1));
     rec.total = total;
     rec.lineCount = int(lines.size());
     if (mode == Mode::Order && !s.on(s.deliveryDayOff) && slip.deliveryDate.isValid())
         rec.deliveryDate = slip.deliveryDate.toString(u"yyyyMMdd"_s).toLongLong();
     rec.slipNumber = posted.slipNumber;
-    r.logWritten = m_s.log.writeSlip(rec, lines);
+    r.logWritten = m_day.log.writeSlip(rec, lines);
 }
 
-void PostSlip::updateDailyReport(const PostingSlip& slip, PostSlipResult& r) {
+void SlipPosting::updateDailyReport(const PostingSlip& slip, PostSlipResult& r) {
     QList<core::ReportLine> lines;
     const bool isReturn = slip.mode == Mode::Return;
     for (size_t i = 0; i < slip.lines.size(); ++i) {
         const PostingLine& pl = slip.lines[i];
-        lines << core::ReportLine{pl.goodsCode, pl.quantity,
-                                  LineRules::lineAmount(slip.mode, pl.quantity, pl.price, 0)};
+        lines << core::ReportLine{pl.goodsCode, pl.quantity, lineAmount(slip.mode, pl.quantity, pl.price, 0)};
     }
-    if (!m_s.dailyReport.updateAll(m_s.businessDay.day(), lines, isReturn)) {
+    if (!m_day.dailyReport.updateAll(m_day.businessDay.day(), lines, isReturn)) {
         r.reportUpdated = false;
-        m_s.prompt.error(reportFailedText(r.slipNumber, m_s.dailyReport.lastError()));
+        m_s.prompt.error(reportFailedText(r.slipNumber, m_day.dailyReport.lastError()));
     }
 }
 
-} // namespace procura
+} // namespace orders

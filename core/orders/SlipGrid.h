@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SlipLine.h"
+#include "GoodsRow.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-namespace procura {
+namespace orders {
 
 // The lines of one slip: 200 rows of 10 text cells, numbered as the grid shows them (rows 1..200;
 // row 0 is the grid's title row and is not kept here). Numbers are plain decimal text. Beside the
@@ -99,4 +99,4 @@ private:
     int m_filledRows = 0;
 };
 
-} // namespace procura
+} // namespace orders

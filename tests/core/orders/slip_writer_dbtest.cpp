@@ -1,4 +1,4 @@
-#include <procura/Posting.h>
+#include <core/orders/SlipWriter.h>
 
 #include <support/StoreFixture.h>
 
@@ -12,11 +12,11 @@
 #include <map>
 
 using namespace Qt::StringLiterals;
-using procura::Mode;
-using procura::Posting;
-using procura::PostingLine;
-using procura::PostingResult;
-using procura::PostingSlip;
+using orders::Mode;
+using orders::PostingLine;
+using orders::PostingResult;
+using orders::PostingSlip;
+using orders::SlipWriter;
 
 namespace {
 
@@ -32,8 +32,8 @@ protected:
     storetest::StoreFixture f;
     core::Settings settings = f.settings();
 
-    PostingSlip slip(Mode mode, std::vector<PostingLine> lines) const {
-        PostingSlip s;
+    orders::PostingSlip slip(Mode mode, std::vector<orders::PostingLine> lines) const {
+        orders::PostingSlip s;
         s.mode = mode;
         s.businessDay = QDate(2008, 5, 1);
         s.today = QDate(2008, 5, 1);
@@ -52,8 +52,8 @@ protected:
         s.lines = std::move(lines);
         return s;
     }
-    static PostingLine line(const QString& code, qint64 q, qint64 p, const QString& mark = {}) {
-        PostingLine l;
+    static orders::PostingLine line(const QString& code, qint64 q, qint64 p, const QString& mark = {}) {
+        orders::PostingLine l;
         l.goodsCode = code;
         l.quantity = q;
         l.price = p;
@@ -61,18 +61,18 @@ protected:
         return l;
     }
 
-    PostingResult post(const PostingSlip& s) {
+    orders::PostingResult post(const orders::PostingSlip& s) {
         core::WriteTransaction t(f.db());
-        PostingResult r = Posting(f.db(), settings).post(s);
+        orders::PostingResult r = orders::SlipWriter(f.db(), settings).post(s);
         t.commit();
         return r;
     }
     // Posts and expects a refusal; returns its text.
-    QString refused(const PostingSlip& s) {
+    QString refused(const orders::PostingSlip& s) {
         core::WriteTransaction t(f.db());
         try {
-            Posting(f.db(), settings).post(s);
-        } catch (const procura::PostingRefused& e) {
+            orders::SlipWriter(f.db(), settings).post(s);
+        } catch (const orders::PostingRefused& e) {
             return e.text();
         }
         ADD_FAILURE() << "the slip was posted";
@@ -118,9 +118,9 @@ protected:
     }
 
     // An order of the given lines, with each line's processing number remembered as a loaded slip does.
-    PostingSlip loadedOrder(Mode mode, std::vector<PostingLine> lines) {
-        const PostingResult order = post(slip(Mode::Order, lines));
-        PostingSlip s = slip(mode, std::move(lines));
+    orders::PostingSlip loadedOrder(Mode mode, std::vector<orders::PostingLine> lines) {
+        const orders::PostingResult order = post(slip(Mode::Order, lines));
+        orders::PostingSlip s = slip(mode, std::move(lines));
         s.loadedSlipNumber = order.slipNumber;
         for (size_t i = 0; i < s.lines.size(); ++i) {
             s.lines[i].processingNumber = order.firstProcessingNumber + qint64(i);
@@ -132,9 +132,9 @@ protected:
 
 TEST_F(PostingTest, OrderOfThreeLines) {
     f.insert(u"Hattyu"_s, {{u"処理ナンバー"_s, qint64(41)}, {u"発注番号"_s, u"2008043000003"_s}});
-    PostingLine first = line(Choco, 3, 120);
+    orders::PostingLine first = line(Choco, 3, 120);
     first.shownStock = 10;
-    const PostingResult r = post(slip(Mode::Order, {first, line(Chips, 2, 90), line(Cells, 1, 300)}));
+    const orders::PostingResult r = post(slip(Mode::Order, {first, line(Chips, 2, 90), line(Cells, 1, 300)}));
 
     EXPECT_EQ(r.slipNumber, u"2008050100012"_s);
     EXPECT_EQ(r.serial, 12);
@@ -199,7 +199,7 @@ TEST_F(PostingTest, OrderSwitchesOfTheDeliveryFields) {
         settings.deliveredplaceOff = QString::fromLatin1(c.deliveredplaceOff);
         settings.deliveryDayOff = QString::fromLatin1(c.deliveryDayOff);
         settings.shopCode = u"0003"_s;
-        PostingSlip s = slip(Mode::Order, {line(Choco, 1, 120)});
+        orders::PostingSlip s = slip(Mode::Order, {line(Choco, 1, 120)});
         s.serial = serial++;
         const auto written = rows(post(s).slipNumber);
         ASSERT_EQ(written.size(), 1u);
@@ -211,12 +211,12 @@ TEST_F(PostingTest, OrderSwitchesOfTheDeliveryFields) {
 }
 
 TEST_F(PostingTest, PurchaseAgainstAnOrder) {
-    PostingSlip s = loadedOrder(Mode::Purchase, {line(Choco, 10, 120), line(Chips, 4, 90)});
+    orders::PostingSlip s = loadedOrder(Mode::Purchase, {line(Choco, 10, 120), line(Chips, 4, 90)});
     s.lines[0].quantity = 5;
     s.lines[1].quantity = 0; // not received: no purchase row, the order row stays open
     s.purchaseDate = QDate(2008, 5, 3);
     s.serial = 99; // a purchase against an order keeps the order's serial
-    const PostingResult r = post(s);
+    const orders::PostingResult r = post(s);
 
     EXPECT_EQ(r.slipNumber, u"2008050120012"_s);
     const auto order = rows(u"2008050100012"_s);
@@ -277,10 +277,10 @@ TEST_F(PostingTest, FreePurchaseAndReturnStock) {
                     u"仕入数4週 = NULL, "
                     u"仕入数5月 = NULL WHERE 商品コード = :Code"_s,
                     {{u":S"_s, c.stockBefore}, {u":V"_s, c.valueBefore}, {u":Code"_s, Choco}});
-        PostingSlip s = slip(c.mode, {line(Choco, c.q, c.p), line(Cells, 1, 300)});
+        orders::PostingSlip s = slip(c.mode, {line(Choco, c.q, c.p), line(Cells, 1, 300)});
         s.serial = serial++;
         const qint64 before = f.count(u"Hattyu"_s);
-        const PostingResult r = post(s);
+        const orders::PostingResult r = post(s);
         const char kind = c.mode == Mode::Return ? '3' : '2';
         EXPECT_EQ(r.slipNumber, u"20080501"_s + QLatin1Char(kind) + core::formatSerial(s.serial));
         EXPECT_EQ(f.count(u"Hattyu"_s) - before, c.rows + 1);
@@ -311,7 +311,7 @@ TEST_F(PostingTest, FreePurchaseAndReturnStock) {
 TEST_F(PostingTest, PurchaseWithTheSupplierSlipNumberAndSupplierChange) {
     settings.secondCodeUse = u"YES"_s;
     settings.gmstShiireCodeChg = u"YES"_s;
-    PostingSlip s = slip(Mode::Purchase, {line(Cells, 2, 300), line(Choco, 0, 120)});
+    orders::PostingSlip s = slip(Mode::Purchase, {line(Cells, 2, 300), line(Choco, 0, 120)});
     s.supplierCode = 1;
     s.supplierSlipNumber = u"A-778"_s;
     const auto written = rows(post(s).slipNumber);
@@ -327,7 +327,7 @@ TEST_F(PostingTest, PurchaseWithTheSupplierSlipNumberAndSupplierChange) {
 }
 
 TEST_F(PostingTest, CorrectionRewritesAndCancels) {
-    PostingSlip s =
+    orders::PostingSlip s =
         loadedOrder(Mode::Correction, {line(Choco, 10, 100), line(Chips, 4, 90), line(Cells, 2, 300)});
     // A partial receipt of the first line before the correction.
     f.db().exec(u"UPDATE Hattyu SET 合計仕入数 = 3, 合計仕入金額 = 300 WHERE 処理ナンバー = :N"_s,
@@ -338,7 +338,7 @@ TEST_F(PostingTest, CorrectionRewritesAndCancels) {
     s.lines[1].quantity = 0;
     s.lines[1].mark = u"取消"_s;
     const qint64 maxBefore = maxProcessingNumber();
-    const PostingResult r = post(s);
+    const orders::PostingResult r = post(s);
 
     EXPECT_EQ(r.slipNumber, u"2008050110012"_s);
     const auto order = rows(u"2008050100012"_s);
@@ -361,7 +361,7 @@ TEST_F(PostingTest, CorrectionRewritesAndCancels) {
 }
 
 TEST_F(PostingTest, ChangedOrderRowRefusesTheWholeSlip) {
-    PostingSlip s = loadedOrder(Mode::Purchase, {line(Choco, 10, 120), line(Chips, 4, 90)});
+    orders::PostingSlip s = loadedOrder(Mode::Purchase, {line(Choco, 10, 120), line(Chips, 4, 90)});
     s.lines[0].quantity = 10;
     s.lines[1].quantity = 4;
     // Another station cancelled the second row after the slip was loaded.
@@ -369,7 +369,8 @@ TEST_F(PostingTest, ChangedOrderRowRefusesTheWholeSlip) {
                 {{u":N"_s, s.lines[1].processingNumber}});
     const qint64 rowsBefore = f.count(u"Hattyu"_s);
     const QString text = refused(s);
-    EXPECT_EQ(text, Posting::orderRowChangedLine(2, Chips) + u"\n"_s + Posting::reloadHint());
+    EXPECT_EQ(text,
+              orders::SlipWriter::orderRowChangedLine(2, Chips) + u"\n"_s + orders::SlipWriter::reloadHint());
     EXPECT_EQ(f.count(u"Hattyu"_s), rowsBefore);
     EXPECT_EQ(rows(u"2008050100012"_s)[0].at(u"合計仕入数"_s).toLongLong(), 0);
     EXPECT_EQ(stock(Choco).at(u"在庫"_s).toLongLong(), 10);
@@ -381,20 +382,20 @@ TEST_F(PostingTest, GoodsGoneSinceEntry) {
     struct Case {
         const char* name;
         Mode mode;
-        std::vector<PostingLine> lines;
+        std::vector<orders::PostingLine> lines;
         QString text; // empty: posted
     };
     const Case cases[] = {
         {"order of a goods no longer in the master",
          Mode::Order,
          {line(Choco, 1, 120), line(Chips, 1, 90)},
-         Posting::refusedHeading() + u"\n"_s + Posting::goodsMissingLine(2, Chips)},
+         orders::SlipWriter::refusedHeading() + u"\n"_s + orders::SlipWriter::goodsMissingLine(2, Chips)},
         {"order of a goods without stock row: posted", Mode::Order, {line(Cells, 1, 300)}, {}},
         {"purchase without stock row",
          Mode::Purchase,
          {line(Cells, 2, 300), line(Chips, 1, 90)},
-         Posting::refusedHeading() + u"\n"_s + Posting::stockMissingLine(1, Cells) + u"\n"_s +
-             Posting::goodsMissingLine(2, Chips)},
+         orders::SlipWriter::refusedHeading() + u"\n"_s + orders::SlipWriter::stockMissingLine(1, Cells) +
+             u"\n"_s + orders::SlipWriter::goodsMissingLine(2, Chips)},
         {"purchase at 0 of such a goods: posted",
          Mode::Purchase,
          {line(Choco, 1, 120), line(Cells, 0, 300)},
@@ -402,12 +403,12 @@ TEST_F(PostingTest, GoodsGoneSinceEntry) {
         {"return without stock row",
          Mode::Return,
          {line(Cells, 1, 300)},
-         Posting::refusedHeading() + u"\n"_s + Posting::stockMissingLine(1, Cells)},
+         orders::SlipWriter::refusedHeading() + u"\n"_s + orders::SlipWriter::stockMissingLine(1, Cells)},
     };
     int serial = 40;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PostingSlip s = slip(c.mode, c.lines);
+        orders::PostingSlip s = slip(c.mode, c.lines);
         s.serial = serial++;
         const qint64 before = f.count(u"Hattyu"_s);
         if (c.text.isEmpty()) {
@@ -421,11 +422,11 @@ TEST_F(PostingTest, GoodsGoneSinceEntry) {
 }
 
 TEST_F(PostingTest, CorrectionOfAGoodsGoneFromTheMaster) {
-    PostingSlip s = loadedOrder(Mode::Correction, {line(Choco, 10, 100), line(Chips, 4, 90)});
+    orders::PostingSlip s = loadedOrder(Mode::Correction, {line(Choco, 10, 100), line(Chips, 4, 90)});
     f.db().exec(u"DELETE FROM GoodsMst WHERE 商品コード = :C"_s, {{u":C"_s, Chips}});
     s.lines[1].quantity = 0;
     s.lines[1].mark = u"取消"_s;
-    const PostingResult r = post(s);
+    const orders::PostingResult r = post(s);
     EXPECT_EQ(rows(u"2008050110012"_s).size(), 1u);
     EXPECT_FALSE(r.lines[1].goods); // logged without the goods' codes
     EXPECT_TRUE(r.lines[0].goods);
@@ -433,7 +434,7 @@ TEST_F(PostingTest, CorrectionOfAGoodsGoneFromTheMaster) {
 
 TEST_F(PostingTest, GoodsOnTwoLinesTakeBothStockChanges) {
     setStock(Choco, 2, 200);
-    const PostingResult r = post(slip(Mode::Purchase, {line(Choco, 3, 100), line(Choco, 5, 200)}));
+    const orders::PostingResult r = post(slip(Mode::Purchase, {line(Choco, 3, 100), line(Choco, 5, 200)}));
     const Row after = stock(Choco);
     EXPECT_EQ(after.at(u"在庫"_s).toLongLong(), 10);
     EXPECT_EQ(after.at(u"在庫金額"_s).toLongLong(), 200 + 300 + 1000);
@@ -443,7 +444,8 @@ TEST_F(PostingTest, GoodsOnTwoLinesTakeBothStockChanges) {
 }
 
 TEST_F(PostingTest, RefusedOutsideATransaction) {
-    EXPECT_THROW(Posting(f.db(), settings).post(slip(Mode::Order, {line(Choco, 1, 120)})), core::DbError);
+    EXPECT_THROW(orders::SlipWriter(f.db(), settings).post(slip(Mode::Order, {line(Choco, 1, 120)})),
+                 core::DbError);
     EXPECT_EQ(f.count(u"Hattyu"_s), 0);
 }
 

@@ -6,7 +6,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace procura {
+namespace orders {
 
 namespace {
 
@@ -288,4 +288,4 @@ void GoodsLookup::writeMasterPrice(SlipGrid& grid, int row, qint64 price, const 
     }
 }
 
-} // namespace procura
+} // namespace orders

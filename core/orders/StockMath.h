@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-namespace procura {
+namespace orders {
 
 // What a posting leaves in a goods' stock row (GoodsSub 在庫, 在庫金額) and the stock cost per unit
 // that the operation log records for the line.
@@ -29,4 +29,4 @@ StockAfter purchaseStock(qint64 stock, qint64 value, qint64 q, qint64 p, qint64 
 // becomes 0 with a unit cost of 0 (a total is never recorded as a cost per unit).
 StockAfter returnStock(qint64 stock, qint64 value, qint64 q, qint64 a);
 
-} // namespace procura
+} // namespace orders
