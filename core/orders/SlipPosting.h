@@ -76,9 +76,9 @@ struct PostSlipResult {
 
 // F10 "F10 実行" without widgets: the checks, the business day re-check, the LAN lock around the
 // whole sequence, the serial, the posting in one transaction, and after the commit the journal
-// step (until journal printing exists: the operation log records), the daily report and the slip
-// counter. Messages go out through the message line callback (red line of the window) and the
-// prompt (boxes). The window calls run() and, when the slip was posted, resets the screen.
+// step (the slip's operation log records), the daily report and the slip counter. Messages go out through the
+// message line callback (red line of the window) and the prompt (boxes). The window calls run() and, when the
+// slip was posted, resets the screen.
 class SlipPosting {
 public:
     using MessageLine = std::function<void(const QString&)>;

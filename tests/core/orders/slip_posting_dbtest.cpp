@@ -3,6 +3,7 @@
 #include <core/orders/SlipPosting.h>
 
 #include <support/PostingGoods.h>
+#include <support/PostingRun.h>
 #include <support/StoreFixture.h>
 
 #include <core/LittleEndian.h>
@@ -34,13 +35,10 @@ namespace {
 class PostSlipTest : public ::testing::Test {
 protected:
     storetest::StoreFixture f;
-    core::Settings s;
-    plat::RecordingPrompt prompt;
-    QStringList messageLines;
-    std::unique_ptr<core::BusinessDay> day;
-    std::unique_ptr<core::OperationLog> log;
-    std::unique_ptr<core::DailyReport> report;
-    std::unique_ptr<core::LanLock> lan;
+    storetest::PostingRun run{f};
+    core::Settings& s = run.settings;
+    plat::RecordingPrompt& prompt = run.prompt;
+    QStringList& messageLines = run.messageLines;
 
     void SetUp() override {
         f.setProcura(u"OTHER"_s, u"VMStocking"_s, u"NO"_s);
@@ -51,59 +49,11 @@ protected:
     }
     qint64 counter() const { return core::SlipCounter(f.installation().numwriteIni()).read(); }
 
-    // The start-up's part: settings, business day, log, daily report and, in LAN mode, the lock file.
-    void start() {
-        s = f.settings();
-        day = std::make_unique<core::BusinessDay>(s, f.clock());
-        ASSERT_TRUE(day->start());
-        log = std::make_unique<core::OperationLog>(s, f.clock(), prompt, day->day());
-        log->setSleep([](int) {});
-        log->open();
-        plat::LockWait wait = core::lockwait::make({}, prompt);
-        wait.sleep = [](int) {};
-        report = std::make_unique<core::DailyReport>(s, f.clock(), prompt, *log, wait);
-        report->setSleep([](int) {});
-        if (s.lanMode()) {
-            lan = std::make_unique<core::LanLock>(s, prompt, log.get());
-            ASSERT_TRUE(lan->create());
-        }
-    }
-    orders::PostSlipResult post(const PostingHeader& h, const SlipGrid& g) {
-        const plat::Registry registry = f.registry();
-        plat::RecordingShellOpener shell;
-        const core::StoreServices services{s, registry, f.db(), f.clock(), prompt, shell};
-        orders::SlipPosting p(services, {*day, *log, *report, lan.get()},
-                              [this](const QString& t) { messageLines << t; });
-        return p.run(h, g);
-    }
-
-    // The header as the screen hands it over after a reset and the three lookups: order date
-    // today, delivery date tomorrow in order mode and today otherwise.
-    PostingHeader header(Mode mode) {
-        PostingHeader h;
-        h.mode = mode;
-        h.orderDate = f.clock().today();
-        h.deliveryDate = mode == Mode::Order ? h.orderDate.addDays(1) : h.orderDate;
-        h.supplier = orders::SupplierRecord{1, u"東京商事"_s};
-        if (mode == Mode::Order)
-            h.shop = orders::ShopRecord{u"0002"_s, u"駅前店"_s};
-        h.staff = orders::StaffRecord{1, u"山田太郎"_s};
-        return h;
-    }
+    void start() { ASSERT_TRUE(run.start()) << prompt.texts().join(u"\n"_s).toStdString(); }
+    orders::PostSlipResult post(const PostingHeader& h, const SlipGrid& g) { return run.post(h, g); }
+    PostingHeader header(Mode mode) const { return run.header(mode); }
     SlipGrid grid(Mode mode, const std::vector<Line>& lines) const {
-        SlipGrid g(false);
-        for (int r = 1; r <= int(lines.size()); ++r) {
-            const Line& l = lines[size_t(r - 1)];
-            g.setNumber(r, SlipGrid::No, r);
-            g.setCell(r, SlipGrid::Code, l.code);
-            g.setCell(r, SlipGrid::Stock, u"0"_s);
-            g.setCell(r, SlipGrid::Outstanding, u"0"_s);
-            g.setNumber(r, SlipGrid::Quantity, l.q);
-            g.setNumber(r, SlipGrid::Price, l.p);
-            g.setNumber(r, SlipGrid::Amount, orders::lineAmount(mode, l.q, l.p, 0));
-        }
-        orders::recomputeTotals(g);
-        return g;
+        return storetest::PostingRun::grid(mode, lines, false);
     }
     // Loads an order slip into a header and grid, as the slip number field does.
     void load(const QString& number, Mode mode, PostingHeader& h, SlipGrid& g) {
@@ -165,7 +115,7 @@ TEST_F(PostSlipTest, OrderOfThreeLines) {
     EXPECT_TRUE(prompt.entries.isEmpty());
 
     // The slip's records follow the log's header: "$$" then one "##" per line.
-    const QByteArray bytes = fileBytes(log->path());
+    const QByteArray bytes = fileBytes(run.log->path());
     ASSERT_EQ(bytes.size(), 64 + 128 + 3 * 64);
     EXPECT_EQ(bytes.mid(64, 2), "$$");
     EXPECT_EQ(core::le::get16(bytes, 64 + 2), 12);
@@ -257,7 +207,7 @@ TEST_F(PostSlipTest, CorrectionKeepsTheCounter) {
     EXPECT_EQ(counter(), 13);
     EXPECT_EQ(rowsOf(u"2008050110012"_s), 1);
     // The log holds the order's slip and the one marked line of the correction, with its serial.
-    const QByteArray bytes = fileBytes(log->path());
+    const QByteArray bytes = fileBytes(run.log->path());
     const int correction = 64 + 128 + 2 * 64;
     ASSERT_EQ(bytes.size(), correction + 128 + 64);
     EXPECT_EQ(core::le::get16(bytes, correction + 2), 12);
@@ -357,10 +307,10 @@ TEST_F(PostSlipTest, EngineErrorInTheMiddleLeavesEverythingAsBefore) {
         return state;
     };
     const QStringList dbBefore = snapshot();
-    const QByteArray logBefore = fileBytes(log->path());
+    const QByteArray logBefore = fileBytes(run.log->path());
     const QByteArray reportBefore = fileBytes(f.dailyReportPath());
     const QByteArray counterBefore = fileBytes(f.installation().numwriteIni());
-    const QString station = report->stationPath(day->day());
+    const QString station = run.report->stationPath(run.day->day());
 
     const orders::PostSlipResult r = post(h, g);
     EXPECT_EQ(r.outcome, orders::PostSlipResult::Outcome::Failed);
@@ -370,7 +320,7 @@ TEST_F(PostSlipTest, EngineErrorInTheMiddleLeavesEverythingAsBefore) {
         << prompt.entries[0].text.toStdString();
     EXPECT_EQ(messageLines.last(), QString()); // the processing text is taken away
     EXPECT_EQ(snapshot(), dbBefore);
-    EXPECT_EQ(fileBytes(log->path()), logBefore);
+    EXPECT_EQ(fileBytes(run.log->path()), logBefore);
     EXPECT_EQ(fileBytes(f.dailyReportPath()), reportBefore);
     EXPECT_EQ(fileBytes(f.installation().numwriteIni()), counterBefore);
     EXPECT_FALSE(QFile::exists(station));
