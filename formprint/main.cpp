@@ -7,6 +7,7 @@
 #include <core/Settings.h>
 #include <platform/Clock.h>
 #include <platform/Registry.h>
+#include <platform/ShellOpen.h>
 #include <platform/widgets/Fonts.h>
 #include <platform/widgets/StoreApplication.h>
 #include <platform/widgets/WidgetPrompt.h>
@@ -43,7 +44,8 @@ int main(int argc, char** argv) {
     }
 
     plat::Clock clock;
-    formprint::FormprintContext ctx{*settings, registry, *db, clock, prompt};
+    plat::ShellOpener shell;
+    core::StoreServices ctx{*settings, registry, *db, clock, prompt, shell};
     formprint::TfrmFormprintMain window(ctx);
     prompt.setParent(&window);
     window.show();

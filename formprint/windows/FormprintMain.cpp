@@ -37,7 +37,7 @@ QString dateText(const QDate& day) {
 
 } // namespace
 
-TfrmFormprintMain::TfrmFormprintMain(FormprintContext& ctx, QWidget* parent)
+TfrmFormprintMain::TfrmFormprintMain(core::StoreServices& ctx, QWidget* parent)
     : QWidget(parent), m_ctx(ctx),
       m_sel(ctx.db, FormprintSettings::read(ctx.settings), Remarks::read(ctx.settings.inst.procuraIni())),
       m_report(m_sel.settings()) {

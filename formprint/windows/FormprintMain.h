@@ -1,6 +1,6 @@
 #pragma once
 
-#include <formprint/FormprintContext.h>
+#include <core/StoreServices.h>
 #include <formprint/Hattyusyo.h>
 #include <formprint/SlipSelection.h>
 
@@ -28,7 +28,7 @@ namespace formprint {
 class TfrmFormprintMain : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmFormprintMain(FormprintContext& ctx, QWidget* parent = nullptr);
+    explicit TfrmFormprintMain(core::StoreServices& ctx, QWidget* parent = nullptr);
     ~TfrmFormprintMain() override;
 
     const SlipSelection& selection() const { return m_sel; }
@@ -61,7 +61,7 @@ private:
     void showRows();
     void printSlip(const PrintedSlip& slip, const QImage& logo);
 
-    FormprintContext& m_ctx;
+    core::StoreServices& m_ctx;
     SlipSelection m_sel;
     TfrmHattyusyo m_report;
     bool m_showingRows = false;

@@ -7,10 +7,11 @@
 
 #include <platform/QtPrinters.h>
 
-#include <formprint/FormprintContext.h>
+#include <core/StoreServices.h>
 #include <formprint/windows/FormprintMain.h>
 
 #include <platform/Prompt.h>
+#include <platform/ShellOpen.h>
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -55,7 +56,8 @@ struct FormprintScreen {
     core::Settings settings;
     plat::Registry registry;
     plat::RecordingPrompt prompt;
-    std::unique_ptr<formprint::FormprintContext> ctx;
+    plat::RecordingShellOpener shell;
+    std::unique_ptr<core::StoreServices> ctx;
     std::unique_ptr<formprint::TfrmFormprintMain> w;
     int printed = 0; // PDF files asked for so far
 
@@ -64,7 +66,7 @@ struct FormprintScreen {
         w.reset();
         settings = fx.settings(core::Program::Formprint);
         registry = fx.registry();
-        ctx.reset(new formprint::FormprintContext{settings, registry, fx.db(), fx.clock(), prompt});
+        ctx.reset(new core::StoreServices{settings, registry, fx.db(), fx.clock(), prompt, shell});
         w = std::make_unique<formprint::TfrmFormprintMain>(*ctx);
         w->show();
         EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
