@@ -298,3 +298,17 @@ TEST(FormprintMain, F1ClosesTheWindow) {
     s.press(Qt::Key_F1);
     EXPECT_FALSE(w.isVisible());
 }
+
+TEST(FormprintMain, APrinterThatCannotBeOpenedSaysSo) {
+    FormprintScreen s;
+    s.rows.lines(u"2008050100001"_s, 1);
+    const QString unwritable = s.fx.root() + u"/no-such-folder/slip.pdf"_s;
+    s.prompt.onPrinter = [&](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(unwritable);
+    };
+    s.open();
+    s.press(Qt::Key_Return);
+    s.press(Qt::Key_F10);
+    EXPECT_EQ(s.messages(), QStringList{u"印刷できませんでした："_s + unwritable});
+}
