@@ -299,3 +299,14 @@ TEST_F(HattyusyoTest, MissingRecordsPrintNoPrefixes) {
         EXPECT_FALSE(t.page(1).contains(prefix)) << prefix.toStdString();
     EXPECT_EQ(t.find(1, u"東京商事"_s).size(), 1);
 }
+
+TEST_F(HattyusyoTest, TheGothicFacesAreEmbeddedThroughTheSubstitution) {
+    print(fillPages(slipOf(u"2008050100001"_s, 1), SlipKind::Order, {}, remarks, false));
+    QProcess p;
+    p.start(u"pdffonts"_s, {dir.filePath(u"slip1.pdf"_s)});
+    p.waitForFinished(30000);
+    const QString fonts = QString::fromUtf8(p.readAllStandardOutput());
+    // The fixed-pitch face for the headings and the proportional one for the lines.
+    EXPECT_TRUE(fonts.contains(u"IPAGothic"_s)) << fonts.toStdString();
+    EXPECT_TRUE(fonts.contains(u"IPAPGothic"_s)) << fonts.toStdString();
+}
