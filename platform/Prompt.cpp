@@ -20,6 +20,20 @@ bool RecordingPrompt::question(const QString& text, const QString& title) {
     return answer();
 }
 
+bool RecordingPrompt::printDialog(QPrinter& printer, const QString& title) {
+    entries.append({QStringLiteral("print"), QString(), title});
+    if (onPrinter)
+        onPrinter(printer);
+    return answer();
+}
+
+void RecordingPrompt::printPreview(QPrinter& printer, const PaintPages& paint, const QString& title) {
+    entries.append({QStringLiteral("preview"), QString(), title});
+    if (onPrinter)
+        onPrinter(printer);
+    paint(&printer);
+}
+
 void RecordingPrompt::queueAnswers(std::initializer_list<bool> answers) {
     for (bool a : answers)
         m_answers.append(a);

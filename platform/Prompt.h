@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QPrinter;
+
 namespace plat {
 
 // Every message box and question goes through a prompt service handed to whoever needs it.
@@ -18,13 +22,19 @@ public:
     virtual bool warningYesNo(const QString& text, const QString& title = {}) = 0;
     // Question with Yes and No; true for Yes.
     virtual bool question(const QString& text, const QString& title = {}) = 0;
+    // Print dialog: the user chooses the printer (a CUPS printer or a PDF file) and its options
+    // for printer; false when cancelled.
+    virtual bool printDialog(QPrinter& printer, const QString& title = {}) = 0;
+    // Print preview of the pages paint draws on a printer, modal; the user may print from it.
+    using PaintPages = std::function<void(QPrinter*)>;
+    virtual void printPreview(QPrinter& printer, const PaintPages& paint, const QString& title = {}) = 0;
 };
 
 // Records every text and answers questions from a script (default answer when it runs out).
 class RecordingPrompt : public Prompt {
 public:
     struct Entry {
-        QString kind; // "message", "error", "warning", "question"
+        QString kind; // "message", "error", "warning", "question", "print", "preview"
         QString text;
         QString title;
     };
@@ -32,6 +42,11 @@ public:
     void error(const QString& text, const QString& title = {}) override;
     bool warningYesNo(const QString& text, const QString& title = {}) override;
     bool question(const QString& text, const QString& title = {}) override;
+    // Recorded as "print" (answered from the script) and "preview"; onPrinter, when set, is called
+    // with the printer first, so a test can point it at a PDF file. The preview paints its pages.
+    bool printDialog(QPrinter& printer, const QString& title = {}) override;
+    void printPreview(QPrinter& printer, const PaintPages& paint, const QString& title = {}) override;
+    std::function<void(QPrinter&)> onPrinter;
 
     void queueAnswers(std::initializer_list<bool> answers);
     bool defaultAnswer = false;

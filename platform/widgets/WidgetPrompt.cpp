@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 
 namespace plat {
 
@@ -34,6 +37,19 @@ bool WidgetPrompt::warningYesNo(const QString& text, const QString& title) {
 bool WidgetPrompt::question(const QString& text, const QString& title) {
     return QMessageBox::question(parentOr(m_parent), titleOr(title), text, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+bool WidgetPrompt::printDialog(QPrinter& printer, const QString& title) {
+    QPrintDialog dialog(&printer, parentOr(m_parent));
+    dialog.setWindowTitle(titleOr(title));
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void WidgetPrompt::printPreview(QPrinter& printer, const PaintPages& paint, const QString& title) {
+    QPrintPreviewDialog dialog(&printer, parentOr(m_parent));
+    dialog.setWindowTitle(titleOr(title));
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* p) { paint(p); });
+    dialog.exec();
 }
 
 } // namespace plat

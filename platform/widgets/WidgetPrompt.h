@@ -16,6 +16,8 @@ public:
     void error(const QString& text, const QString& title = {}) override;
     bool warningYesNo(const QString& text, const QString& title = {}) override;
     bool question(const QString& text, const QString& title = {}) override;
+    bool printDialog(QPrinter& printer, const QString& title = {}) override;
+    void printPreview(QPrinter& printer, const PaintPages& paint, const QString& title = {}) override;
 
 private:
     QWidget* m_parent;

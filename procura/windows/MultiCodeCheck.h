@@ -1,8 +1,8 @@
 #pragma once
 
-#include "KeyDialog.h"
+#include <platform/widgets/KeyDialog.h>
 
-#include <procura/GoodsLookup.h>
+#include <core/orders/GoodsLookup.h>
 
 #include <QList>
 
@@ -13,10 +13,10 @@ class QTableWidget;
 // match drawn in red. Enter or a double click on the grid: OK with that row's 商品コード; F1 or
 // "F1 中止": Cancel; F10 is swallowed. Built each time it is needed; the caller reads chosenCode()
 // after OK.
-class TfrmMultiCodeCheck : public procura::KeyDialog {
+class TfrmMultiCodeCheck : public plat::KeyDialog {
     Q_OBJECT
 public:
-    explicit TfrmMultiCodeCheck(const QList<procura::Candidate>& candidates, QWidget* parent = nullptr);
+    explicit TfrmMultiCodeCheck(const QList<orders::Candidate>& candidates, QWidget* parent = nullptr);
 
     // 商品コード of the grid's current row; empty when there is none.
     QString chosenCode() const;
@@ -26,6 +26,6 @@ protected:
     bool handleKey(QObject* watched, int key) override;
 
 private:
-    QList<procura::Candidate> m_candidates;
+    QList<orders::Candidate> m_candidates;
     QTableWidget* m_grid = nullptr;
 };

@@ -1,10 +1,9 @@
 #pragma once
 
+#include <core/StoreServices.h>
 #include <procura/ModeTable.h>
-#include <procura/OrderEntryContext.h>
 #include <procura/OrderEntryState.h>
-#include <procura/SlipGrid.h>
-#include <procura/SlipLine.h>
+#include <procura/OrderTypes.h>
 #include <procura/StartUp.h>
 
 #include <QWidget>
@@ -22,6 +21,10 @@ class QStatusBar;
 class QTableView;
 class QTableWidget;
 class QTimer;
+
+namespace plat {
+class FunctionKeyBar;
+}
 
 namespace procura {
 
@@ -56,7 +59,7 @@ class Tfrm_OrderInputMain : public QWidget {
     friend class PostingKey; // F10: works on the slip, the keys and the message line
 
 public:
-    explicit Tfrm_OrderInputMain(OrderEntryContext& ctx, QWidget* parent = nullptr);
+    explicit Tfrm_OrderInputMain(core::StoreServices& ctx, QWidget* parent = nullptr);
     ~Tfrm_OrderInputMain() override;
 
     Mode mode() const { return m_state.mode; }
@@ -71,6 +74,9 @@ public:
     LinesEntry* lines() const { return m_lines.get(); }
     SlipGridModel* gridModel() { return m_gridModel; }
     QWidget* historyPanel() const;
+
+    // The function key bar: which keys are shown and enabled, with their captions.
+    plat::FunctionKeyBar& keyBar() const { return *Panel7; }
 
     // The message line (red bold text).
     void showMessage(const QString& text);
@@ -136,8 +142,6 @@ private:
     void runStartUp();
     void setStartValues();
     bool handleKey(int key);
-    QPushButton* key(int n) const { return m_keys.at(n); }
-    bool keyShown(int n) const;
     void applyChange(const ScreenChange& c);
     void applyColours();
     void setTitle(Mode mode);
@@ -148,7 +152,7 @@ private:
     QString programFor(const QString& setting, const QString& what, bool* usable);
     void tick();
 
-    OrderEntryContext& m_ctx;
+    core::StoreServices& m_ctx;
     OrderEntryState m_state;
     SlipGrid m_grid;
     std::unique_ptr<StartUp> m_startUp;
@@ -221,9 +225,7 @@ private:
 
     QFrame* Panel1 = nullptr; // sales history
     QLabel* pnlMessage = nullptr;
-    QFrame* Panel7 = nullptr;              // function keys
-    std::array<QPushButton*, 12> m_keys{}; // btnF1..btnF11 at 1..11
-    std::array<QAction*, 12> m_actions{};
+    plat::FunctionKeyBar* Panel7 = nullptr; // function keys
     QStatusBar* StatusBar1 = nullptr;
     QLabel* m_status1 = nullptr;
     QLabel* m_status2 = nullptr;

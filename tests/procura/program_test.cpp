@@ -1,5 +1,5 @@
 // The Procura program itself: only one copy runs on a machine.
-#include <support/StoreFixture.h>
+#include <support/ProgramProcess.h>
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -14,12 +14,7 @@ namespace {
 
 // The program on the fixture's installation; the single-instance lock lives in runtimeDir.
 void setUp(QProcess& p, const storetest::StoreFixture& fx, const QString& runtimeDir) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"VMPOS_REGISTRY"_s, fx.registryPath());
-    env.insert(u"XDG_RUNTIME_DIR"_s, runtimeDir);
-    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    p.setProcessEnvironment(env);
-    p.setProgram(QString::fromUtf8(PROCURA_PROGRAM));
+    storetest::setUpProgram(p, fx, runtimeDir, QString::fromUtf8(PROCURA_PROGRAM));
 }
 
 } // namespace

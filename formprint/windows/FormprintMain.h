@@ -1,0 +1,70 @@
+#pragma once
+
+#include <core/StoreServices.h>
+#include <formprint/Hattyusyo.h>
+#include <formprint/SlipSelection.h>
+
+#include <QWidget>
+
+class QCheckBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QStatusBar;
+class QTableWidget;
+
+namespace plat {
+class FunctionKeyBar;
+}
+
+namespace formprint {
+
+// The slip selection screen "発注・仕入返品伝票印刷": the kind (grpPrintSelect), the day
+// (txtPrintDate with the calendar DateTimePicker1), the day's slips (grdSMain), the preview and
+// tax boxes, and F1 終了, F5 備考, F10 印刷. What it lists and prints is held by SlipSelection;
+// the window shows it and forwards the keys.
+class TfrmFormprintMain : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmFormprintMain(core::StoreServices& ctx, QWidget* parent = nullptr);
+    ~TfrmFormprintMain() override;
+
+    const SlipSelection& selection() const { return m_sel; }
+
+    void btnF1Click();
+    void btnF5Click();
+    void btnF10Click();
+
+    QGroupBox* grpPrintSelect = nullptr;
+    QRadioButton* rdoOrder = nullptr;
+    QRadioButton* rdoReturn = nullptr;
+    QLineEdit* txtPrintDate = nullptr;
+    QDateEdit* DateTimePicker1 = nullptr;
+    QTableWidget* grdSMain = nullptr;
+    QCheckBox* chkPreView = nullptr;
+    QCheckBox* chkTax = nullptr;
+    plat::FunctionKeyBar* Panel1 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    bool handleKey(int key);
+    void txtPrintDateKeyDown();
+    void txtPrintDateExit();
+    void calendarPicked(const QDate& day);
+    void kindChanged();
+    void showRows();
+    void printSlip(const PrintedSlip& slip, const QImage& logo);
+
+    core::StoreServices& m_ctx;
+    SlipSelection m_sel;
+    TfrmHattyusyo m_report;
+    bool m_showingRows = false;
+};
+
+} // namespace formprint
