@@ -130,7 +130,7 @@ struct Screen : procuratest::OrderEntryScreen {
         }
         enter(u"1"_s);
         ASSERT_EQ(focus(), u"grdMain"_s) << prompt.texts().join(u" | "_s).toStdString();
-        ASSERT_TRUE(w->state().slipLoaded);
+        ASSERT_TRUE(w->header().slipLoaded);
     }
     void orderRow(qint64 processingNo, const QString& slip, const QString& goods, qint64 ordered,
                   qint64 price, qint64 line) {
@@ -716,7 +716,7 @@ TEST(LinesEntry, CancelledLineAtPriceZeroPassesTheLineCheck) {
     while (q.next())
         rows << q.value(0).toString() + u' ' + q.value(1).toString();
     EXPECT_EQ(rows, (QStringList{u"100000000001 2008050110007"_s, u"100000000002 2008050100007"_s}));
-    EXPECT_FALSE(s.w->gridModel()->hasText());
+    EXPECT_FALSE(s.w->entry().hasTypedLines());
 }
 
 // F7 discards the slip: a line the line check refuses brings no message on the way. In order
@@ -739,6 +739,6 @@ TEST(LinesEntry, F7DiscardsAnIncompleteSlipWithoutTheLineCheck) {
     s.press(Qt::Key_F7);
     EXPECT_TRUE(s.prompt.entries.isEmpty()) << s.prompt.texts().join(u" | "_s).toStdString();
     EXPECT_EQ(s.w->mode(), Mode::Order);
-    EXPECT_FALSE(s.w->gridModel()->hasText());
+    EXPECT_FALSE(s.w->entry().hasTypedLines());
     EXPECT_EQ(s.focus(), u"txtHatsuDay"_s);
 }

@@ -347,7 +347,7 @@ TEST(OrderInputMain, EscAfterLinesResetsTheSlip) {
     EXPECT_EQ(w.mode(), Mode::Purchase);
     for (int c = 0; c < SlipGrid::ColumnCount; ++c)
         EXPECT_TRUE(w.grid().cell(1, c).isEmpty()) << c;
-    EXPECT_FALSE(w.gridModel()->hasText());
+    EXPECT_FALSE(w.entry().hasTypedLines());
     EXPECT_EQ(s.find<QTableView>(u"grdMain"_s)->currentIndex(), w.gridModel()->index(0, SlipGrid::Code));
     EXPECT_TRUE(s.text(u"txtShiire"_s).isEmpty());
     EXPECT_TRUE(s.text(u"txtTanCD"_s).isEmpty());

@@ -2,8 +2,8 @@
 // order typed field by field and line by line, a purchase against it, a refusal, and an engine
 // error that leaves everything as it was.
 #include <procura/LineRules.h>
+#include <procura/OrderEntry.h>
 #include <procura/PostSlip.h>
-#include <procura/windows/PostingKey.h>
 #include <procura/windows/Procura_main.h>
 #include <procura/windows/SlipGridModel.h>
 
@@ -150,11 +150,12 @@ TEST(PostingWindow, OrderPostedAndScreenReset) {
     EXPECT_EQ(w.mode(), Mode::Order);
     EXPECT_EQ(s.text(u"txtDenNo"_s), u"0013"_s);
     EXPECT_TRUE(s.text(u"txtShiire"_s).isEmpty());
-    EXPECT_FALSE(w.gridModel()->hasText());
+    EXPECT_FALSE(w.entry().hasTypedLines());
     EXPECT_FALSE(s.find(u"btnF10"_s)->isVisible());
     EXPECT_EQ(s.focus(), u"txtHatsuDay"_s);
-    EXPECT_EQ(w.state().lineCount, 3);
-    EXPECT_EQ(w.state().lineUnitCost[0], 120); // the cost per unit of the stock row, for the log
+    EXPECT_EQ(w.entry().lastPosting().slipNumber, u"2008050100012"_s);
+    EXPECT_EQ(w.entry().lastPosting().lineUnitCost[0],
+              120); // the cost per unit of the stock row, for the log
 }
 
 // F10 with nothing to post is refused where the user sees it, and nothing is written.
@@ -247,12 +248,12 @@ TEST(PostingWindow, PurchaseAgainstAnOrder) {
     EXPECT_NE(fileBytes(s.fx.dailyReportPath()), reportBefore);
 
     // No new slip number to announce; the labels are said to be missing, not pretended.
-    EXPECT_EQ(w.message(), PostingKey::labelsNotBuiltText());
+    EXPECT_EQ(w.message(), OrderEntry::labelsNotBuiltText());
     EXPECT_EQ(w.mode(), Mode::Purchase);
     EXPECT_TRUE(s.text(u"txtDenNo"_s).isEmpty());
-    EXPECT_FALSE(w.gridModel()->hasText());
-    EXPECT_FALSE(w.state().slipLoaded);
-    EXPECT_EQ(w.state().lineStock[0], 15);
+    EXPECT_FALSE(w.entry().hasTypedLines());
+    EXPECT_FALSE(w.header().slipLoaded);
+    EXPECT_EQ(w.entry().lastPosting().lineStock[0], 15);
 }
 
 // An engine error while the rows are written: the error box with the engine's text, nothing in
