@@ -28,7 +28,7 @@ ModeOptions modeOptions(const core::Settings& s) {
 
 } // namespace
 
-OrderEntry::OrderEntry(OrderEntryContext& ctx, LineDialogs& dialogs)
+OrderEntry::OrderEntry(core::StoreServices& ctx, LineDialogs& dialogs)
     : m_ctx(ctx), m_dialogs(dialogs), m_modeOptions(modeOptions(ctx.settings)),
       m_options(LineOptions::from(ctx.settings)), m_lookup(ctx.db, m_options),
       m_counter(ctx.settings.inst.numwriteIni()), m_grid(ctx.settings.stocking()) {
@@ -221,13 +221,13 @@ void OrderEntry::newPurchaseNumber() {
     m_header.newPurchaseNumber = true;
 }
 
-SlipLoad OrderEntry::loadSlip(const QString& number) {
-    const SlipLoad load = SlipLoader(m_ctx.db, m_ctx.settings).load(number, mode(), m_grid);
-    if (load.status == SlipLoad::Status::NotFound)
+orders::SlipLoad OrderEntry::loadSlip(const QString& number) {
+    const orders::SlipLoad load = orders::SlipLoader(m_ctx.db, m_ctx.settings).load(number, mode(), m_grid);
+    if (load.status == orders::SlipLoad::Status::NotFound)
         return load;
-    SlipLoader::apply(load, m_header);
+    m_header.applyLoad(load);
     linesChanged();
-    if (load.status == SlipLoad::Status::Loaded) {
+    if (load.status == orders::SlipLoad::Status::Loaded) {
         for (int n : {7, 8, 10})
             showKey(n, false);
     }
@@ -358,23 +358,23 @@ void OrderEntry::enterCode(int row) {
         goToCell(row, C::Quantity, false);
         return;
     }
-    LookupResult r = m_lookup.find(text, mode());
+    orders::LookupResult r = m_lookup.find(text, mode());
     switch (r.status) {
-    case LookupResult::Status::Empty:
+    case orders::LookupResult::Status::Empty:
         return;
-    case LookupResult::Status::Found:
+    case orders::LookupResult::Status::Found:
         takeGoods(row, *r.goods);
         return;
-    case LookupResult::Status::Duplicate: {
+    case orders::LookupResult::Status::Duplicate: {
         const std::optional<QString> chosen = m_dialogs.chooseGoods(r.candidates);
         if (!chosen || chosen->isEmpty()) {
             failEntry(row, {});
             return;
         }
         // The goods chosen is taken by its 商品コード, whatever the shape of that code.
-        const std::optional<FoundGoods> goods = m_lookup.byGoodsCode(*chosen, mode());
+        const std::optional<orders::FoundGoods> goods = m_lookup.byGoodsCode(*chosen, mode());
         if (!goods) {
-            failEntry(row, GoodsLookup::notFoundMessage());
+            failEntry(row, orders::GoodsLookup::notFoundMessage());
             return;
         }
         takeGoods(row, *goods);
@@ -386,23 +386,23 @@ void OrderEntry::enterCode(int row) {
     }
 }
 
-void OrderEntry::takeGoods(int row, const FoundGoods& goods) {
+void OrderEntry::takeGoods(int row, const orders::FoundGoods& goods) {
     const QString supplierText = m_header.supplier ? m_header.supplier->codeText() : QString();
-    const FillResult f = m_lookup.fill(m_grid, row, goods, mode(), supplierText);
+    const orders::FillResult f = m_lookup.fill(m_grid, row, goods, mode(), supplierText);
     linesChanged();
     recomputeTotals();
     switch (f.status) {
-    case FillResult::Status::Filled: {
+    case orders::FillResult::Status::Filled: {
         const core::Settings& s = m_ctx.settings;
         if (mode() == Mode::Purchase && s.labelSelectShiire == 2 && s.on(s.kaiTagPrint))
             showKey(2, true);
         goToCell(f.row, C::Quantity);
         break;
     }
-    case FillResult::Status::Jumped:
+    case orders::FillResult::Status::Jumped:
         goToCell(f.row, C::Quantity);
         break;
-    case FillResult::Status::NoStock:
+    case orders::FillResult::Status::NoStock:
         m_ctx.prompt.message(f.message);
         goToCell(f.row, C::Code);
         break;
@@ -412,7 +412,7 @@ void OrderEntry::takeGoods(int row, const FoundGoods& goods) {
 void OrderEntry::failEntry(int row, const QString& message) {
     if (!message.isEmpty())
         m_ctx.prompt.message(message);
-    const int at = GoodsLookup::clearFailedEntry(m_grid, row);
+    const int at = orders::GoodsLookup::clearFailedEntry(m_grid, row);
     linesChanged();
     recomputeTotals();
     goToCell(at, C::Code);
@@ -477,10 +477,10 @@ void OrderEntry::takeSearchedGoods(const QString& goodsCode, int currentRow) {
     // holds goods the first row without a code, so no line is overwritten.
     const int row = m_grid.hasCode(currentRow) && free ? free : currentRow;
     // The goods chosen is taken by its 商品コード, whatever the shape of that code.
-    const std::optional<FoundGoods> goods = m_lookup.byGoodsCode(goodsCode, mode());
+    const std::optional<orders::FoundGoods> goods = m_lookup.byGoodsCode(goodsCode, mode());
     goToCell(row, C::Code, false);
     if (!goods)
-        failEntry(row, GoodsLookup::notFoundMessage());
+        failEntry(row, orders::GoodsLookup::notFoundMessage());
     else
         takeGoods(row, *goods);
 }
@@ -537,8 +537,8 @@ QString OrderEntry::labelsNotBuiltText() {
     return u"ラベル発行はこの版ではまだ使えません"_s;
 }
 
-PostSlipResult OrderEntry::post() {
-    PostSlipResult r;
+orders::PostSlipResult OrderEntry::post() {
+    orders::PostSlipResult r;
     if (!requireSetup())
         return r;
     core::BusinessDay* day = m_startUp->businessDay();
@@ -549,25 +549,24 @@ PostSlipResult OrderEntry::post() {
         return r;
     }
     const core::Settings& s = m_ctx.settings;
-    PostSlip posting({m_ctx.db, s, m_ctx.clock, m_ctx.prompt, *day, *log, *report, m_startUp->lanLock()},
-                     [this](const QString& text) {
-                         if (text == PostSlip::processingText())
-                             showKey(10, false);
-                         showMessage(text);
-                     });
-    r = posting.run(m_header, m_grid);
+    orders::SlipPosting posting(m_ctx, {*day, *log, *report, m_startUp->lanLock()}, [this](const QString& text) {
+        if (text == orders::SlipPosting::processingText())
+            showKey(10, false);
+        showMessage(text);
+    });
+    r = posting.run(m_header.posting(), m_grid, [&] { return m_header.postingCheck(s, m_grid); });
     m_lastPosting = r;
 
     switch (r.outcome) {
-    case PostSlipResult::Outcome::Refused:
+    case orders::PostSlipResult::Outcome::Refused:
         if (r.focusRow >= 1 && r.focusRow <= SlipGrid::RowCount)
             goToCell(r.focusRow, C::Quantity, false);
         return r;
-    case PostSlipResult::Outcome::Failed:
+    case orders::PostSlipResult::Outcome::Failed:
         // Nothing was kept: the slip stays for another try.
         showKey(10, true);
         return r;
-    case PostSlipResult::Outcome::Posted:
+    case orders::PostSlipResult::Outcome::Posted:
         break;
     }
 

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "GoodsLookup.h"
 #include "LineRules.h"
 #include "ModeTable.h"
-#include "OrderEntryContext.h"
 #include "OrderEntryState.h"
-#include "PostSlip.h"
-#include "SlipGrid.h"
+#include "OrderTypes.h"
 #include "SlipHeader.h"
-#include "SlipLoader.h"
 #include "StartUp.h"
+#include <core/StoreServices.h>
+#include <core/orders/GoodsLookup.h>
+#include <core/orders/SlipLoader.h>
+#include <core/orders/SlipPosting.h>
 
 #include <platform/KeyState.h>
 
@@ -28,7 +28,7 @@ public:
     virtual ~LineDialogs() = default;
     // The duplicate-code window over the goods holding a typed code: the 商品コード chosen, or
     // std::nullopt when it was cancelled.
-    virtual std::optional<QString> chooseGoods(const QList<Candidate>& candidates) = 0;
+    virtual std::optional<QString> chooseGoods(const QList<orders::Candidate>& candidates) = 0;
     // "商品マスタの金額を変更しますか？": true for はい.
     virtual bool confirmMasterPrice() = 0;
 };
@@ -57,11 +57,11 @@ public:
 // slip through it with a RecordingPrompt and scripted dialogs.
 class OrderEntry {
 public:
-    OrderEntry(OrderEntryContext& ctx, LineDialogs& dialogs);
+    OrderEntry(core::StoreServices& ctx, LineDialogs& dialogs);
     ~OrderEntry();
 
     void setView(OrderEntryView* view) { m_view = view; }
-    OrderEntryContext& context() const { return m_ctx; }
+    core::StoreServices& context() const { return m_ctx; }
 
     // The start-up (StartUp::settle()) and the start values of the screen: order mode, the keys,
     // the slip number. The old rows of DbDelete are deleted here; an engine error is shown.
@@ -124,7 +124,7 @@ public:
     void newPurchaseNumber();
     // Loads an order slip by its number into the lines (order correction, purchase against an
     // order). Throws core::DbError.
-    SlipLoad loadSlip(const QString& number);
+    orders::SlipLoad loadSlip(const QString& number);
     // The supplier chosen or confirmed; an empty record clears it.
     void setSupplier(const std::optional<SupplierRecord>& supplier);
 
@@ -166,9 +166,9 @@ public:
 
     // F10 "F10 実行": posts the slip on the screen (PostSlip); a posted slip resets the screen and
     // leaves the closing message in the message line, a refused or failed one stays.
-    PostSlipResult post();
+    orders::PostSlipResult post();
     // What the last posting returned (the per-line stock and unit cost of the log among it).
-    const PostSlipResult& lastPosting() const { return m_lastPosting; }
+    const orders::PostSlipResult& lastPosting() const { return m_lastPosting; }
     static QString labelsNotBuiltText();
 
 private:
@@ -180,26 +180,26 @@ private:
     // The text the code cell of a filled row was filled with; empty for a row without goods.
     QString confirmedCode(int row) const;
     void enterCode(int row);
-    void takeGoods(int row, const FoundGoods& goods);
+    void takeGoods(int row, const orders::FoundGoods& goods);
     void failEntry(int row, const QString& message);
     bool enterQuantity(int row, bool moveOn);
     bool enterPrice(int row, bool moveOn);
     void toggled(const Verdict& v, int row, int column);
 
-    OrderEntryContext& m_ctx;
+    core::StoreServices& m_ctx;
     LineDialogs& m_dialogs;
     OrderEntryView* m_view = nullptr;
     OrderEntryState m_state;
     std::unique_ptr<StartUp> m_startUp;
     ModeOptions m_modeOptions;
     LineOptions m_options;
-    GoodsLookup m_lookup;
+    orders::GoodsLookup m_lookup;
     core::SlipCounter m_counter;
     SlipHeader m_header;
     SlipGrid m_grid;
     plat::KeyStates m_keys{};
     QString m_message;
-    PostSlipResult m_lastPosting;
+    orders::PostSlipResult m_lastPosting;
 };
 
 } // namespace procura

@@ -7,7 +7,7 @@
 #include <core/SlipCounter.h>
 #include <core/SlipNumber.h>
 #include <platform/widgets/ShowingErrors.h>
-#include <procura/SlipLoader.h>
+#include <core/orders/SlipLoader.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -278,17 +278,17 @@ void HeaderEntry::slipNumberEnter() {
         moveTo(HeaderField::Supplier);
         return;
     case SlipNumberAction::SupplierSearch:
-        searchSlips(SlipSearch(m_ctx.db).openOrders(text), SlipSearch::noOrdersMessage());
+        searchSlips(orders::SlipSearch(m_ctx.db).openOrders(text), orders::SlipSearch::noOrdersMessage());
         return;
     case SlipNumberAction::DaySearch:
-        searchSlips(SlipSearch(m_ctx.db).daySlips(text), SlipHeader::notFoundMessage());
+        searchSlips(orders::SlipSearch(m_ctx.db).daySlips(text), SlipHeader::notFoundMessage());
         return;
     }
 }
 
 void HeaderEntry::loadSlip(const QString& number) {
-    const SlipLoad load = m_entry.loadSlip(number);
-    if (load.status == SlipLoad::Status::NotFound) {
+    const orders::SlipLoad load = m_entry.loadSlip(number);
+    if (load.status == orders::SlipLoad::Status::NotFound) {
         if (load.emptyField)
             m_f.txtDenNo->clear();
         message(load.message);
@@ -298,7 +298,7 @@ void HeaderEntry::loadSlip(const QString& number) {
         m_f.txtShiire->setText(load.supplier->codeText());
         m_f.lblShiireName->setText(load.supplier->name);
     }
-    if (load.status == SlipLoad::Status::Integrity) {
+    if (load.status == orders::SlipLoad::Status::Integrity) {
         message(load.message);
         m_lines.goTo(load.stoppedRow, SlipGrid::Code);
         grdMain->setFocus(Qt::OtherFocusReason);
@@ -308,7 +308,7 @@ void HeaderEntry::loadSlip(const QString& number) {
     moveTo(SlipHeader::nextField(HeaderField::SlipNumber, m_entry.mode(), m_ctx.settings, true));
 }
 
-void HeaderEntry::searchSlips(const QList<SlipSearchRow>& rows, const QString& noneMessage) {
+void HeaderEntry::searchSlips(const QList<orders::SlipSearchRow>& rows, const QString& noneMessage) {
     if (rows.isEmpty()) {
         message(noneMessage);
         return;
@@ -326,7 +326,7 @@ void HeaderEntry::searchSlips(const QList<SlipSearchRow>& rows, const QString& n
     }
 }
 
-std::optional<QString> HeaderEntry::chooseSlip(const QList<SlipSearchRow>& rows) {
+std::optional<QString> HeaderEntry::chooseSlip(const QList<orders::SlipSearchRow>& rows) {
     TfrmProcuraDayFind dialog(rows, &m_window);
     const int answer = dialog.exec();
     // The keys go back to this window whatever the window system does on closing the dialog.

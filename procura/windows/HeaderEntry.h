@@ -1,9 +1,9 @@
 #pragma once
 
+#include <core/orders/SlipSearch.h>
 #include <procura/MasterLookup.h>
 #include <procura/OrderEntry.h>
 #include <procura/SlipHeader.h>
-#include <procura/SlipSearch.h>
 
 #include <QList>
 #include <QObject>
@@ -96,8 +96,8 @@ private:
 
     void slipNumberEnter();
     void loadSlip(const QString& number);
-    void searchSlips(const QList<SlipSearchRow>& rows, const QString& noneMessage);
-    std::optional<QString> chooseSlip(const QList<SlipSearchRow>& rows);
+    void searchSlips(const QList<orders::SlipSearchRow>& rows, const QString& noneMessage);
+    std::optional<QString> chooseSlip(const QList<orders::SlipSearchRow>& rows);
     void dateEnter(QLineEdit* field);
     void supplierEnter();
     void shopEnter();
@@ -114,7 +114,7 @@ private:
     void showGoodsCodeLine(bool shown);
 
     OrderEntry& m_entry;
-    OrderEntryContext& m_ctx;
+    core::StoreServices& m_ctx;
     SlipHeader& m_header;
     LinesEntry& m_lines;
     QWidget& m_window;

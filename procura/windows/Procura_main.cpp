@@ -82,7 +82,7 @@ void showIf(QWidget* w, const std::optional<bool>& v) {
 
 } // namespace
 
-Tfrm_OrderInputMain::Tfrm_OrderInputMain(OrderEntryContext& ctx, QWidget* parent)
+Tfrm_OrderInputMain::Tfrm_OrderInputMain(core::StoreServices& ctx, QWidget* parent)
     : QWidget(parent), m_ctx(ctx),
       m_entry(std::make_unique<OrderEntry>(ctx, static_cast<LineDialogs&>(*this))) {
     setObjectName(u"frm_OrderInputMain"_s);
@@ -763,7 +763,7 @@ void Tfrm_OrderInputMain::backToGrid() {
     grdMain->setFocus();
 }
 
-std::optional<QString> Tfrm_OrderInputMain::chooseGoods(const QList<Candidate>& candidates) {
+std::optional<QString> Tfrm_OrderInputMain::chooseGoods(const QList<orders::Candidate>& candidates) {
     TfrmMultiCodeCheck choice(candidates, this);
     const bool chosen = choice.exec() == QDialog::Accepted;
     backToGrid();

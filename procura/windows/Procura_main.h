@@ -41,7 +41,7 @@ class Tfrm_OrderInputMain : public QWidget, private OrderEntryView, private Line
     Q_OBJECT
 
 public:
-    explicit Tfrm_OrderInputMain(OrderEntryContext& ctx, QWidget* parent = nullptr);
+    explicit Tfrm_OrderInputMain(core::StoreServices& ctx, QWidget* parent = nullptr);
     ~Tfrm_OrderInputMain() override;
 
     OrderEntry& entry() { return *m_entry; }
@@ -114,7 +114,7 @@ private:
     void goToCell(const CellPos& pos) override;
     void screenChanged(const ScreenChange& change) override;
     // LineDialogs
-    std::optional<QString> chooseGoods(const QList<Candidate>& candidates) override;
+    std::optional<QString> chooseGoods(const QList<orders::Candidate>& candidates) override;
     bool confirmMasterPrice() override;
 
     void buildWidgets();
@@ -133,7 +133,7 @@ private:
     bool confirmDiscard();
     void tick();
 
-    OrderEntryContext& m_ctx;
+    core::StoreServices& m_ctx;
     std::unique_ptr<OrderEntry> m_entry;
     std::unique_ptr<HeaderEntry> m_headerEntry;
     std::unique_ptr<LinesEntry> m_lines;
