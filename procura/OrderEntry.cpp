@@ -217,8 +217,7 @@ HeaderCheck OrderEntry::checkGridEntry() {
 void OrderEntry::newPurchaseNumber() {
     // The day of the number is the business day this program posts into, whatever the clock or
     // COMMON.INI say by now.
-    m_header.slipNumberText = m_state.businessDay + u"2"_s + core::formatSerial(nextSerial());
-    m_header.newPurchaseNumber = true;
+    m_header.applyNewPurchaseNumber(m_state.businessDay, nextSerial());
 }
 
 orders::SlipLoad OrderEntry::loadSlip(const QString& number) {
@@ -318,6 +317,15 @@ QString OrderEntry::confirmedCode(int row) const {
     return g->secondCode(m_options.order2ndCode).value_or(g->code);
 }
 
+// The code cell shows its row's goods again; the keys that an empty code cell took away come back
+// with the totals.
+void OrderEntry::restoreCode(int row) {
+    m_grid.setCell(row, C::Code, confirmedCode(row));
+    linesChanged();
+    if (recomputeTotals() && m_grid.hasCode(1))
+        showKey(3, !(mode() == Mode::Purchase && m_header.slipLoaded));
+}
+
 void OrderEntry::confirmCell(int row, int column) {
     if (column == C::Code)
         enterCode(row);
@@ -330,10 +338,8 @@ void OrderEntry::confirmCell(int row, int column) {
 void OrderEntry::leaveCell(int row, int column) {
     if (column == C::Code) {
         // Only Enter looks a code up: a code cell left any other way shows its row's goods again.
-        if (m_grid.cell(row, C::Code) != confirmedCode(row) && !m_header.slipLoaded) {
-            m_grid.setCell(row, C::Code, confirmedCode(row));
-            linesChanged();
-        }
+        if (m_grid.cell(row, C::Code) != confirmedCode(row) && !m_header.slipLoaded)
+            restoreCode(row);
         return;
     }
     if ((column == C::Quantity || column == C::Price) && editable(row, column)) {
@@ -348,10 +354,8 @@ void OrderEntry::enterCode(int row) {
     const QString text = m_grid.cell(row, C::Code);
     if (text.isEmpty()) {
         // A filled line keeps its goods: F3 is how a line is removed.
-        if (m_grid.goods(row)) {
-            m_grid.setCell(row, C::Code, confirmedCode(row));
-            linesChanged();
-        }
+        if (m_grid.goods(row))
+            restoreCode(row);
         return;
     }
     if (m_header.slipLoaded) {
@@ -549,11 +553,12 @@ orders::PostSlipResult OrderEntry::post() {
         return r;
     }
     const core::Settings& s = m_ctx.settings;
-    orders::SlipPosting posting(m_ctx, {*day, *log, *report, m_startUp->lanLock()}, [this](const QString& text) {
-        if (text == orders::SlipPosting::processingText())
-            showKey(10, false);
-        showMessage(text);
-    });
+    orders::SlipPosting posting(m_ctx, {*day, *log, *report, m_startUp->lanLock()},
+                                [this](const QString& text) {
+                                    if (text == orders::SlipPosting::processingText())
+                                        showKey(10, false);
+                                    showMessage(text);
+                                });
     r = posting.run(m_header.posting(), m_grid, [&] { return m_header.postingCheck(s, m_grid); });
     m_lastPosting = r;
 

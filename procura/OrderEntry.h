@@ -179,6 +179,7 @@ private:
     void showVerdict(const Verdict& v, int row, int column);
     // The text the code cell of a filled row was filled with; empty for a row without goods.
     QString confirmedCode(int row) const;
+    void restoreCode(int row);
     void enterCode(int row);
     void takeGoods(int row, const orders::FoundGoods& goods);
     void failEntry(int row, const QString& message);

@@ -6,8 +6,8 @@
 #include <core/DbError.h>
 #include <core/SlipCounter.h>
 #include <core/SlipNumber.h>
-#include <platform/widgets/ShowingErrors.h>
 #include <core/orders/SlipLoader.h>
+#include <platform/widgets/ShowingErrors.h>
 
 #include <QAbstractItemView>
 #include <QApplication>

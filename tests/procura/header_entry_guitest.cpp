@@ -477,13 +477,30 @@ TEST(HeaderEntry, DaySearchWithStockingListsTheDaysSlips) {
     EXPECT_EQ(s.focus(), u"txtTanCD"_s);
 }
 
-TEST(HeaderEntry, NewPurchaseNumberBeforeDayLimitTimeCarriesYesterday) {
-    // 02:00 on 1 May with DayLimitTime 4: the business day is 30 April.
-    Screen s(QDate(2008, 4, 30));
+// 02:00 on 1 May with DayLimitTime 4 and slip counter 12: the window opens on business day 30 April.
+void openBeforeDayChange(Screen& s) {
     s.fx.clock().set(QDateTime(QDate(2008, 5, 1), QTime(2, 0)));
     s.fx.setVmpos(u"KIHON"_s, u"DayLimitTime"_s, u"4"_s);
     s.fx.setIni(s.fx.installation().numwriteIni(), u"Bill"_s, u"BillNumber"_s, u"12"_s);
     s.open();
+}
+
+// The program started before DayLimitTime and posts into 30 April; the clock passing 04:00 does
+// not move the day of a new purchase number.
+TEST(HeaderEntry, NewPurchaseNumberCarriesTheBusinessDayTheProgramHolds) {
+    Screen s(QDate(2008, 4, 30));
+    openBeforeDayChange(s);
+    ASSERT_EQ(s.w->state().businessDay, u"20080430"_s);
+    s.fx.clock().set(QDateTime(QDate(2008, 5, 1), QTime(5, 30)));
+    toPurchase(s);
+    s.enter(QString());
+    EXPECT_TRUE(s.messages().isEmpty()) << s.messages().join(u" | "_s).toStdString();
+    EXPECT_EQ(s.text(u"txtDenNo"_s), u"2008043020012"_s);
+}
+
+TEST(HeaderEntry, NewPurchaseNumberBeforeDayLimitTimeCarriesYesterday) {
+    Screen s(QDate(2008, 4, 30));
+    openBeforeDayChange(s);
     toPurchase(s);
     s.enter(QString());
     EXPECT_TRUE(s.messages().isEmpty()) << s.messages().join(u" | "_s).toStdString();

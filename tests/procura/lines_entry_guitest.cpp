@@ -332,6 +332,40 @@ TEST(LinesEntry, DuplicateCodeWindowShowsTheMatchesAndTakesTheChoice) {
     EXPECT_TRUE(s.prompt.entries.isEmpty()) << s.prompt.texts().join(u" | "_s).toStdString();
 }
 
+// A goods whose 商品コード has 8 digits cannot be found by it (8 digits are searched as a JAN), but
+// chosen in the duplicate-code window it is taken by that code.
+TEST(LinesEntry, DuplicateCodeWindowTakesAnEightDigitGoodsCode) {
+    Screen s;
+    storetest::Goods shortCode = ownGoods(u"49000123"_s, u"輸入菓子"_s, 150);
+    shortCode.instore = u"K-77"_s;
+    shortCode.stock = 4;
+    storetest::Goods other = ownGoods(u"300000000009"_s, u"菓子箱"_s, 60);
+    other.kataban1 = u"K-77"_s;
+    s.fx.insertGoods(shortCode);
+    s.fx.insertGoods(other);
+    s.open();
+    s.orderHeader();
+
+    s.enter(u"49000123"_s);
+    EXPECT_EQ(s.prompt.texts(), QStringList{u"入力されたコードは存在しません"_s});
+    EXPECT_TRUE(s.cell(1, C::Code).isEmpty());
+    s.prompt.clear();
+
+    QStringList listed;
+    onModal<TfrmMultiCodeCheck>([&](TfrmMultiCodeCheck* d) {
+        for (int r = 0; r < d->grid()->rowCount(); ++r)
+            listed << d->grid()->item(r, 0)->text();
+        QTest::keyClick(d->grid(), Qt::Key_Down);
+        QTest::keyClick(d->grid(), Qt::Key_Return);
+    });
+    s.enter(u"K-77"_s);
+    EXPECT_EQ(listed, (QStringList{u"300000000009"_s, u"49000123"_s}));
+    EXPECT_TRUE(s.prompt.entries.isEmpty()) << s.prompt.texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(s.cell(1, C::Code), u"49000123"_s);
+    EXPECT_EQ(s.line(1), u"|1|輸入菓子|4|0|1|150|150"_s);
+    EXPECT_EQ(s.current(), std::make_pair(1, int(C::Quantity)));
+}
+
 TEST(LinesEntry, SameGoodsAgainJumpsToItsLine) {
     Screen s;
     s.open();

@@ -97,7 +97,7 @@ protected:
         while (q.next()) {
             QStringList cells;
             for (int i = 0; i < 9; ++i)
-                cells << q.value(i).toString();
+                cells << (q.isNull(i) ? QString() : q.value(i).toString()); // NULL alike on both engines
             out << cells.join(u'|');
         }
         return out.join(u'\n').toStdString();
