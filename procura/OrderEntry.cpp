@@ -129,8 +129,12 @@ void OrderEntry::showMessage(const QString& text) {
         m_view->messageChanged();
 }
 
+QString OrderEntry::notInThisVersionText(const QString& feature) {
+    return feature + u"はこの版ではまだ使えません"_s;
+}
+
 void OrderEntry::featureNotBuilt(const QString& feature) {
-    showMessage(feature + u"はこの版ではまだ使えません"_s);
+    showMessage(notInThisVersionText(feature));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -231,10 +235,6 @@ orders::SlipLoad OrderEntry::loadSlip(const QString& number) {
             showKey(n, false);
     }
     return load;
-}
-
-void OrderEntry::setSupplier(const std::optional<SupplierRecord>& supplier) {
-    m_header.supplier = supplier;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -538,20 +538,17 @@ void OrderEntry::toggled(const Verdict& v, int row, int column) {
 // Posting
 
 QString OrderEntry::labelsNotBuiltText() {
-    return u"ラベル発行はこの版ではまだ使えません"_s;
+    return notInThisVersionText(u"ラベル発行"_s);
 }
 
 orders::PostSlipResult OrderEntry::post() {
     orders::PostSlipResult r;
-    if (!requireSetup())
-        return r;
     core::BusinessDay* day = m_startUp->businessDay();
     core::OperationLog* log = m_startUp->operationLog();
     core::DailyReport* report = m_startUp->dailyReport();
-    if (!day || !log || !report) {
-        requireSetup();
+    // Without the day's files the start-up stopped early, and the message line says why.
+    if (!requireSetup() || !day || !log || !report)
         return r;
-    }
     const core::Settings& s = m_ctx.settings;
     orders::SlipPosting posting(m_ctx, {*day, *log, *report, m_startUp->lanLock()},
                                 [this](const QString& text) {

@@ -92,8 +92,9 @@ public:
 
     QString message() const { return m_message; }
     void showMessage(const QString& text);
-    // "… はこの版ではまだ使えません" for a feature of a later version.
+    // "… はこの版ではまだ使えません" in the message line, for a feature this version does not have.
     void featureNotBuilt(const QString& feature);
+    static QString notInThisVersionText(const QString& feature);
 
     // --- mode switch and reset ----------------------------------------------------------------
 
@@ -125,8 +126,6 @@ public:
     // Loads an order slip by its number into the lines (order correction, purchase against an
     // order). Throws core::DbError.
     orders::SlipLoad loadSlip(const QString& number);
-    // The supplier chosen or confirmed; an empty record clears it.
-    void setSupplier(const std::optional<SupplierRecord>& supplier);
 
     // --- lines --------------------------------------------------------------------------------
 

@@ -9,6 +9,8 @@ using namespace Qt::StringLiterals;
 using orders::Candidate;
 using orders::CodeField;
 
+namespace procura {
+
 TfrmMultiCodeCheck::TfrmMultiCodeCheck(const QList<orders::Candidate>& candidates, QWidget* parent)
     : KeyDialog(u"frmMultiCodeCheck"_s, u"重複コード選択"_s, QSize(772, 265), parent),
       m_candidates(candidates) {
@@ -73,3 +75,5 @@ bool TfrmMultiCodeCheck::handleKey(QObject*, int key) {
         return false;
     }
 }
+
+} // namespace procura

@@ -8,6 +8,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace procura {
+
 namespace {
 
 QTableWidgetItem* cell(const QString& text, Qt::Alignment align) {
@@ -77,3 +79,5 @@ bool TfrmProcuraDayFind::handleKey(QObject*, int key) {
         return false;
     }
 }
+
+} // namespace procura

@@ -656,8 +656,8 @@ QString Tfrm_OrderInputMain::maskedText(const QLineEdit* field) {
 }
 
 void Tfrm_OrderInputMain::refreshHistory(bool userAsked) {
-    // The figures are not built yet. Only the user's own F11 says so: an automatic refresh after a
-    // cell change must not overwrite the limit messages of the message line.
+    // This version shows no figures in the panel. Only the user's own F11 says so: an automatic
+    // refresh after a cell change must not overwrite the limit messages of the message line.
     if (userAsked)
         m_entry->featureNotBuilt(u"売上履歴の表示"_s);
 }

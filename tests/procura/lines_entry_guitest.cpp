@@ -697,8 +697,8 @@ TEST(LinesEntry, GoodsSearchTakesAnEightDigitGoodsCode) {
 }
 
 // On the compact screen with the sales history panel shown, a cell change leaves the red message
-// line alone: a limit message stays until the user goes on. Only the user's F11 says that the
-// history is not built yet.
+// line alone: a limit message stays until the user goes on. Only the user's F11 says that this
+// version shows no history figures.
 TEST(LinesEntry, LimitMessagesStayBesideTheHistoryPanel) {
     Screen s;
     s.fx.setProcura(u"OTHER"_s, u"VMStocking"_s, u"YES"_s);
