@@ -79,7 +79,6 @@ public:
     const SlipHeader& header() const { return m_header; }
     SlipGrid& grid() { return m_grid; }
     const SlipGrid& grid() const { return m_grid; }
-    const LineOptions& lineOptions() const { return m_options; }
 
     // --- function keys and the message line ---------------------------------------------------
 
@@ -105,8 +104,8 @@ public:
     void switchF8();
     // Esc, the end of F7 and of every posting: the slip starts over in the current mode.
     void reset();
-    // The serial of the next slip as the slip number field of order mode shows it ("%04d");
-    // the text is empty when the start-up did not settle a business day. Throws core::DbError.
+    // The serial of the next slip, and as the slip number field of order mode shows it ("%04d");
+    // 0 when the start-up did not settle a business day. Throws core::DbError.
     int nextSerial() const;
     QString nextSerialText() const;
 

@@ -274,7 +274,6 @@ void HeaderEntry::slipNumberEnter() {
     case SlipNumberAction::NewPurchaseNumber:
         m_entry.newPurchaseNumber();
         m_f.txtDenNo->setText(m_header.slipNumberText);
-        m_header.newPurchaseNumber = true;
         moveTo(HeaderField::Supplier);
         return;
     case SlipNumberAction::SupplierSearch:
