@@ -290,7 +290,8 @@ void Tfrm_OrderInputMain::buildWidgets() {
         &Tfrm_OrderInputMain::btnF11Click,
     };
     for (int n = 1; n <= 11; ++n)
-        connect(Panel7->action(n), &QAction::triggered, this, handlers[n]);
+        connect(Panel7->action(n), &QAction::triggered, this,
+                [this, n, h = handlers[n]] { keyAction(n, h); });
 
     StatusBar1 = make<QStatusBar>(this, u"StatusBar1"_s);
     StatusBar1->setSizeGripEnabled(false);
@@ -558,17 +559,22 @@ bool Tfrm_OrderInputMain::handleKey(int k) {
     const bool acts = n == 1 || m_entry->key(n).acts();
     if (!acts)
         return n == 9 || n == 10;
-    // A function key leaves the cell being typed in: the cell is confirmed or restored first. The
-    // slip a key discards does not need it.
-    if (n == 1 || n == 7)
-        m_lines->dropOpenCell();
-    else if (m_lines->leaveOpenCell() && n == 10)
-        return true; // what F10 would post has just changed on the screen: the next F10 posts
-    if (n == 1)
-        Panel7->action(1)->trigger();
-    else
-        Panel7->press(k);
+    Panel7->action(n)->trigger();
     return true;
+}
+
+// A function key, pressed or clicked, leaves the cell being typed in first: the cell is confirmed
+// or restored as leaving it any other way would. The slip that F1 and F7 discard does not need it.
+void Tfrm_OrderInputMain::keyAction(int n, void (Tfrm_OrderInputMain::*handler)()) {
+    if (n == 1 || n == 7) {
+        m_lines->dropOpenCell();
+    } else if (m_lines->leaveOpenCell()) {
+        // What F10 would post has just changed on the screen: the next F10 posts. A key that the
+        // confirmed cell took away does not act.
+        if (n == 10 || !m_entry->key(n).acts())
+            return;
+    }
+    (this->*handler)();
 }
 
 void Tfrm_OrderInputMain::btnF1Click() {

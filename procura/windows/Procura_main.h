@@ -125,6 +125,7 @@ private:
     void runStartUp();
     void setStartValues();
     bool handleKey(int key);
+    void keyAction(int n, void (Tfrm_OrderInputMain::*handler)());
     void backToGrid();
     void applyColours();
     void setTitle(Mode mode);

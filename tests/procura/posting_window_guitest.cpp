@@ -393,6 +393,17 @@ TEST(PostingWindow, CellsEditedAfterConfirmingArePostedAsShown) {
          },
          {Choco + u"|5|120|600"_s, Chips + u"|2|95|190"_s},
          true},
+        {"a quantity typed and the F10 button clicked: the first click confirms the cell",
+         {{Choco, 3, 120}},
+         [](Screen& s) {
+             s.clickCell(1, SlipGrid::Quantity);
+             s.type(u"5"_s);
+             QTest::mouseClick(s.find<QPushButton>(u"btnF10"_s), Qt::LeftButton);
+             QCoreApplication::processEvents();
+             EXPECT_EQ(s.fx.count(u"Hattyu"_s), 0);
+         },
+         {Choco + u"|5|120|600"_s},
+         true},
         {"two quantities raised over the slip limit without Enter",
          {{Choco, 1, 5000}, {Chips, 1, 5000}},
          [](Screen& s) {
