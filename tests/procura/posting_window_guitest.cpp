@@ -382,6 +382,16 @@ TEST(PostingWindow, CellsEditedAfterConfirmingArePostedAsShown) {
          },
          {Choco + u"|3|120|360"_s, Chips + u"|2|90|180"_s},
          true},
+        {"another code typed and left by F10 is not taken, and that F10 posts nothing",
+         {{Choco, 3, 120}, {Chips, 2, 90}},
+         [](Screen& s) {
+             s.clickCell(2, SlipGrid::Code);
+             s.type(Cells);
+             s.press(Qt::Key_F10);
+             EXPECT_EQ(s.fx.count(u"Hattyu"_s), 0);
+         },
+         {Choco + u"|3|120|360"_s, Chips + u"|2|90|180"_s},
+         true},
         {"a quantity and a price left by the mouse and by Tab are confirmed",
          {{Choco, 3, 120}, {Chips, 2, 90}},
          [](Screen& s) {
@@ -403,6 +413,15 @@ TEST(PostingWindow, CellsEditedAfterConfirmingArePostedAsShown) {
              EXPECT_EQ(s.fx.count(u"Hattyu"_s), 0);
          },
          {Choco + u"|5|120|600"_s},
+         true},
+        {"a price left by the Up arrow is confirmed",
+         {{Choco, 3, 120}, {Chips, 2, 90}},
+         [](Screen& s) {
+             s.clickCell(2, SlipGrid::Price);
+             s.type(u"80"_s);
+             s.press(Qt::Key_Up);
+         },
+         {Choco + u"|3|120|360"_s, Chips + u"|2|80|160"_s},
          true},
         {"two quantities raised over the slip limit without Enter",
          {{Choco, 1, 5000}, {Chips, 1, 5000}},
