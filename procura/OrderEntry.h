@@ -162,8 +162,8 @@ public:
 
     // --- posting ------------------------------------------------------------------------------
 
-    // F10 "F10 実行": posts the slip on the screen (PostSlip); a posted slip resets the screen and
-    // leaves the closing message in the message line, a refused or failed one stays.
+    // F10 "F10 実行": posts the slip on the screen (orders::SlipPosting); a posted slip resets the
+    // screen and leaves the closing message in the message line, a refused or failed one stays.
     orders::PostSlipResult post();
     // What the last posting returned (the per-line stock and unit cost of the log among it).
     const orders::PostSlipResult& lastPosting() const { return m_lastPosting; }

@@ -200,3 +200,46 @@ TEST_F(OrderEntryTest, OrderPurchaseAndReturnThroughTheController) {
     EXPECT_EQ(lines(loggedSlips()), lines({u"2008050100012"_s, u"2008050120012"_s, u"2008050130013"_s}));
     EXPECT_EQ(dialogs.goodsChoices, 0);
 }
+
+// A cell left without Enter: the code cell shows its row's goods again, the quantity and the
+// price are confirmed with their amount and totals; an emptied code cell keeps its line.
+TEST_F(OrderEntryTest, CellsLeftWithoutEnter) {
+    start();
+    header(true);
+    typeLine(1, {Choco, 3, 120});
+    typeLine(2, {Chips, 2, 90});
+
+    entry->grid().setCell(1, C::Code, Cells);
+    entry->leaveCell(1, C::Code);
+    EXPECT_EQ(entry->grid().goodsCode(1), Choco);
+    EXPECT_EQ(entry->grid().cell(1, C::Name), u"チョコレート　ミルク"_s);
+
+    entry->grid().setCell(1, C::Quantity, u"5"_s);
+    entry->leaveCell(1, C::Quantity);
+    entry->grid().setCell(2, C::Price, u"95"_s);
+    entry->leaveCell(2, C::Price);
+    EXPECT_EQ(entry->grid().cell(1, C::Amount), u"600"_s);
+    EXPECT_EQ(entry->grid().cell(2, C::Amount), u"190"_s);
+    EXPECT_EQ(entry->grid().totalQuantity(), 7);
+    EXPECT_EQ(entry->grid().totalAmount(), 790);
+
+    entry->grid().setCell(2, C::Code, QString());
+    entry->confirmCell(2, C::Code);
+    EXPECT_EQ(entry->grid().goodsCode(2), Chips);
+    EXPECT_EQ(entry->grid().lineCount(), 2);
+    EXPECT_TRUE(entry->key(10).shown);
+    EXPECT_TRUE(prompt.entries.isEmpty()) << prompt.texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(dialogs.priceQuestions, 0); // the master price question belongs to VMStocking "YES"
+}
+
+// The keys are data: F9 stays away while no slip program can be started, whoever asks for it.
+TEST_F(OrderEntryTest, KeysWithoutASlipProgram) {
+    start();
+    EXPECT_FALSE(entry->key(9).shown);
+    EXPECT_FALSE(entry->key(9).enabled);
+    entry->fieldEntered(HeaderField::SlipNumber);
+    entry->showKey(9, true);
+    EXPECT_FALSE(entry->key(9).shown);
+    EXPECT_FALSE(entry->key(11).acts()); // F11 belongs to VMStocking "YES"
+    EXPECT_TRUE(entry->key(1).acts());
+}
