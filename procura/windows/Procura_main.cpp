@@ -139,10 +139,6 @@ Tfrm_OrderInputMain::~Tfrm_OrderInputMain() {
     m_entry->setView(nullptr);
 }
 
-QWidget* Tfrm_OrderInputMain::historyPanel() const {
-    return Panel1;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Widgets and layout
 

@@ -53,9 +53,6 @@ public:
 
     SlipGrid& grid() { return m_entry->grid(); }
     SlipGridModel* gridModel() { return m_gridModel; }
-    QWidget* historyPanel() const;
-    // The function key bar, painted from OrderEntry's key states.
-    plat::FunctionKeyBar& keyBar() const { return *Panel7; }
 
     // The message line (red bold text).
     void showMessage(const QString& text);
