@@ -52,10 +52,8 @@ TfrmMultiCodeCheck::TfrmMultiCodeCheck(const QList<orders::Candidate>& candidate
 }
 
 QString TfrmMultiCodeCheck::chosenCode() const {
-    const int r = m_grid->currentRow();
-    if (r < 0 || r >= m_candidates.size())
-        return {};
-    return m_candidates[r].code;
+    const int r = pickedRow(m_grid, m_candidates.size());
+    return r < 0 ? QString() : m_candidates[r].code;
 }
 
 bool TfrmMultiCodeCheck::handleKey(QObject*, int key) {
