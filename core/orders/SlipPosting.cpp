@@ -52,6 +52,14 @@ QString SlipPosting::noQuantityText() {
 QString SlipPosting::nothingMarkedText() {
     return u"処理がされていません\n最初からやり直してください"_s;
 }
+QString SlipPosting::lineWithoutCodeText(int row) {
+    return u"%1行目に商品コードがありません\n行を消すときは F3 で消してください"_s.arg(row);
+}
+QString SlipPosting::codeChangedText(int row, const QString& typed, const QString& shownGoods) {
+    return u"%1行目の商品コード %2 が確定されていません（表示中の商品：%3）\n"
+           u"商品コードを入力し直して Enter で確定してください"_s.arg(row)
+               .arg(typed, shownGoods);
+}
 QString SlipPosting::closingText(const QString& slipNumber) {
     return u"発行伝票番号： "_s + slipNumber;
 }
@@ -114,8 +122,39 @@ bool SlipPosting::check(const PostingHeader& header, const SlipGrid& grid, const
         refuse(r, lines.message, lines.inBox, lines.row);
         return false;
     }
-    // The limits once more: a cell keeps a value that its limit refused.
-    for (int row = 1; row <= grid.lineCount(); ++row) {
+    // The posting writes rows 1 … lineCount(): a row below them that still holds something (a
+    // code emptied on a filled line, lines after it) would be left out without a word.
+    const int count = grid.lineCount();
+    // The row named is the one holding a quantity or a price, or the row without the code above
+    // a line that has one.
+    for (int row = count + 1; row <= SlipGrid::RowCount; ++row) {
+        const bool holdsFigures =
+            !grid.cell(row, SlipGrid::Quantity).isEmpty() || !grid.cell(row, SlipGrid::Price).isEmpty();
+        if (holdsFigures || grid.hasCode(row)) {
+            const int named = holdsFigures ? row : count + 1;
+            refuse(r, lineWithoutCodeText(named), true, named);
+            return false;
+        }
+    }
+    // Each line is written as the goods its lookup found: a code cell changed since then (typed
+    // over without Enter) is not what the line shows.
+    for (int row = 1; row <= count; ++row) {
+        const std::optional<GoodsInfo>& goods = grid.goods(row);
+        if (!goods)
+            continue;
+        bool same = goods->code == grid.goodsCode(row);
+        if (same && grid.stocking() && !header.loaded)
+            same = grid.cell(row, SlipGrid::Code) == goods->secondCode(s.order2ndCode).value_or(goods->code);
+        if (!same) {
+            refuse(r, codeChangedText(row, grid.cell(row, SlipGrid::Code), goods->name), true, row);
+            return false;
+        }
+    }
+    // The limits once more, and the slip total, on q × p of every line: what is written, whatever
+    // the amount cells say.
+    qint64 totalQuantity = 0;
+    qint64 totalAmount = 0;
+    for (int row = 1; row <= count; ++row) {
         const qint64 q = numberOf(grid.cell(row, SlipGrid::Quantity));
         const qint64 p = numberOf(grid.cell(row, SlipGrid::Price));
         Verdict v = quantityWithinLimits(q, p, row);
@@ -125,10 +164,10 @@ bool SlipPosting::check(const PostingHeader& header, const SlipGrid& grid, const
             refuse(r, v.message, v.inBox, v.row);
             return false;
         }
+        totalQuantity += q;
+        totalAmount += lineAmount(mode, q, p, grid.outstandingAmount(row));
     }
-    SlipGrid totals = grid;
-    const Verdict sum = recomputeTotals(totals);
-    if (!sum.ok) {
+    if (const Verdict sum = totalWithinLimit(totalAmount); !sum.ok) {
         refuse(r, sum.message, sum.inBox, sum.row);
         return false;
     }
@@ -138,7 +177,7 @@ bool SlipPosting::check(const PostingHeader& header, const SlipGrid& grid, const
         return false;
     }
 
-    if (mode != Mode::Correction && totals.totalQuantity() == 0) {
+    if (count == 0 || (mode != Mode::Correction && totalQuantity == 0)) {
         refuse(r, noQuantityText(), true);
         return false;
     }
@@ -188,7 +227,7 @@ PostingSlip SlipPosting::buildSlip(const PostingHeader& header, const SlipGrid& 
     for (int row = 1; row <= grid.lineCount(); ++row) {
         PostingLine line;
         line.row = int(cellNumber(grid.cell(row, SlipGrid::No)).value_or(row));
-        line.goodsCode = grid.goodsCode(row);
+        line.goodsCode = grid.goods(row) ? grid.goods(row)->code : grid.goodsCode(row);
         line.quantity = numberOf(grid.cell(row, SlipGrid::Quantity));
         line.price = numberOf(grid.cell(row, SlipGrid::Price));
         if (header.mode == Mode::Correction)
@@ -242,9 +281,12 @@ PostSlipResult SlipPosting::run(const PostingHeader& header, const SlipGrid& gri
             m_s.prompt.message(text);
     };
     try {
+        // The serial's source is read before the write lock is taken: reading the operation log can
+        // show a message box, and no box may stand while every other station waits on the lock.
+        const qint64 candidate = takesNewSerial(mode, loaded) ? serials.fromSource() : 0;
         core::WriteTransaction transaction(m_s.db);
-        slip.serial =
-            takesNewSerial(mode, loaded) ? serials.take(m_s.db, day) : core::serialOf(slip.loadedSlipNumber);
+        slip.serial = takesNewSerial(mode, loaded) ? core::SlipSerial::allocate(m_s.db, day, candidate)
+                                                   : core::serialOf(slip.loadedSlipNumber);
         if (m_messageLine)
             m_messageLine(processingText());
         posted = SlipWriter(m_s.db, s).post(slip);

@@ -90,6 +90,10 @@ public:
     static QString noQuantityText(); // "数量入力不正"
     static QString nothingMarkedText(); // "処理がされていません\n最初からやり直してください"
     static QString closingText(const QString& slipNumber); // "発行伝票番号： " + number
+    // A row without a code above rows that still hold a code, a quantity or a price.
+    static QString lineWithoutCodeText(int row);
+    // A code cell that differs from the goods its lookup found (typed over without Enter).
+    static QString codeChangedText(int row, const QString& typed, const QString& shownGoods);
     // Told after the commit when a file could not take the posted slip.
     static QString reportFailedText(const QString& slipNumber, const QString& reason);
     static QString counterFailedText(const QString& reason);
