@@ -2,6 +2,7 @@
 
 #include "LineLimits.h"
 #include "PurchaseWeek.h"
+#include "SlipFileSteps.h"
 
 #include <core/BusinessDay.h>
 #include <core/DailyReport.h>
@@ -59,6 +60,21 @@ QString SlipPosting::codeChangedText(int row, const QString& typed, const QStrin
     return u"%1行目の商品コード %2 が確定されていません（表示中の商品：%3）\n"
            u"商品コードを入力し直して Enter で確定してください"_s.arg(row)
                .arg(typed, shownGoods);
+}
+QString SlipPosting::engineErrorText(const core::DbError& e) {
+    QString head;
+    switch (e.cause()) {
+    case core::DbError::Cause::Busy:
+        head = u"他のプログラムが店舗データベースを使用中のため伝票を登録できませんでした"_s;
+        break;
+    case core::DbError::Cause::DiskFull:
+        head = u"ディスクの空きがないため伝票を登録できませんでした"_s;
+        break;
+    case core::DbError::Cause::Other:
+        head = u"伝票を登録できませんでした"_s;
+        break;
+    }
+    return head + u"\n"_s + e.text();
 }
 QString SlipPosting::closingText(const QString& slipNumber) {
     return u"発行伝票番号： "_s + slipNumber;
@@ -267,9 +283,16 @@ PostSlipResult SlipPosting::run(const PostingHeader& header, const SlipGrid& gri
         }
     }
 
+    // The steps a posting left undone (a crash, a failed file) come first, so the files keep the
+    // order of the slips.
+    SlipFileSteps steps(m_s, m_day);
+    steps.finishDue(m_messageLine);
+
     core::SlipCounter counter(s.inst.numwriteIni());
     core::SlipSerial serials(s, m_day.log, counter);
     std::optional<PostingResult> posted;
+    SlipFiles files;
+    qint64 stepsId = 0;
     const auto fail = [&](const QString& text, bool errorBox) {
         r.outcome = PostSlipResult::Outcome::Failed;
         r.message = text;
@@ -284,7 +307,11 @@ PostSlipResult SlipPosting::run(const PostingHeader& header, const SlipGrid& gri
         // The serial's source is read before the write lock is taken: reading the operation log can
         // show a message box, and no box may stand while every other station waits on the lock.
         const qint64 candidate = takesNewSerial(mode, loaded) ? serials.fromSource() : 0;
-        core::WriteTransaction transaction(m_s.db);
+        // Another program writing: the same wait bar and question as the LAN lock.
+        plat::LockWait engineWait = core::lockwait::make(m_messageLine, m_s.prompt);
+        engineWait.intervalMs = 100;
+        engineWait.sleep = m_engineSleep;
+        core::WriteTransaction transaction(m_s.db, &engineWait);
         slip.serial = takesNewSerial(mode, loaded) ? core::SlipSerial::allocate(m_s.db, day, candidate)
                                                    : core::serialOf(slip.loadedSlipNumber);
         if (m_messageLine)
@@ -297,9 +324,18 @@ PostSlipResult SlipPosting::run(const PostingHeader& header, const SlipGrid& gri
                     received << line.goodsCode;
             core::applyPurchaseRegistrationDay(m_s.db, s, day, received);
         }
+        // What the files take of the slip is kept with it, so that it reaches them even when the
+        // program ends between the commit and the last file.
+        files = slipFiles(header, grid, slip, *posted);
+        stepsId = steps.record(files);
         transaction.commit();
+    } catch (const core::WriteWaitCancelled& e) {
+        r.message = e.text();
+        if (m_messageLine)
+            m_messageLine(QString());
+        return r;
     } catch (const core::DbError& e) {
-        fail(e.text(), true);
+        fail(engineErrorText(e), true);
         return r;
     } catch (const PostingRefused& e) {
         fail(e.text(), false);
@@ -320,10 +356,17 @@ PostSlipResult SlipPosting::run(const PostingHeader& header, const SlipGrid& gri
     }
 
     // After the commit: the journal step, the daily report, the counter. A failure here leaves the
-    // posting standing; the user is told.
-    writeLog(header, grid, slip, *posted, r);
-    if (mode == Mode::Purchase || mode == Mode::Return)
-        updateDailyReport(slip, r);
+    // posting standing; the user is told, and a file step left undone is done before the next
+    // posting.
+    try {
+        const FileStepsDone done = steps.run(stepsId, files);
+        r.logWritten = done.logWritten;
+        r.reportUpdated = done.reportUpdated;
+        if (done.logWritten && !done.reportUpdated)
+            m_s.prompt.error(reportFailedText(r.slipNumber, done.reportError));
+    } catch (const core::DbError& e) {
+        m_s.prompt.error(engineErrorText(e));
+    }
     if (!serials.advance(r.serial, int(mode), loaded)) {
         r.counterWritten = false;
         m_s.prompt.error(counterFailedText(counter.errorText()));
@@ -342,16 +385,21 @@ PostSlipResult SlipPosting::run(const PostingHeader& header, const SlipGrid& gri
     return r;
 }
 
-// The journal step's log records: the slip record and one line record per printed line (every
-// line; in purchase mode only lines with a quantity; in order correction only marked lines).
-void SlipPosting::writeLog(const PostingHeader& header, const SlipGrid& grid, const PostingSlip& slip,
-                           const PostingResult& posted, PostSlipResult& r) {
+// What the files take of a posted slip. The journal step's log records: the slip record and one
+// line record per printed line (every line; in purchase mode only lines with a quantity; in order
+// correction only marked lines). The daily report's lines: every line of a purchase or a return.
+SlipFiles SlipPosting::slipFiles(const PostingHeader& header, const SlipGrid& grid, const PostingSlip& slip,
+                                 const PostingResult& posted) const {
     const core::Settings& s = m_s.settings;
     const Mode mode = slip.mode;
     const int kind = core::oplog::kindCode(int(mode));
     const int level = core::oplog::priceLevel(mode == Mode::Purchase || mode == Mode::Return ? s.shiirePrice
                                                                                              : s.orderPrice);
-    QList<core::oplog::Line> lines;
+    SlipFiles files;
+    files.businessDay = m_day.businessDay.day();
+    files.slipNumber = posted.slipNumber;
+    files.logOffset = m_day.log.size();
+    QList<core::oplog::Line>& lines = files.lines;
     for (size_t i = 0; i < slip.lines.size(); ++i) {
         const PostingLine& pl = slip.lines[i];
         if (mode == Mode::Purchase && pl.quantity == 0)
@@ -394,7 +442,7 @@ void SlipPosting::writeLog(const PostingHeader& header, const SlipGrid& grid, co
     }
 
     const QDateTime now = m_s.clock.now();
-    core::oplog::Slip rec;
+    core::oplog::Slip& rec = files.slip;
     rec.serial = posted.serial;
     rec.kind = kind;
     rec.hour = now.time().hour();
@@ -412,20 +460,14 @@ void SlipPosting::writeLog(const PostingHeader& header, const SlipGrid& grid, co
     if (mode == Mode::Order && !s.on(s.deliveryDayOff) && slip.deliveryDate.isValid())
         rec.deliveryDate = slip.deliveryDate.toString(u"yyyyMMdd"_s).toLongLong();
     rec.slipNumber = posted.slipNumber;
-    r.logWritten = m_day.log.writeSlip(rec, lines);
-}
 
-void SlipPosting::updateDailyReport(const PostingSlip& slip, PostSlipResult& r) {
-    QList<core::ReportLine> lines;
-    const bool isReturn = slip.mode == Mode::Return;
-    for (size_t i = 0; i < slip.lines.size(); ++i) {
-        const PostingLine& pl = slip.lines[i];
-        lines << core::ReportLine{pl.goodsCode, pl.quantity, lineAmount(slip.mode, pl.quantity, pl.price, 0)};
-    }
-    if (!m_day.dailyReport.updateAll(m_day.businessDay.day(), lines, isReturn)) {
-        r.reportUpdated = false;
-        m_s.prompt.error(reportFailedText(r.slipNumber, m_day.dailyReport.lastError()));
-    }
+    files.report = mode == Mode::Purchase || mode == Mode::Return;
+    files.isReturn = mode == Mode::Return;
+    if (files.report)
+        for (const PostingLine& pl : slip.lines)
+            files.reportLines << core::ReportLine{pl.goodsCode, pl.quantity,
+                                                  lineAmount(mode, pl.quantity, pl.price, 0)};
+    return files;
 }
 
 } // namespace orders

@@ -6,6 +6,7 @@
 #include <support/PostingRun.h>
 #include <support/StoreFixture.h>
 
+#include <core/LanLock.h>
 #include <core/LittleEndian.h>
 #include <core/SlipCounter.h>
 #include <platform/RangeLock.h>
@@ -545,6 +546,58 @@ TEST(PostingWeek, PurchaseRaisesTheWeekOfItsBusinessDay) {
                       w == c.week ? 3 : 0)
                 << "week " << w;
     }
+}
+
+// Another program holds the store's write lock (SQLite's database lock, PostgreSQL's advisory
+// lock): the posting waits with the LAN lock's wait bar, and after 180 seconds asks as the LAN lock
+// does; "No" posts nothing. No box stands while the lock is held.
+TEST_F(PostSlipTest, WaitsForAnotherProgramsWriteLockWithTheWaitBar) {
+    start();
+    core::Database other(f.dbConfig(), u"other_program"_s);
+    other.open();
+    other.beginWrite();
+    int pauses = 0;
+    run.engineSleep = [&](int ms) {
+        EXPECT_EQ(ms, 100);
+        if (++pauses == 25)
+            other.rollback();
+    };
+    orders::PostSlipResult r = post(header(Mode::Order), grid(Mode::Order, {{Choco, 3, 120}}));
+    ASSERT_TRUE(r.posted()) << r.message.toStdString();
+    EXPECT_EQ(pauses, 25);
+    EXPECT_TRUE(prompt.entries.isEmpty());
+    EXPECT_EQ(messageLines.first(), core::lockwait::waitingText(0));
+    EXPECT_TRUE(messageLines.contains(core::lockwait::waitingText(2)));
+    EXPECT_EQ(messageLines.at(messageLines.indexOf(SlipPosting::processingText()) - 1),
+              core::lockwait::waitingText(2));
+
+    // Held on: the question comes at 180 seconds, "No" gives up and nothing is written.
+    messageLines.clear();
+    other.beginWrite();
+    pauses = 0;
+    run.engineSleep = [&](int) { ++pauses; };
+    prompt.queueAnswers({false});
+    r = post(header(Mode::Order), grid(Mode::Order, {{Choco, 3, 120}}));
+    EXPECT_EQ(r.outcome, orders::PostSlipResult::Outcome::Refused);
+    EXPECT_EQ(pauses, 1800);
+    ASSERT_EQ(prompt.entries.size(), 1);
+    EXPECT_TRUE(prompt.entries[0].text.startsWith(core::lockwait::timeoutText()));
+    EXPECT_EQ(messageLines.last(), QString());
+    EXPECT_EQ(rowsOf(u"2008050100013"_s), 0);
+    EXPECT_EQ(counter(), 13);
+    other.rollback();
+}
+
+// An engine error is told in Japanese by its cause, with the engine's own text below.
+TEST(PostingEngineErrors, TextByCause) {
+    using C = core::DbError::Cause;
+    EXPECT_EQ(SlipPosting::engineErrorText(core::DbError(u"database or disk is full"_s, {}, C::DiskFull)),
+              u"ディスクの空きがないため伝票を登録できませんでした\ndatabase or disk is full"_s);
+    EXPECT_EQ(
+        SlipPosting::engineErrorText(core::DbError(u"database is locked"_s, {}, C::Busy)),
+        u"他のプログラムが店舗データベースを使用中のため伝票を登録できませんでした\ndatabase is locked"_s);
+    EXPECT_EQ(SlipPosting::engineErrorText(core::DbError(u"syntax error"_s)),
+              u"伝票を登録できませんでした\nsyntax error"_s);
 }
 
 } // namespace
