@@ -34,6 +34,11 @@ void RecordingPrompt::printPreview(QPrinter& printer, const PaintPages& paint, c
     paint(&printer);
 }
 
+bool RecordingPrompt::questionDefaultNo(const QString& text, const QString& title) {
+    entries.append({QStringLiteral("question"), text, title, true});
+    return answer();
+}
+
 void RecordingPrompt::queueAnswers(std::initializer_list<bool> answers) {
     for (bool a : answers)
         m_answers.append(a);

@@ -28,6 +28,11 @@ public:
     // Print preview of the pages paint draws on a printer, modal; the user may print from it.
     using PaintPages = std::function<void(QPrinter*)>;
     virtual void printPreview(QPrinter& printer, const PaintPages& paint, const QString& title = {}) = 0;
+    // The same question with No as the default button, where a stray Enter must keep what is at
+    // stake (typed lines of a slip); true for Yes.
+    virtual bool questionDefaultNo(const QString& text, const QString& title = {}) {
+        return question(text, title);
+    }
 };
 
 // Records every text and answers questions from a script (default answer when it runs out).
@@ -37,6 +42,7 @@ public:
         QString kind; // "message", "error", "warning", "question", "print", "preview"
         QString text;
         QString title;
+        bool defaultNo = false; // a question whose default button is No
     };
     void message(const QString& text, const QString& title = {}) override;
     void error(const QString& text, const QString& title = {}) override;
@@ -47,6 +53,7 @@ public:
     bool printDialog(QPrinter& printer, const QString& title = {}) override;
     void printPreview(QPrinter& printer, const PaintPages& paint, const QString& title = {}) override;
     std::function<void(QPrinter&)> onPrinter;
+    bool questionDefaultNo(const QString& text, const QString& title = {}) override;
 
     void queueAnswers(std::initializer_list<bool> answers);
     bool defaultAnswer = false;

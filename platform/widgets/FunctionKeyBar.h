@@ -1,29 +1,13 @@
 #pragma once
 
-#include <QFrame>
-#include <QString>
+#include "../KeyState.h"
 
-#include <array>
+#include <QFrame>
 
 class QAction;
 class QPushButton;
 
 namespace plat {
-
-// What a window shows of one function key: its caption, whether its button is shown and whether
-// it may be pressed. The state is data of whoever decides it; the bar only paints it.
-struct KeyState {
-    QString caption;
-    bool shown = true;
-    bool enabled = true;
-
-    // The key acts only while its button is shown and enabled.
-    bool acts() const { return shown && enabled; }
-    bool operator==(const KeyState&) const = default;
-};
-
-// The states of F1 … F11, at 1 … 11 ([0] unused).
-using KeyStates = std::array<KeyState, 12>;
 
 // The function key bar of a window: the buttons btnF1 … btnF11 in a row, each bound to one
 // QAction (actF1 … actF11) that the window connects to the key's method. A click on a button and

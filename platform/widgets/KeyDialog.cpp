@@ -53,6 +53,11 @@ void KeyDialog::openOnFirstRow(QTableView* grid) {
     grid->setFocus();
 }
 
+int KeyDialog::pickedRow(const QTableView* grid, qsizetype rows) {
+    const int r = grid->currentIndex().row();
+    return r >= 0 && r < rows ? r : -1;
+}
+
 QFont KeyDialog::pGothic(int pixelSize) {
     QFont f = plat::fonts::gothic(pixelSize);
     f.setFamily(QString::fromUtf16(plat::fonts::PGothic));

@@ -36,6 +36,8 @@ protected:
     static void setUpPickList(QTableView* grid, int rowHeight);
     // The pick list takes the focus on its first row, when it has one; its keys go to handleKey().
     void openOnFirstRow(QTableView* grid);
+    // The pick list's current row when it is one of the first `rows` rows; -1 otherwise.
+    static int pickedRow(const QTableView* grid, qsizetype rows);
     // The proportional Gothic face at a pixel size.
     static QFont pGothic(int pixelSize);
 

@@ -19,7 +19,8 @@
 #include <functional>
 
 using namespace Qt::StringLiterals;
-using procura::GoodsSearch;
+
+namespace procura {
 
 namespace {
 
@@ -178,3 +179,5 @@ void TfrmEx_Kanaken::showEvent(QShowEvent* event) {
     });
     m_box->setFocus();
 }
+
+} // namespace procura

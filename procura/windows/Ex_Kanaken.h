@@ -16,8 +16,8 @@ class QRadioButton;
 class QTableView;
 
 namespace procura {
+
 class GoodsSearchModel;
-}
 
 // The goods search (F6 of the order entry window): goods whose 商品名, 商品名カナ or 型番１ begins
 // with the typed text, or the goods of one 仕入先コード. F3-F6 (or their buttons, or the radio
@@ -30,7 +30,7 @@ public:
     TfrmEx_Kanaken(const core::Database& db, plat::Prompt& prompt, QWidget* parent = nullptr);
     ~TfrmEx_Kanaken() override;
 
-    using Field = procura::GoodsSearch::Field;
+    using Field = GoodsSearch::Field;
 
     // Chooses the search field: the radio group, the box's input method and its length.
     void selectField(Field field);
@@ -52,7 +52,7 @@ private:
     void chooseRow();
 
     plat::Prompt& m_prompt;
-    procura::GoodsSearchModel* m_model = nullptr;
+    GoodsSearchModel* m_model = nullptr;
     Field m_field = Field::Kana;
     bool m_opened = false;
 
@@ -62,3 +62,5 @@ private:
     QTableView* m_grid = nullptr;
     std::array<QPushButton*, 7> m_keys{}; // btnF1..btnF6 at 1..6
 };
+
+} // namespace procura

@@ -8,6 +8,8 @@
 
 class QTableWidget;
 
+namespace procura {
+
 // The duplicate-code selection: the goods that hold a typed code in any of their five code fields
 // (商品コード, ＪＡＮ, インストアコード, バーコード, 型番１, with 商品名), the code cells that
 // match drawn in red. Enter or a double click on the grid: OK with that row's 商品コード; F1 or
@@ -29,3 +31,5 @@ private:
     QList<orders::Candidate> m_candidates;
     QTableWidget* m_grid = nullptr;
 };
+
+} // namespace procura
