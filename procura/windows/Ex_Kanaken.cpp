@@ -4,6 +4,7 @@
 
 #include <core/DbError.h>
 #include <platform/widgets/Fonts.h>
+#include <platform/widgets/ShowingErrors.h>
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -107,18 +108,8 @@ void TfrmEx_Kanaken::selectField(Field field) {
     m_box->setFocus();
 }
 
-bool TfrmEx_Kanaken::guarded(const std::function<void()>& f) {
-    try {
-        f();
-        return true;
-    } catch (const core::DbError& e) {
-        m_prompt.error(e.text());
-        return false;
-    }
-}
-
 void TfrmEx_Kanaken::search() {
-    guarded([this] {
+    plat::showingErrors(m_prompt, [this] {
         QString error;
         if (!m_model->search(m_field, m_box->text(), &error)) {
             m_prompt.message(error);
@@ -181,7 +172,7 @@ void TfrmEx_Kanaken::showEvent(QShowEvent* event) {
     if (m_opened)
         return;
     m_opened = true;
-    guarded([this] {
+    plat::showingErrors(m_prompt, [this] {
         QString error;
         m_model->search(Field::Name, QString(), &error);
     });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KeyDialog.h"
+#include <platform/widgets/KeyDialog.h>
 
 #include <procura/GoodsSearch.h>
 
@@ -24,7 +24,7 @@ class GoodsSearchModel;
 // group) choose the field, Enter in the search box searches and moves to the grid, Enter or a
 // double click on the grid answers OK with that goods' 商品コード; F1 or "F1中止" Cancel; F2 goes
 // back to the search box. Built each time it is needed; the caller reads chosenCode() after OK.
-class TfrmEx_Kanaken : public procura::KeyDialog {
+class TfrmEx_Kanaken : public plat::KeyDialog {
     Q_OBJECT
 public:
     TfrmEx_Kanaken(const core::Database& db, plat::Prompt& prompt, QWidget* parent = nullptr);
@@ -50,7 +50,6 @@ protected:
 
 private:
     void chooseRow();
-    bool guarded(const std::function<void()>& f);
 
     plat::Prompt& m_prompt;
     procura::GoodsSearchModel* m_model = nullptr;

@@ -3,11 +3,13 @@
 #include "ProcuraDayFind.h"
 #include "Procura_main.h"
 #include "SlipGridModel.h"
-#include "WindowChild.h"
 
 #include <core/DbError.h>
 #include <core/SlipCounter.h>
 #include <core/SlipNumber.h>
+#include <platform/widgets/ChildWidget.h>
+#include <platform/widgets/FunctionKeyBar.h>
+#include <platform/widgets/ShowingErrors.h>
 #include <procura/SlipLoader.h>
 
 #include <QAbstractItemView>
@@ -46,23 +48,22 @@ private:
 
 HeaderEntry::HeaderEntry(Tfrm_OrderInputMain& window, OrderEntryContext& ctx)
     : m_w(window), m_ctx(ctx), m_masters(ctx.db) {
-    txtDenNo = windowChild<QLineEdit>(m_w, u"txtDenNo"_s);
-    txtHatsuDay = windowChild<QLineEdit>(m_w, u"txtHatsuDay"_s);
-    txtNounyuDay = windowChild<QLineEdit>(m_w, u"txtNounyuDay"_s);
-    txtShiire = windowChild<QLineEdit>(m_w, u"txtShiire"_s);
-    txtShop = windowChild<QLineEdit>(m_w, u"txtShop"_s);
-    txtTanCD = windowChild<QLineEdit>(m_w, u"txtTanCD"_s);
-    txtSDenNo = windowChild<QLineEdit>(m_w, u"txtSDenNo"_s);
-    lblNounyuDay = windowChild<QLabel>(m_w, u"lblNounyuDay"_s);
-    lblShiireName = windowChild<QLabel>(m_w, u"lblShiireName"_s);
-    lblShopName = windowChild<QLabel>(m_w, u"lblShopName"_s);
-    lblTanName = windowChild<QLabel>(m_w, u"lblTanName"_s);
-    cmbShiire = windowChild<QComboBox>(m_w, u"cmbShiire"_s);
-    cmbShop = windowChild<QComboBox>(m_w, u"cmbShop"_s);
-    cmbTantou = windowChild<QComboBox>(m_w, u"cmbTantou"_s);
-    grdMain = windowChild<QTableView>(m_w, u"grdMain"_s);
-    grdTotal = windowChild<QTableWidget>(m_w, u"grdTotal"_s);
-    m_keys = functionKeys(m_w);
+    txtDenNo = plat::childWidget<QLineEdit>(m_w, u"txtDenNo"_s);
+    txtHatsuDay = plat::childWidget<QLineEdit>(m_w, u"txtHatsuDay"_s);
+    txtNounyuDay = plat::childWidget<QLineEdit>(m_w, u"txtNounyuDay"_s);
+    txtShiire = plat::childWidget<QLineEdit>(m_w, u"txtShiire"_s);
+    txtShop = plat::childWidget<QLineEdit>(m_w, u"txtShop"_s);
+    txtTanCD = plat::childWidget<QLineEdit>(m_w, u"txtTanCD"_s);
+    txtSDenNo = plat::childWidget<QLineEdit>(m_w, u"txtSDenNo"_s);
+    lblNounyuDay = plat::childWidget<QLabel>(m_w, u"lblNounyuDay"_s);
+    lblShiireName = plat::childWidget<QLabel>(m_w, u"lblShiireName"_s);
+    lblShopName = plat::childWidget<QLabel>(m_w, u"lblShopName"_s);
+    lblTanName = plat::childWidget<QLabel>(m_w, u"lblTanName"_s);
+    cmbShiire = plat::childWidget<QComboBox>(m_w, u"cmbShiire"_s);
+    cmbShop = plat::childWidget<QComboBox>(m_w, u"cmbShop"_s);
+    cmbTantou = plat::childWidget<QComboBox>(m_w, u"cmbTantou"_s);
+    grdMain = plat::childWidget<QTableView>(m_w, u"grdMain"_s);
+    grdTotal = plat::childWidget<QTableWidget>(m_w, u"grdTotal"_s);
 
     // Only a code confirmed by its lookup counts: editing a field drops its record.
     connect(txtShiire, &QLineEdit::textEdited, this, [this] {
@@ -95,18 +96,10 @@ HeaderEntry::HeaderEntry(Tfrm_OrderInputMain& window, OrderEntryContext& ctx)
 
 HeaderEntry::~HeaderEntry() = default;
 
-template <class F> void HeaderEntry::guarded(F&& f) {
-    try {
-        f();
-    } catch (const core::DbError& e) {
-        m_ctx.prompt.error(e.text());
-    }
-}
-
 void HeaderEntry::start() {
     if (!m_w.state().setupComplete)
         return;
-    guarded([this] {
+    plat::showingErrors(m_ctx.prompt, [this] {
         for (Master m : {Master::Supplier, Master::Shop, Master::Staff})
             fillDropDown(m);
         if (m_w.mode() == Mode::Order)
@@ -148,16 +141,16 @@ void HeaderEntry::message(const QString& text) {
 
 void HeaderEntry::setKey(int n, bool visible) {
     // F9 stays away when there is no slip program to start.
-    if (visible && n == 9 && !key(9)->isEnabled())
+    if (visible && n == 9 && !m_w.keyBar().state(9).enabled)
         return;
-    key(n)->setVisible(visible);
+    m_w.keyBar().setShown(n, visible);
 }
 
 void HeaderEntry::applyKeys(const std::array<KeyChange, 12>& keys) {
     for (int n = 1; n <= 11; ++n) {
         const KeyChange& k = keys[size_t(n)];
         if (!k.caption.isEmpty())
-            key(n)->setText(k.caption);
+            m_w.keyBar().setCaption(n, k.caption);
         if (k.visible)
             setKey(n, *k.visible);
     }
@@ -233,7 +226,7 @@ void HeaderEntry::focusChanged(QWidget* old, QWidget* now) {
     // Entering the grid from another control of this window; the focus coming back from a message
     // box or a dialog is not an entry (the goods search runs the check itself).
     if (inGrid(now) && !inGrid(old) && old && old->window() == &m_w)
-        guarded([this] { checkGridEntry(); });
+        plat::showingErrors(m_ctx.prompt, [this] { checkGridEntry(); });
 }
 
 void HeaderEntry::fieldEntered(QLineEdit* field) {
@@ -268,7 +261,7 @@ void HeaderEntry::headerCorrection() {
 
 bool HeaderEntry::recheckGridEntry() {
     bool ok = false;
-    guarded([this, &ok] { ok = checkGridEntry(); });
+    plat::showingErrors(m_ctx.prompt, [this, &ok] { ok = checkGridEntry(); });
     return ok;
 }
 
@@ -300,7 +293,7 @@ void HeaderEntry::enterGrid(bool startEditing) {
 // Enter in the fields
 
 void HeaderEntry::enter(QLineEdit* field) {
-    guarded([this, field] {
+    plat::showingErrors(m_ctx.prompt, [this, field] {
         sync();
         if (field == txtDenNo)
             slipNumberEnter();
@@ -561,7 +554,7 @@ void HeaderEntry::openDropDown(Master m) {
 }
 
 void HeaderEntry::dropDownChosen(Master m, int index) {
-    guarded([this, m, index] {
+    plat::showingErrors(m_ctx.prompt, [this, m, index] {
         const QList<MasterEntry>& list = m_lists[size_t(m)];
         if (index < 0 || index >= list.size())
             return;
@@ -595,7 +588,7 @@ void HeaderEntry::slipReset() {
     m_header.reset(mode, m_ctx.clock.today(), 0);
     showGoodsCodeLine(m_ctx.settings.stocking());
     if (mode == Mode::Order && m_w.state().setupComplete)
-        guarded([this] { txtDenNo->setText(core::formatSerial(nextSerial())); });
+        plat::showingErrors(m_ctx.prompt, [this] { txtDenNo->setText(core::formatSerial(nextSerial())); });
     sync();
 }
 
@@ -607,8 +600,8 @@ void HeaderEntry::showTotals() {
 
 // The goods code line of the detail panel, shown only on the compact screen.
 void HeaderEntry::showGoodsCodeLine(bool shown) {
-    auto* title = windowChild<QLabel>(m_w, u"lblGcodeTitle"_s);
-    auto* value = windowChild<QLabel>(m_w, u"lblGcode"_s);
+    auto* title = plat::childWidget<QLabel>(m_w, u"lblGcodeTitle"_s);
+    auto* value = plat::childWidget<QLabel>(m_w, u"lblGcode"_s);
     if (!shown)
         value->clear();
     title->setVisible(shown);

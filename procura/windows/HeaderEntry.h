@@ -71,14 +71,12 @@ private:
     QList<QLineEdit*> fields() const;
 
     void sync();
-    QPushButton* key(int n) const { return m_keys[size_t(n)]; }
     void setKey(int n, bool visible);
     void applyKeys(const std::array<KeyChange, 12>& keys);
     QWidget* widgetFor(HeaderField f) const;
     void moveTo(HeaderField f);
     bool inGrid(const QWidget* w) const;
     void message(const QString& text);
-    template <class F> void guarded(F&& f);
 
     void focusChanged(QWidget* old, QWidget* now);
     void fieldEntered(QLineEdit* field);
@@ -127,7 +125,6 @@ private:
     QComboBox* cmbTantou = nullptr;
     QTableView* grdMain = nullptr;
     QTableWidget* grdTotal = nullptr;
-    std::array<QPushButton*, 12> m_keys{};
     // The entries behind each drop-down's items, by Master.
     std::array<QList<MasterEntry>, 3> m_lists;
 };

@@ -1,14 +1,17 @@
 #include "LinesEntry.h"
 
-#include "CellEditor.h"
 #include "Ex_Kanaken.h"
 #include "MsgCheckInfo.h"
 #include "MultiCodeCheck.h"
 #include "Procura_main.h"
 #include "SlipGridDelegate.h"
 #include "SlipGridModel.h"
+#include <platform/widgets/CellEditor.h>
 
 #include <core/DbError.h>
+#include <platform/widgets/ChildWidget.h>
+#include <platform/widgets/FunctionKeyBar.h>
+#include <platform/widgets/ShowingErrors.h>
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -27,12 +30,6 @@ namespace {
 
 using C = SlipGrid::Column;
 
-template <class T> T* child(QWidget& w, const QString& name) {
-    T* c = w.findChild<T*>(name);
-    Q_ASSERT_X(c, "LinesEntry", "a widget of the main window is missing");
-    return c;
-}
-
 bool isEnter(const QKeyEvent* e) {
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
     return (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && mods == Qt::NoModifier;
@@ -42,12 +39,10 @@ bool isEnter(const QKeyEvent* e) {
 
 LinesEntry::LinesEntry(Tfrm_OrderInputMain& window, OrderEntryContext& ctx)
     : m_w(window), m_ctx(ctx), m_options(LineOptions::from(ctx.settings)), m_lookup(ctx.db, m_options) {
-    grdMain = child<QTableView>(m_w, u"grdMain"_s);
-    grdTotal = child<QTableWidget>(m_w, u"grdTotal"_s);
-    txtShiire = child<QLineEdit>(m_w, u"txtShiire"_s);
-    txtShop = child<QLineEdit>(m_w, u"txtShop"_s);
-    for (int n = 1; n <= 11; ++n)
-        m_keys[size_t(n)] = child<QPushButton>(m_w, u"btnF%1"_s.arg(n));
+    grdMain = plat::childWidget<QTableView>(m_w, u"grdMain"_s);
+    grdTotal = plat::childWidget<QTableWidget>(m_w, u"grdTotal"_s);
+    txtShiire = plat::childWidget<QLineEdit>(m_w, u"txtShiire"_s);
+    txtShop = plat::childWidget<QLineEdit>(m_w, u"txtShop"_s);
 
     m_delegate = new SlipGridDelegate(*this, this);
     grdMain->setItemDelegate(m_delegate);
@@ -61,14 +56,6 @@ LinesEntry::~LinesEntry() {
     // The grid outlives this object by a moment while the window is destroyed.
     grdMain->removeEventFilter(this);
     grdMain->setItemDelegate(new QStyledItemDelegate(grdMain));
-}
-
-template <class F> void LinesEntry::guarded(F&& f) {
-    try {
-        f();
-    } catch (const core::DbError& e) {
-        m_ctx.prompt.error(e.text());
-    }
 }
 
 LineRules LinesEntry::rules() const {
@@ -125,12 +112,12 @@ void LinesEntry::applyCellRules() {
     const SlipGrid& g = m_w.grid();
     const int row = currentRow();
     const LineRules r = rules();
-    key(6)->setVisible(r.goodsSearchShown(g, row));
+    m_w.keyBar().setShown(6, r.goodsSearchShown(g, row));
     if (g.hasCode(1)) {
-        key(3)->setVisible(!(mode() == Mode::Purchase && m_w.state().slipLoaded));
+        m_w.keyBar().setShown(3, !(mode() == Mode::Purchase && m_w.state().slipLoaded));
     } else {
-        key(3)->hide();
-        key(10)->hide();
+        m_w.keyBar().setShown(3, false);
+        m_w.keyBar().setShown(10, false);
     }
     m_w.showGoodsDetail(g.detail(row, m_options.priceLevel(mode())));
     if (m_options.stocking && m_w.historyPanel()->isVisible())
@@ -166,7 +153,7 @@ void LinesEntry::showVerdict(const Verdict& v, int row, int column) {
 bool LinesEntry::recomputeTotals() {
     const Verdict v = rules().recomputeTotals(m_w.grid());
     if (!v.ok) {
-        key(10)->hide();
+        m_w.keyBar().setShown(10, false);
         if (v.inBox)
             m_ctx.prompt.message(v.message);
         else
@@ -174,7 +161,7 @@ bool LinesEntry::recomputeTotals() {
         return false;
     }
     showTotals();
-    key(10)->show();
+    m_w.keyBar().setShown(10, true);
     return true;
 }
 
@@ -198,7 +185,7 @@ void LinesEntry::discardingSlip(const std::function<void()>& change) {
 void LinesEntry::confirmCell() {
     const int row = currentRow();
     const int column = currentColumn();
-    guarded([&] {
+    plat::showingErrors(m_ctx.prompt, [&] {
         if (column == C::Code)
             enterCode(row);
         else if (column == C::Quantity && editable(row, column))
@@ -256,7 +243,7 @@ void LinesEntry::takeGoods(int row, const FoundGoods& goods) {
     case FillResult::Status::Filled: {
         const core::Settings& s = m_ctx.settings;
         if (mode() == Mode::Purchase && s.labelSelectShiire == 2 && s.on(s.kaiTagPrint))
-            key(2)->show();
+            m_w.keyBar().setShown(2, true);
         goTo(f.row, C::Quantity);
         break;
     }
@@ -355,14 +342,14 @@ void LinesEntry::btnF3Click() {
         bar->setValue(top);
     }
     if (!g.hasCode(1)) {
-        key(10)->hide();
-        key(4)->hide();
+        m_w.keyBar().setShown(10, false);
+        m_w.keyBar().setShown(4, false);
     }
     grdMain->setFocus();
 }
 
 bool LinesEntry::btnF4Click() {
-    const QString caption = key(4)->text();
+    const QString caption = m_w.keyBar().state(4).caption;
     const bool cancelAll = mode() == Mode::Correction && caption == u"F4 一括取消"_s;
     const bool receiveAll = mode() == Mode::Purchase && caption == u"F4 一括入荷"_s;
     if (!cancelAll && !receiveAll)
@@ -414,7 +401,7 @@ void LinesEntry::btnF6Click() {
     // The goods goes into the row that takes a new line: the current one, or when that already
     // holds goods the first row without a code, so no line is overwritten.
     const int row = g.hasCode(currentRow()) && free ? free : currentRow();
-    guarded([&] {
+    plat::showingErrors(m_ctx.prompt, [&] {
         // The goods chosen is taken by its 商品コード, whatever the shape of that code.
         const std::optional<FoundGoods> goods = m_lookup.byGoodsCode(code, mode());
         goTo(row, C::Code);

@@ -79,10 +79,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QPushButton* key(int n) const { return m_keys[size_t(n)]; }
     bool inGrid(const QWidget* w) const;
-    // Runs f; an engine error is shown in an error box and the window goes on.
-    template <class F> void guarded(F&& f);
     void backToGrid();
     void refreshGrid();
     void showTotals();
@@ -108,7 +105,6 @@ private:
     QTableWidget* grdTotal = nullptr;
     QLineEdit* txtShiire = nullptr;
     QLineEdit* txtShop = nullptr;
-    std::array<QPushButton*, 12> m_keys{};
 };
 
 } // namespace procura

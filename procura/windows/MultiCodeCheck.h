@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KeyDialog.h"
+#include <platform/widgets/KeyDialog.h>
 
 #include <procura/GoodsLookup.h>
 
@@ -13,7 +13,7 @@ class QTableWidget;
 // match drawn in red. Enter or a double click on the grid: OK with that row's 商品コード; F1 or
 // "F1 中止": Cancel; F10 is swallowed. Built each time it is needed; the caller reads chosenCode()
 // after OK.
-class TfrmMultiCodeCheck : public procura::KeyDialog {
+class TfrmMultiCodeCheck : public plat::KeyDialog {
     Q_OBJECT
 public:
     explicit TfrmMultiCodeCheck(const QList<procura::Candidate>& candidates, QWidget* parent = nullptr);

@@ -1,10 +1,12 @@
 #include "PostingKey.h"
 
-#include "CellEditor.h"
 #include "LinesEntry.h"
 #include "Procura_main.h"
 #include "SlipGridDelegate.h"
 #include "SlipGridModel.h"
+#include <platform/widgets/CellEditor.h>
+
+#include <platform/widgets/FunctionKeyBar.h>
 
 #include <QLabel>
 #include <QPushButton>
@@ -26,7 +28,7 @@ QString PostingKey::labelsNotBuiltText() {
 void PostingKey::messageLine(const QString& text) {
     m_w.showMessage(text);
     if (text == PostSlip::processingText())
-        m_w.key(10)->hide();
+        m_w.keyBar().setShown(10, false);
     m_w.pnlMessage->repaint();
 }
 
@@ -88,7 +90,7 @@ PostSlipResult PostingKey::run(const SlipHeader& header) {
         return r;
     case PostSlipResult::Outcome::Failed:
         // Nothing was kept: the slip stays for another try.
-        m_w.key(10)->show();
+        m_w.keyBar().setShown(10, true);
         return r;
     case PostSlipResult::Outcome::Posted:
         break;

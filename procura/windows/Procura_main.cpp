@@ -7,6 +7,7 @@
 
 #include <platform/Paths.h>
 #include <platform/widgets/Fonts.h>
+#include <platform/widgets/FunctionKeyBar.h>
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -260,35 +261,30 @@ void Tfrm_OrderInputMain::buildWidgets() {
     pnlMessage->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     pnlMessage->setIndent(8);
 
-    Panel7 = make<QFrame>(this, u"Panel7"_s);
-    auto* keyRow = new QHBoxLayout(Panel7);
-    keyRow->setContentsMargins(3, 2, 0, 2);
-    keyRow->setSpacing(2);
-    for (int n = 1; n <= 11; ++n) {
-        auto* b = make<QPushButton>(Panel7, u"btnF%1"_s.arg(n));
-        b->setText(QString::fromUtf16(KeyCaptions[n]));
-        b->setFocusPolicy(Qt::NoFocus);
-        keyRow->addWidget(b);
-        m_keys[n] = b;
-        auto* a = new QAction(QString::fromUtf16(KeyCaptions[n]), this);
-        a->setObjectName(u"actF%1"_s.arg(n));
-        m_actions[n] = a;
-        connect(b, &QPushButton::clicked, this, [this, n] { handleKey(Qt::Key_F1 + n - 1); });
+    Panel7 = new plat::FunctionKeyBar(this, this);
+    Panel7->setObjectName(u"Panel7"_s);
+    {
+        plat::KeyStates keys;
+        for (int n = 1; n <= 11; ++n)
+            keys[size_t(n)].caption = QString::fromUtf16(KeyCaptions[n]);
+        Panel7->paint(keys);
     }
-    keyRow->addStretch(1);
-    connect(m_actions[1], &QAction::triggered, this, &Tfrm_OrderInputMain::btnF1Click);
-    connect(m_actions[2], &QAction::triggered, this, &Tfrm_OrderInputMain::btnF2Click);
-    connect(m_actions[3], &QAction::triggered, this, &Tfrm_OrderInputMain::btnF3Click);
-    connect(m_actions[4], &QAction::triggered, this, &Tfrm_OrderInputMain::btnF4Click);
-    connect(m_actions[5], &QAction::triggered, this, &Tfrm_OrderInputMain::btnF5Click);
-    connect(m_actions[6], &QAction::triggered, this, &Tfrm_OrderInputMain::btnF6Click);
-    connect(m_actions[7], &QAction::triggered, this, &Tfrm_OrderInputMain::btnF7Click);
-    connect(m_actions[8], &QAction::triggered, this, &Tfrm_OrderInputMain::btnF8Click);
-    connect(m_actions[9], &QAction::triggered, this, &Tfrm_OrderInputMain::btnF9Click);
-    connect(m_actions[10], &QAction::triggered, this, &Tfrm_OrderInputMain::btnF10Click);
-    connect(m_actions[11], &QAction::triggered, this, &Tfrm_OrderInputMain::btnF11Click);
+    void (Tfrm_OrderInputMain::*const handlers[12])() = {
+        nullptr,
+        &Tfrm_OrderInputMain::btnF1Click,
+        &Tfrm_OrderInputMain::btnF2Click,
+        &Tfrm_OrderInputMain::btnF3Click,
+        &Tfrm_OrderInputMain::btnF4Click,
+        &Tfrm_OrderInputMain::btnF5Click,
+        &Tfrm_OrderInputMain::btnF6Click,
+        &Tfrm_OrderInputMain::btnF7Click,
+        &Tfrm_OrderInputMain::btnF8Click,
+        &Tfrm_OrderInputMain::btnF9Click,
+        &Tfrm_OrderInputMain::btnF10Click,
+        &Tfrm_OrderInputMain::btnF11Click,
+    };
     for (int n = 1; n <= 11; ++n)
-        addAction(m_actions[n]);
+        connect(Panel7->action(n), &QAction::triggered, this, handlers[n]);
 
     StatusBar1 = make<QStatusBar>(this, u"StatusBar1"_s);
     StatusBar1->setSizeGripEnabled(false);
@@ -378,8 +374,8 @@ void Tfrm_OrderInputMain::layoutNormal() {
     m_detail[MasterPrice].title->hide();
     m_detail[MasterPrice].value->hide();
     lblTimer->hide();
-    key(11)->hide();
-    key(11)->setEnabled(false);
+    Panel7->setShown(11, false);
+    Panel7->setEnabled(11, false);
     layoutKeys(false);
 }
 
@@ -434,13 +430,8 @@ void Tfrm_OrderInputMain::layoutCompact() {
     layoutKeys(true);
 }
 
-// F1 stands 3 pixels from the left, each shown button 2 pixels right of the one before.
 void Tfrm_OrderInputMain::layoutKeys(bool compact) {
-    const QFont f = plat::fonts::gothic(pointPixels(compact ? 9 : 11));
-    for (int n = 1; n <= 11; ++n) {
-        key(n)->setFixedSize(compact ? 77 : 97, 30);
-        key(n)->setFont(f);
-    }
+    Panel7->setButtonLook(QSize(compact ? 77 : 97, 30), plat::fonts::gothic(pointPixels(compact ? 9 : 11)));
 }
 
 void Tfrm_OrderInputMain::applyColours() {
@@ -513,24 +504,24 @@ void Tfrm_OrderInputMain::setStartValues() {
     lblToday->setText(todayLabel(today));
     m_state.mode = Mode::Order;
     setTitle(Mode::Order);
-    key(2)->hide();
+    Panel7->setShown(2, false);
 
     bool usable = false;
     m_state.slipProgramPath = programFor(m_ctx.settings.slipProgramName, u"SlipProgramName"_s, &usable);
     m_state.slipProgramUsable = usable;
     m_opt.slipProgramUsable = usable;
     if (!usable) {
-        key(9)->hide();
-        key(9)->setEnabled(false);
+        Panel7->setShown(9, false);
+        Panel7->setEnabled(9, false);
     }
 
     txtDenNo->setText(slipNumberText());
     txtDenNo->setEnabled(false);
 
     for (int n : {3, 4, 5, 6, 10})
-        key(n)->hide();
+        Panel7->setShown(n, false);
     if (m_opt.nipCheck)
-        key(7)->hide();
+        Panel7->setShown(7, false);
     lblNounyuDay->setVisible(!m_opt.deliveryDayOff);
     txtNounyuDay->setVisible(!m_opt.deliveryDayOff);
     txtHatsuDay->setFocus();
@@ -587,36 +578,25 @@ bool Tfrm_OrderInputMain::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-bool Tfrm_OrderInputMain::keyShown(int n) const {
-    return !key(n)->isHidden();
-}
-
 bool Tfrm_OrderInputMain::handleKey(int k) {
     if (k == Qt::Key_Escape) {
         resetSlip();
         return true;
     }
-    if (k < Qt::Key_F1 || k > Qt::Key_F11)
+    switch (plat::FunctionKeyBar::keyNumber(k)) {
+    case 0:
         return false;
-    const int n = k - Qt::Key_F1 + 1;
-    switch (n) {
     case 1:
-        m_actions[1]->trigger();
-        return true;
-    case 10:
-        // Always swallowed; posts only while its button is shown.
-        if (keyShown(10))
-            m_actions[10]->trigger();
+        // F1 ends the program whatever the bar shows.
+        Panel7->action(1)->trigger();
         return true;
     case 9:
-        if (keyShown(9) && key(9)->isEnabled())
-            m_actions[9]->trigger();
+    case 10:
+        // Always swallowed; they act only while their button is shown (and F9 enabled).
+        Panel7->press(k);
         return true;
     default:
-        if (!keyShown(n))
-            return false;
-        m_actions[n]->trigger();
-        return true;
+        return Panel7->press(k);
     }
 }
 
@@ -647,7 +627,7 @@ void Tfrm_OrderInputMain::btnF4Click() {
         return;
     }
     if (!m_lines->btnF4Click())
-        featureNotBuilt(key(4)->text().mid(3));
+        featureNotBuilt(Panel7->state(4).caption.mid(3));
 }
 
 void Tfrm_OrderInputMain::btnF5Click() {
@@ -790,9 +770,9 @@ void Tfrm_OrderInputMain::applyChange(const ScreenChange& c) {
     for (int n = 1; n <= 11; ++n) {
         const KeyChange& k = c.keys[n];
         if (!k.caption.isEmpty())
-            key(n)->setText(k.caption);
+            Panel7->setCaption(n, k.caption);
         if (k.visible)
-            key(n)->setVisible(*k.visible);
+            Panel7->setShown(n, *k.visible);
     }
 
     switch (c.focus) {

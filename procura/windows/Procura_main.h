@@ -23,6 +23,10 @@ class QTableView;
 class QTableWidget;
 class QTimer;
 
+namespace plat {
+class FunctionKeyBar;
+}
+
 namespace procura {
 
 class PostingKey;
@@ -71,6 +75,9 @@ public:
     LinesEntry* lines() const { return m_lines.get(); }
     SlipGridModel* gridModel() { return m_gridModel; }
     QWidget* historyPanel() const;
+
+    // The function key bar: which keys are shown and enabled, with their captions.
+    plat::FunctionKeyBar& keyBar() const { return *Panel7; }
 
     // The message line (red bold text).
     void showMessage(const QString& text);
@@ -136,8 +143,6 @@ private:
     void runStartUp();
     void setStartValues();
     bool handleKey(int key);
-    QPushButton* key(int n) const { return m_keys.at(n); }
-    bool keyShown(int n) const;
     void applyChange(const ScreenChange& c);
     void applyColours();
     void setTitle(Mode mode);
@@ -221,9 +226,7 @@ private:
 
     QFrame* Panel1 = nullptr; // sales history
     QLabel* pnlMessage = nullptr;
-    QFrame* Panel7 = nullptr;              // function keys
-    std::array<QPushButton*, 12> m_keys{}; // btnF1..btnF11 at 1..11
-    std::array<QAction*, 12> m_actions{};
+    plat::FunctionKeyBar* Panel7 = nullptr; // function keys
     QStatusBar* StatusBar1 = nullptr;
     QLabel* m_status1 = nullptr;
     QLabel* m_status2 = nullptr;

@@ -1,7 +1,7 @@
 #include "SlipGridDelegate.h"
 
-#include "CellEditor.h"
 #include "LinesEntry.h"
+#include <platform/widgets/CellEditor.h>
 
 #include <procura/LineRules.h>
 
@@ -123,7 +123,7 @@ QWidget* SlipGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     const int column = index.column();
     if (!m_lines.editable(index.row() + 1, column))
         return nullptr;
-    auto* e = new CellEditor(
+    auto* e = new plat::CellEditor(
         [this, column](const QString& text, QChar c) { return m_lines.accepts(column, text, c); }, parent);
     e->setObjectName(QStringLiteral("cellEditor"));
     e->setMaxLength(LineRules::maxLength(column));
@@ -140,7 +140,7 @@ void SlipGridDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) 
 }
 
 void SlipGridDelegate::finishEditing(bool commit) {
-    CellEditor* e = m_editor;
+    plat::CellEditor* e = m_editor;
     if (!e)
         return;
     m_editor = nullptr;

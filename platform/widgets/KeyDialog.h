@@ -10,9 +10,9 @@ class QPushButton;
 class QRect;
 class QTableView;
 
-namespace procura {
+namespace plat {
 
-// The frame of the small dialogs of the order entry window: fixed size, a title bar with a close
+// The frame of the small dialogs of the programs' windows: fixed size, a title bar with a close
 // box, and keys first. Every key press goes to handleKey() before the control that has it sees
 // it, whether it comes to the dialog itself or to a control given to previewKeys(); a key that
 // handleKey() does not take goes on as usual. Each dialog is built each time it is needed.
@@ -46,4 +46,4 @@ private:
     QList<QObject*> m_previewed;
 };
 
-} // namespace procura
+} // namespace plat

@@ -1,6 +1,6 @@
 #include "KeyDialog.h"
 
-#include <platform/widgets/Fonts.h>
+#include "Fonts.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -10,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace procura {
+namespace plat {
 
 KeyDialog::KeyDialog(const QString& objectName, const QString& title, QSize size, QWidget* parent)
     : QDialog(parent) {
@@ -74,4 +74,4 @@ void KeyDialog::keyPressEvent(QKeyEvent* event) {
         QDialog::keyPressEvent(event);
 }
 
-} // namespace procura
+} // namespace plat
