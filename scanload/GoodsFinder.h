@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GoodsShared.h"
+#include "SharedLookups.h"
 
 #include <core/Database.h>
 

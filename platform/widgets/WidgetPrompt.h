@@ -16,6 +16,8 @@ public:
     void error(const QString& text, const QString& title = {}) override;
     bool warningYesNo(const QString& text, const QString& title = {}) override;
     bool question(const QString& text, const QString& title = {}) override;
+    QString openFileName(const QString& title, const QList<FileFilter>& filters, int preset,
+                         const QString& folder = {}) override;
 
 private:
     QWidget* m_parent;
