@@ -295,6 +295,7 @@ void TfrmScanloadMain::runStartUp() {
     }
     showF8();
     applyControls();
+    grpSelect->focusChosen();
 }
 
 void TfrmScanloadMain::showF8() {
