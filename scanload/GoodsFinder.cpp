@@ -23,15 +23,63 @@ bool allDigits(const QString& code) {
 // 商品コード, ＪＡＮ, インストアコード, バーコード, 金額１ … 金額１０, 仕入先コード, 品状態.
 enum Col : int { Code, Jan, Instore, Barcode, Price1, Supplier = Price1 + 10, State };
 
-QString findStatement() {
+QString selectGoods() {
     QStringList prices;
     for (int n = 1; n <= 10; ++n)
         prices << core::schema::priceField(n);
-    // A field that is not a candidate is compared with NULL, which matches nothing.
     return u"SELECT 商品コード, ＪＡＮ, インストアコード, バーコード, "_s + prices.join(u", "_s) +
-           u", 仕入先コード, 品状態 FROM GoodsMst WHERE ＪＡＮ = :Jan OR 商品コード = :Code"
-           u" OR インストアコード = :Instore OR バーコード = :Barcode"_s;
+           u", 仕入先コード, 品状態 FROM GoodsMst"_s;
 }
+
+// A field that is not a candidate is compared with NULL, which matches nothing.
+QString findStatement() {
+    return selectGoods() + u" WHERE ＪＡＮ = :Jan OR 商品コード = :Code"
+                           u" OR インストアコード = :Instore OR バーコード = :Barcode"_s;
+}
+
+// "(?, ?, …)" with n places.
+QString places(int n) {
+    QStringList p;
+    for (int i = 0; i < n; ++i)
+        p << u"?"_s;
+    return u'(' + p.join(u", "_s) + u')';
+}
+
+QString fieldName(CodeField f) {
+    switch (f) {
+    case CodeField::GoodsCode:
+        return u"商品コード"_s;
+    case CodeField::Jan:
+        return u"ＪＡＮ"_s;
+    case CodeField::Instore:
+        return u"インストアコード"_s;
+    case CodeField::Barcode:
+        return u"バーコード"_s;
+    case CodeField::Model1:
+        return u"型番１"_s;
+    }
+    return {};
+}
+
+const QString pendingCondition = u" AND substr(発注番号, 9, 1) = '0'"
+                                 u" AND COALESCE(検品済フラグ, FALSE) = FALSE"
+                                 u" AND COALESCE(発注数, 0) - COALESCE(合計仕入数, 0) > 0"_s;
+
+ImportGoods goodsOf(const QSqlQuery& q) {
+    ImportGoods g;
+    g.info.code = q.value(Code).toString();
+    g.info.jan = q.value(Jan).toString();
+    g.info.instore = q.value(Instore).toString();
+    g.info.barcode = q.value(Barcode).toString();
+    for (int n = 0; n < 10; ++n)
+        g.info.prices[size_t(n)] = q.value(Price1 + n).toLongLong();
+    if (const QVariant s = q.value(Supplier); !s.isNull())
+        g.info.supplier = s.toLongLong();
+    g.state = q.value(State).toString();
+    return g;
+}
+
+const QVariant noCode(QMetaType(QMetaType::QString));
 
 QString fieldValue(const ImportGoods& g, CodeField f) {
     switch (f) {
@@ -75,15 +123,28 @@ QList<CodeField> GoodsFinder::candidates(const QString& code) const {
     return order;
 }
 
+std::optional<ImportGoods> GoodsFinder::choose(const QString& code, const QList<ImportGoods>& rows) const {
+    std::optional<ImportGoods> best;
+    for (CodeField f : candidates(code)) {
+        for (const ImportGoods& g : rows)
+            if (fieldValue(g, f) == code && (!best || g.info.code < best->info.code))
+                best = g;
+        if (best)
+            return best;
+    }
+    return best;
+}
+
 std::optional<ImportGoods> GoodsFinder::find(const QString& code) {
+    if (auto it = m_goods.constFind(code); it != m_goods.constEnd())
+        return *it;
     const QList<CodeField> order = candidates(code);
     if (order.isEmpty() || code.isEmpty())
         return std::nullopt;
     if (!m_find)
         m_find = m_db.prepare(findStatement());
-    const QVariant none(QMetaType(QMetaType::QString));
     auto bind = [&](const QString& name, CodeField f) {
-        m_find->bindValue(name, order.contains(f) ? QVariant(code) : none);
+        m_find->bindValue(name, order.contains(f) ? QVariant(code) : noCode);
     };
     bind(u":Jan"_s, CodeField::Jan);
     bind(u":Code"_s, CodeField::GoodsCode);
@@ -91,28 +152,68 @@ std::optional<ImportGoods> GoodsFinder::find(const QString& code) {
     bind(u":Barcode"_s, CodeField::Barcode);
     core::Database::run(*m_find);
     QList<ImportGoods> rows;
-    while (m_find->next()) {
-        const QSqlQuery& q = *m_find;
-        ImportGoods g;
-        g.info.code = q.value(Code).toString();
-        g.info.jan = q.value(Jan).toString();
-        g.info.instore = q.value(Instore).toString();
-        g.info.barcode = q.value(Barcode).toString();
-        for (int n = 0; n < 10; ++n)
-            g.info.prices[size_t(n)] = q.value(Price1 + n).toLongLong();
-        if (const QVariant s = q.value(Supplier); !s.isNull())
-            g.info.supplier = s.toLongLong();
-        g.state = q.value(State).toString();
-        rows << g;
-    }
+    while (m_find->next())
+        rows << goodsOf(*m_find);
     m_find->finish();
-    std::sort(rows.begin(), rows.end(),
-              [](const ImportGoods& a, const ImportGoods& b) { return a.info.code < b.info.code; });
-    for (CodeField f : order)
-        for (const ImportGoods& g : rows)
-            if (fieldValue(g, f) == code)
-                return g;
-    return std::nullopt;
+    return choose(code, rows);
+}
+
+void GoodsFinder::prefetch(const QStringList& codes) {
+    m_goods.clear();
+    QStringList distinct;
+    for (const QString& c : codes)
+        if (!c.isEmpty() && !m_goods.contains(c) && !candidates(c).isEmpty()) {
+            m_goods.insert(c, std::nullopt);
+            distinct << c;
+        }
+    for (qsizetype i = 0; i < distinct.size(); i += BlockCodes)
+        prefetchBlock(distinct.mid(i, BlockCodes));
+}
+
+void GoodsFinder::prefetchBlock(const QStringList& codes) {
+    // Round k asks every code not yet found in its k-th candidate field, one statement per field:
+    // the first candidate that yields a row decides, as find() decides it, and most codes are found
+    // in their first field.
+    QStringList open = codes;
+    for (int round = 0; !open.isEmpty(); ++round) {
+        QHash<CodeField, QStringList> byField;
+        QStringList next;
+        for (const QString& c : open) {
+            const QList<CodeField> order = candidates(c);
+            if (round < order.size())
+                byField[order[round]] << c;
+        }
+        if (byField.isEmpty())
+            break;
+        for (auto it = byField.cbegin(); it != byField.cend(); ++it) {
+            const QHash<QString, QList<ImportGoods>> rows = goodsByField(it.key(), it.value());
+            for (const QString& c : it.value()) {
+                if (const auto found = rows.constFind(c); found != rows.constEnd())
+                    m_goods.insert(c, choose(c, *found));
+                else
+                    next << c;
+            }
+        }
+        open = next;
+    }
+}
+
+QHash<QString, QList<ImportGoods>> GoodsFinder::goodsByField(CodeField field, const QStringList& codes) {
+    QHash<QString, QList<ImportGoods>> rows;
+    std::optional<QSqlQuery>& q = m_fieldBlock[size_t(field)];
+    if (!q)
+        q = m_db.prepare(selectGoods() + u" WHERE "_s + fieldName(field) + u" IN "_s + places(BlockCodes));
+    for (qsizetype from = 0; from < codes.size(); from += BlockCodes) {
+        for (int i = 0; i < BlockCodes; ++i)
+            q->bindValue(i, from + i < codes.size() ? QVariant(codes[from + i]) : noCode);
+        core::Database::run(*q);
+        while (q->next()) {
+            const ImportGoods g = goodsOf(*q);
+            rows[fieldValue(g, field)] << g;
+        }
+        q->finish();
+    }
+    return rows;
 }
 
 std::optional<ImportSupplier> GoodsFinder::supplier(qint64 code) {
@@ -131,16 +232,40 @@ std::optional<ImportSupplier> GoodsFinder::supplier(qint64 code) {
 }
 
 bool GoodsFinder::isOrderPending(const QString& goodsCode) {
+    if (auto it = m_pendingGoods.constFind(goodsCode); it != m_pendingGoods.constEnd())
+        return *it;
     if (!m_pending)
-        m_pending =
-            m_db.prepare(u"SELECT 1 FROM Hattyu WHERE 商品コード = :Code AND substr(発注番号, 9, 1) = '0'"
-                         u" AND COALESCE(検品済フラグ, FALSE) = FALSE"
-                         u" AND COALESCE(発注数, 0) - COALESCE(合計仕入数, 0) > 0 LIMIT 1"_s);
+        m_pending = m_db.prepare(u"SELECT 1 FROM Hattyu WHERE 商品コード = :Code"_s + pendingCondition +
+                                 u" LIMIT 1"_s);
     m_pending->bindValue(u":Code"_s, goodsCode);
     core::Database::run(*m_pending);
     const bool pending = m_pending->next();
     m_pending->finish();
     return pending;
+}
+
+void GoodsFinder::prefetchPending(const QStringList& goodsCodes) {
+    m_pendingGoods.clear();
+    QStringList distinct;
+    for (const QString& c : goodsCodes)
+        if (!m_pendingGoods.contains(c)) {
+            m_pendingGoods.insert(c, false);
+            distinct << c;
+        }
+    for (qsizetype i = 0; i < distinct.size(); i += BlockCodes)
+        prefetchPendingBlock(distinct.mid(i, BlockCodes));
+}
+
+void GoodsFinder::prefetchPendingBlock(const QStringList& goodsCodes) {
+    if (!m_pendingBlock)
+        m_pendingBlock = m_db.prepare(u"SELECT DISTINCT 商品コード FROM Hattyu WHERE 商品コード IN "_s +
+                                      places(BlockCodes) + pendingCondition);
+    for (int i = 0; i < BlockCodes; ++i)
+        m_pendingBlock->bindValue(i, i < goodsCodes.size() ? QVariant(goodsCodes[i]) : noCode);
+    core::Database::run(*m_pendingBlock);
+    while (m_pendingBlock->next())
+        m_pendingGoods.insert(m_pendingBlock->value(0).toString(), true);
+    m_pendingBlock->finish();
 }
 
 } // namespace scanload

@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QString>
 
+#include <array>
 #include <optional>
 
 namespace scanload {
@@ -27,7 +28,9 @@ struct ImportSupplier {
 
 // The lookups of the import: a code read from a file → the goods, a supplier code → the
 // supplier, and the open orders of a goods. Statements are prepared once per finder; the supplier
-// table is asked once per code.
+// table is asked once per code. prefetch() and prefetchPending() answer a block of lines in a few
+// statements (on PostgreSQL every statement is a round trip); find() and isOrderPending() then
+// take their answers from the block and ask the database only for codes outside it.
 class GoodsFinder {
 public:
     struct Options {
@@ -46,6 +49,15 @@ public:
     // 商品コード. std::nullopt when no candidate holds it. Throws core::DbError.
     std::optional<ImportGoods> find(const QString& code);
 
+    // Codes (or goods codes) per statement of prefetch() and prefetchPending().
+    static constexpr int BlockCodes = 250;
+
+    // Looks the codes up, BlockCodes per statement, and keeps the answers for find() until the
+    // next prefetch(). Throws core::DbError.
+    void prefetch(const QStringList& codes);
+    // The same for isOrderPending(). Throws core::DbError.
+    void prefetchPending(const QStringList& goodsCodes);
+
     // The supplier of that code; std::nullopt when Shiire does not hold it. Throws core::DbError.
     std::optional<ImportSupplier> supplier(qint64 code);
 
@@ -54,12 +66,22 @@ public:
     bool isOrderPending(const QString& goodsCode);
 
 private:
+    std::optional<ImportGoods> choose(const QString& code, const QList<ImportGoods>& rows) const;
+    void prefetchBlock(const QStringList& codes);
+    // The goods holding one of the codes in that field, by the code.
+    QHash<QString, QList<ImportGoods>> goodsByField(shared::CodeField field, const QStringList& codes);
+    void prefetchPendingBlock(const QStringList& goodsCodes);
+
     const core::Database& m_db;
     Options m_options;
     std::optional<QSqlQuery> m_find;
     std::optional<QSqlQuery> m_supplier;
     std::optional<QSqlQuery> m_pending;
+    std::array<std::optional<QSqlQuery>, 5> m_fieldBlock; // by CodeField
+    std::optional<QSqlQuery> m_pendingBlock;
     QHash<qint64, std::optional<ImportSupplier>> m_suppliers;
+    QHash<QString, std::optional<ImportGoods>> m_goods; // the block of the last prefetch()
+    QHash<QString, bool> m_pendingGoods;                // the block of the last prefetchPending()
 };
 
 } // namespace scanload

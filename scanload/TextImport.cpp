@@ -19,6 +19,9 @@ namespace {
 
 using Status = ImportOutcome::Status;
 
+// Lines whose lookups are made together.
+constexpr qsizetype PrefetchLines = 1000;
+
 // A stop of the import half-way: the transaction is rolled back.
 struct Stop {
     Status status;
@@ -84,6 +87,8 @@ private:
     Supplier resolveSupplier(const ImportGoods& g, std::optional<qint64> recordCode);
     void handheldLine(const QByteArray& line, qsizetype lineNo, bool layoutFits);
     void listLine(const QByteArray& line);
+    // The lookups of a block of lines in a few statements.
+    void prefetch(const QList<QByteArray>& lines, qsizetype from, qsizetype to, bool layoutFits);
     ImportOutcome outcome(Status status, const QString& message = {});
 
     TextImport& m_o;
@@ -250,6 +255,36 @@ void TextImport::Run::listLine(const QByteArray& line) {
     stage(goods->info.code, *supplier.code, quantity, price, 1);
 }
 
+void TextImport::Run::prefetch(const QList<QByteArray>& lines, qsizetype from, qsizetype to,
+                               bool layoutFits) {
+    QStringList codes;
+    if (m_req.kind == InputKind::Handheld) {
+        if (!layoutFits)
+            return;
+        const auto layout =
+            m_o.m_settings.htAddCode ? HandheldRecord::Layout::Long : HandheldRecord::Layout::Short;
+        for (qsizetype i = from; i < to; ++i)
+            if (const std::optional<QString> code = decoded(HandheldRecord::cut(lines[i], layout).code))
+                codes << trimmedBlanks(*code);
+    } else {
+        TStringListEx fields;
+        for (qsizetype i = from; i < to; ++i)
+            if (const std::optional<QString> text = decoded(lines[i])) {
+                fields.CommaTextEx(*text);
+                if (fields.count() == 11)
+                    codes << trimmedBlanks(fields[0]);
+            }
+    }
+    m_finder.prefetch(codes);
+    if (eos()) {
+        QStringList goods;
+        for (const QString& c : codes)
+            if (const std::optional<ImportGoods> g = m_finder.find(c))
+                goods << g->info.code;
+        m_finder.prefetchPending(goods);
+    }
+}
+
 ImportOutcome TextImport::Run::run() {
     const bool handheld = m_req.kind == InputKind::Handheld;
     if (!handheld && m_req.supplier == SupplierChoice::Text)
@@ -283,6 +318,8 @@ ImportOutcome TextImport::Run::run() {
     m_counts.lineCount = lines.size();
     try {
         for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i % PrefetchLines == 0)
+                prefetch(lines, i, qMin(i + PrefetchLines, lines.size()), layoutFits);
             ++m_counts.read;
             if (handheld)
                 handheldLine(lines[i], i + 1, layoutFits);
