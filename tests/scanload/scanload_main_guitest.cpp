@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QFile>
+#include <QProgressBar>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -103,6 +104,34 @@ TEST(ScanloadMain, F10ImportsTheFileAndShowsTheResultList) {
     EXPECT_TRUE(s.enabled(u"txtFileName"_s));
     EXPECT_EQ(s.focus(), u"grpSelect_0"_s);
     EXPECT_FALSE(s.shown(u"ProgressBar1"_s));
+}
+
+TEST(ScanloadMain, ProgressBarAndCountersMoveWhileTheFileIsRead) {
+    ScanloadScreen s;
+    s.open();
+    QList<QByteArray> lines;
+    for (int i = 0; i < 3000; ++i)
+        lines << record28(u"4900000000016"_s, u"1"_s, u"0"_s);
+    typeFileName(s, writeFile(s, u"BIG.DAT"_s, lines));
+    s.prompt.queueAnswers({true});
+    // Seen by a timer while the import runs: the window paints between lines.
+    bool barShown = false;
+    int maximum = 0, value = 0;
+    QString read;
+    QTimer::singleShot(0, [&] {
+        auto* bar = s.find<QProgressBar>(u"ProgressBar1"_s);
+        barShown = bar->isVisible();
+        maximum = bar->maximum();
+        value = bar->value();
+        read = s.text(u"lblReadCount"_s);
+    });
+    s.press(Qt::Key_F10);
+    EXPECT_TRUE(barShown);
+    EXPECT_EQ(maximum, 3000);
+    EXPECT_GT(value, 0);
+    EXPECT_EQ(read, u"%1件"_s.arg(value));
+    EXPECT_FALSE(s.shown(u"ProgressBar1"_s));
+    EXPECT_EQ(s.text(u"lblYuukou"_s), u"3000件"_s);
 }
 
 TEST(ScanloadMain, F10WithAMissingFileChangesNothing) {

@@ -422,3 +422,32 @@ TEST(TextImport, ManyLinesGoInBatchesOfOneTransaction) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(StagingTable, ViewSumsBySupplierGoodsPriceAndDayAndLeavesOutUnknownGoods) {
+    ImportFixture f;
+    const QDate day(2008, 5, 1);
+    scanload::StagingTable t(f.fx.db());
+    for (const StagedRow& r : std::vector<StagedRow>{
+             {1, u"100000000001"_s, 2, 120, 240, 0, day},
+             {1, u"100000000001"_s, 3, 120, 360, 1, day},
+             {1, u"100000000001"_s, 1, 150, 150, 0, day},            // another price
+             {2, u"100000000001"_s, 1, 120, 120, 0, day},            // another supplier
+             {1, u"100000000001"_s, 4, 120, 480, 0, day.addDays(1)}, // another day
+             {1, u"999999999999"_s, 9, 10, 90, 0, day},              // not in the goods master
+         })
+        t.append(r);
+    t.flush();
+    const QString name = u"チョコレート　ミルク"_s;
+    EXPECT_EQ(t.summary(),
+              (std::vector<StagedSummary>{{1, u"100000000001"_s, name, 120, 5, 600, day},
+                                          {1, u"100000000001"_s, name, 120, 4, 480, day.addDays(1)},
+                                          {1, u"100000000001"_s, name, 150, 1, 150, day},
+                                          {2, u"100000000001"_s, name, 120, 1, 120, day}}));
+    EXPECT_EQ(t.rows().size(), 6u);
+    t.clear();
+    EXPECT_TRUE(t.rows().empty());
+}
+
+} // namespace
