@@ -423,28 +423,34 @@ void TfrmScanloadMain::btnTorikomiClick() {
     QElapsedTimer painted;
     painted.start();
     TextImport::Observer obs;
-    obs.linesAdded = [this](const QStringList& lines) {
-        for (const QString& l : lines)
-            txtMsg->appendPlainText(l);
+    // The screen follows the import about twenty times a second: the new result lines, the
+    // counters and the bar, then a paint. Keys and clicks wait until the import has ended.
+    QStringList unshown;
+    auto flushLines = [&] {
+        if (!unshown.isEmpty())
+            txtMsg->appendPlainText(unshown.join(u'\n'));
+        unshown.clear();
     };
+    obs.linesAdded = [&](const QStringList& lines) { unshown << lines; };
     obs.lineProcessed = [&](const ImportProgress& p) {
+        if (painted.elapsed() < 50 && p.line != p.lineCount)
+            return;
+        flushLines();
         showCounters(p.read, p.valid, p.rejected);
         if (ProgressBar1->isHidden()) {
             ProgressBar1->setRange(0, int(qMin<qsizetype>(p.lineCount, INT_MAX)));
             ProgressBar1->show();
         }
         ProgressBar1->setValue(int(qMin<qsizetype>(p.line, INT_MAX)));
-        // Paint about twenty times a second; keys and clicks wait until the import has ended.
-        if (painted.elapsed() >= 50 || p.line == p.lineCount) {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            painted.restart();
-        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        painted.restart();
     };
     struct HideBar {
         QProgressBar* bar;
         ~HideBar() { bar->hide(); }
     } hide{ProgressBar1};
     const ImportOutcome r = import.run(m_screen.request(txtFileName->text().trimmed(), supplier), obs);
+    flushLines();
     showCounters(r.counts.read, r.counts.valid, r.counts.rejected);
     using S = ImportOutcome::Status;
     switch (r.status) {
