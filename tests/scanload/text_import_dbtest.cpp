@@ -261,6 +261,25 @@ TEST(TextImport, SelectedSupplierForEveryLine) {
     EXPECT_EQ(f.staged(), (std::vector<StagedRow>{f.row(2, u"100000000001"_s, 2, 120, 0)}));
 }
 
+TEST(TextImport, EosStoppedSupplierOfTheMasterCountsOnlyWithMasterSuppliers) {
+    ImportFixture f;
+    f.settings.eosUse = true;
+    const QString file = f.write({record28(u"4900000000047"_s, u"1"_s, u"0"_s)}); // its supplier 9 is stopped
+    const ImportOutcome r = f.handheld(file, false, SupplierChoice::Select, 2);
+    ASSERT_EQ(r.status, Status::Done);
+    EXPECT_EQ(f.staged(), (std::vector<StagedRow>{f.row(2, u"200000000002"_s, 1, 800, 0)}));
+}
+
+TEST(TextImport, TextSupplierThatIsNoNumberIsNotRegistered) {
+    ImportFixture f;
+    f.settings.htAddCode = true;
+    const ImportOutcome r = f.handheld(f.write({record53(u"abc"_s, u"4900000000016"_s, u"1"_s, u"0"_s)}),
+                                       false, SupplierChoice::Text);
+    ASSERT_EQ(r.status, Status::Done);
+    EXPECT_TRUE(r.lines.contains(L({u"仕入先未登録"_s, u"abc"_s})));
+    EXPECT_TRUE(f.staged().empty());
+}
+
 TEST(TextImport, EosRefusesAStoppedSelectedSupplierBeforeReading) {
     ImportFixture f;
     f.settings.eosUse = true;
