@@ -2,6 +2,10 @@
 
 namespace plat {
 
+QString Prompt::openFileName(const QString&, const QList<FileFilter>&, int, const QString&) {
+    return {};
+}
+
 void RecordingPrompt::message(const QString& text, const QString& title) {
     entries.append({QStringLiteral("message"), text, title});
 }
@@ -37,6 +41,22 @@ void RecordingPrompt::printPreview(QPrinter& printer, const PaintPages& paint, c
 bool RecordingPrompt::questionDefaultNo(const QString& text, const QString& title) {
     entries.append({QStringLiteral("question"), text, title, true});
     return answer();
+}
+
+QString RecordingPrompt::openFileName(const QString& title, const QList<FileFilter>& filters, int preset,
+                                      const QString&) {
+    QStringList captions;
+    for (const FileFilter& f : filters)
+        captions << f.caption;
+    entries.append({QStringLiteral("file"), captions.join(u'|'), title});
+    lastFilters = filters;
+    lastPreset = preset;
+    return m_files.isEmpty() ? QString() : m_files.takeFirst();
+}
+
+void RecordingPrompt::queueFiles(std::initializer_list<QString> paths) {
+    for (const QString& p : paths)
+        m_files.append(p);
 }
 
 void RecordingPrompt::queueAnswers(std::initializer_list<bool> answers) {

@@ -33,6 +33,16 @@ public:
     virtual bool questionDefaultNo(const QString& text, const QString& title = {}) {
         return question(text, title);
     }
+
+    // One filter of the file dialog: its caption and its patterns ("*.DAT").
+    struct FileFilter {
+        QString caption;
+        QStringList patterns;
+    };
+    // The file dialog for a file to open, with its filters and the one preset; the path chosen, or
+    // empty when the user cancelled. A prompt without a file dialog answers empty.
+    virtual QString openFileName(const QString& title, const QList<FileFilter>& filters, int preset,
+                                 const QString& folder = {});
 };
 
 // Records every text and answers questions from a script (default answer when it runs out).
@@ -54,8 +64,15 @@ public:
     void printPreview(QPrinter& printer, const PaintPages& paint, const QString& title = {}) override;
     std::function<void(QPrinter&)> onPrinter;
     bool questionDefaultNo(const QString& text, const QString& title = {}) override;
+    // Recorded as kind "file" with the filter captions joined by "|" as its text; answered from
+    // queueFiles() (empty, as a cancel, when it runs out). The last filters and preset are kept.
+    QString openFileName(const QString& title, const QList<FileFilter>& filters, int preset,
+                         const QString& folder = {}) override;
 
     void queueAnswers(std::initializer_list<bool> answers);
+    void queueFiles(std::initializer_list<QString> paths);
+    QList<FileFilter> lastFilters;
+    int lastPreset = -1;
     bool defaultAnswer = false;
 
     QList<Entry> entries;
@@ -65,6 +82,7 @@ public:
 private:
     bool answer();
     QList<bool> m_answers;
+    QStringList m_files;
 };
 
 } // namespace plat

@@ -1,6 +1,7 @@
 #include "WidgetPrompt.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -83,6 +84,24 @@ void WidgetPrompt::printPreview(QPrinter& printer, const PaintPages& paint, cons
     dialog.setWindowTitle(titleOr(title));
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* p) { paint(p); });
     dialog.exec();
+}
+
+// File names ignore case on the store's PCs: every pattern is offered in both cases.
+QString WidgetPrompt::openFileName(const QString& title, const QList<FileFilter>& filters, int preset,
+                                   const QString& folder) {
+    QStringList names;
+    for (const FileFilter& f : filters) {
+        QStringList patterns;
+        for (const QString& p : f.patterns) {
+            patterns << p;
+            if (p.toLower() != p)
+                patterns << p.toLower();
+        }
+        names << QStringLiteral("%1 (%2)").arg(f.caption, patterns.join(u' '));
+    }
+    QString selected = preset >= 0 && preset < names.size() ? names[preset] : QString();
+    return QFileDialog::getOpenFileName(parentOr(m_parent), titleOr(title), folder,
+                                        names.join(QStringLiteral(";;")), &selected);
 }
 
 } // namespace plat

@@ -21,6 +21,8 @@ public:
     bool printDialog(QPrinter& printer, const QString& title = {}) override;
     void printPreview(QPrinter& printer, const PaintPages& paint, const QString& title = {}) override;
     bool questionDefaultNo(const QString& text, const QString& title = {}) override;
+    QString openFileName(const QString& title, const QList<FileFilter>& filters, int preset,
+                         const QString& folder = {}) override;
 
 private:
     QWidget* m_parent;

@@ -1,0 +1,106 @@
+#pragma once
+
+// The import window on a store fixture, for the window tests: the set-up they share and the few
+// ways they look at the window and press its keys.
+#include <scanload/windows/RadioGroup.h>
+#include <scanload/windows/ScanloadMain.h>
+
+#include <support/StoreFixture.h>
+
+#include <platform/Prompt.h>
+#include <platform/ShellOpen.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace scanloadtest {
+
+struct ScanloadScreen {
+    storetest::StoreFixture fx;
+    core::Settings settings;
+    plat::Registry registry;
+    plat::RecordingPrompt prompt;
+    plat::RecordingShellOpener shell;
+    std::unique_ptr<scanload::ScanloadContext> ctx;
+    std::unique_ptr<scanload::TfrmScanloadMain> w;
+
+    // Builds the window on the settings as they are now (the start-up runs), shows it and waits
+    // until it is active.
+    scanload::TfrmScanloadMain& open(bool show = true) {
+        settings = fx.settings(core::Program::Scanload);
+        registry = fx.registry();
+        ctx.reset(new scanload::ScanloadContext{settings, registry, fx.db(), fx.clock(), prompt, shell});
+        w = std::make_unique<scanload::TfrmScanloadMain>(*ctx);
+        if (show) {
+            w->show();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        }
+        QCoreApplication::processEvents();
+        return *w;
+    }
+
+    template <class T = QWidget> T* find(const QString& name) const {
+        T* c = w->findChild<T*>(name);
+        EXPECT_NE(c, nullptr) << name.toStdString();
+        return c;
+    }
+    QString text(const QString& name) const {
+        if (auto* e = qobject_cast<QLineEdit*>(find(name)))
+            return e->text();
+        if (auto* b = qobject_cast<QPushButton*>(find(name)))
+            return b->text();
+        if (auto* t = qobject_cast<QPlainTextEdit*>(find(name)))
+            return t->toPlainText();
+        return find<QLabel>(name)->text();
+    }
+    QStringList messageLines() const { return text(QStringLiteral("txtMsg")).split(u'\n'); }
+    bool enabled(const QString& name) const { return find(name)->isEnabled(); }
+    bool shown(const QString& name) const { return find(name)->isVisible(); }
+    int chosen(const QString& group) const { return find<scanload::RadioGroup>(group)->itemIndex(); }
+    QString focus() const {
+        QWidget* f = QApplication::focusWidget();
+        return f ? f->objectName() : QString();
+    }
+
+    // A key as the user presses it, to the widget that has the focus, then the queued events run.
+    void press(int key) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w.get();
+        QTest::keyClick(target, Qt::Key(key));
+        QCoreApplication::processEvents();
+    }
+    void type(const QString& text) {
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        QCoreApplication::processEvents();
+    }
+    // Enter until the focus is on the named control (at most 20 presses).
+    void enterTo(const QString& name) {
+        for (int i = 0; i < 20 && focus() != name; ++i)
+            press(Qt::Key_Return);
+        EXPECT_EQ(focus(), name);
+    }
+    // Replaces a field's text as the user does: everything selected, then typed.
+    void retype(const QString& text) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        type(text);
+    }
+    QStringList texts(const QString& kind) const {
+        QStringList out;
+        for (const auto& e : prompt.entries)
+            if (e.kind == kind)
+                out << e.text;
+        return out;
+    }
+};
+
+} // namespace scanloadtest
