@@ -291,19 +291,44 @@ const Table* table(const QString& name) {
     return nullptr;
 }
 
-void create(Database& db) {
+namespace {
+
+// Every table and index that is not there yet, in the caller's transaction.
+void createMissing(Database& db) {
     const Dialect& d = db.dialect();
-    WriteTransaction tx(db);
     for (const Table& t : tables()) {
         db.exec(createStatement(d, t));
         for (const Index& i : t.indexes)
             db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
                         .arg(i.name, t.name, i.fields.join(QStringLiteral(", "))));
     }
-    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS SchemaVersion (version BIGINT NOT NULL)"));
+}
+
+void recordVersion(Database& db) {
     db.exec(QStringLiteral("DELETE FROM SchemaVersion"));
     db.exec(QStringLiteral("INSERT INTO SchemaVersion (version) VALUES (:Version)"),
             {{QStringLiteral(":Version"), qint64(Version)}});
+}
+
+} // namespace
+
+void upgrade(Database& db) {
+    if (!existingTables(db).contains(versionTable.toLower()))
+        return;
+    WriteTransaction tx(db);
+    // Version 2 added SlipFileSteps.
+    if (db.scalar(QStringLiteral("SELECT MAX(version) FROM SchemaVersion")).toLongLong() != Version - 1)
+        return;
+    createMissing(db);
+    recordVersion(db);
+    tx.commit();
+}
+
+void create(Database& db) {
+    WriteTransaction tx(db);
+    createMissing(db);
+    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS SchemaVersion (version BIGINT NOT NULL)"));
+    recordVersion(db);
     tx.commit();
 }
 

@@ -54,6 +54,9 @@ const Table* table(const QString& name);
 
 // Creates every table and index and records Version. Throws DbError.
 void create(Database& db);
+// Brings a store of the version before this one up to Version: the tables added since are created,
+// every row stays. Other versions are left for requireComplete() to refuse. Throws DbError.
+void upgrade(Database& db);
 // Names of the tables that are missing from the database.
 QStringList missingTables(const Database& db);
 // True when no table of the schema holds a row (or none exists).

@@ -19,6 +19,25 @@ protected:
     void SetUp() override { db.open(); }
 };
 
+// A store of the version before: the table added since is created and every row stays.
+TEST_F(SchemaTest, UpgradeFromThePreviousVersionKeepsTheRows) {
+    schema::create(db);
+    db.exec(u"DROP TABLE SlipFileSteps"_s);
+    db.exec(u"UPDATE SchemaVersion SET version = :V"_s, {{u":V"_s, qint64(schema::Version - 1)}});
+    db.exec(u"INSERT INTO Staff (担当者コード, 担当者名) VALUES (1, :Name)"_s, {{u":Name"_s, u"山田太郎"_s}});
+    EXPECT_THROW(schema::requireComplete(db), SetupError);
+
+    schema::upgrade(db);
+    EXPECT_NO_THROW(schema::requireComplete(db));
+    EXPECT_EQ(db.scalar(u"SELECT 担当者名 FROM Staff"_s).toString(), u"山田太郎"_s);
+
+    // Any other version is left as it is, for requireComplete() to refuse.
+    db.exec(u"UPDATE SchemaVersion SET version = 99"_s);
+    schema::upgrade(db);
+    EXPECT_EQ(db.scalar(u"SELECT version FROM SchemaVersion"_s).toInt(), 99);
+    EXPECT_THROW(schema::requireComplete(db), SetupError);
+}
+
 TEST_F(SchemaTest, CreatesEveryTableAndRecordsTheVersion) {
     EXPECT_EQ(schema::missingTables(db).size(), schema::tables().size() + 1); // + SchemaVersion
     EXPECT_TRUE(schema::isEmpty(db));

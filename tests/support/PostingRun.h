@@ -21,6 +21,34 @@
 
 namespace storetest {
 
+// A recording prompt that also calls onPrompt as each box comes up (a test checks what holds then).
+class WatchedPrompt : public plat::RecordingPrompt {
+public:
+    std::function<void()> onPrompt;
+    void message(const QString& text, const QString& title = {}) override {
+        watch();
+        RecordingPrompt::message(text, title);
+    }
+    void error(const QString& text, const QString& title = {}) override {
+        watch();
+        RecordingPrompt::error(text, title);
+    }
+    bool warningYesNo(const QString& text, const QString& title = {}) override {
+        watch();
+        return RecordingPrompt::warningYesNo(text, title);
+    }
+    bool question(const QString& text, const QString& title = {}) override {
+        watch();
+        return RecordingPrompt::question(text, title);
+    }
+
+private:
+    void watch() {
+        if (onPrompt)
+            onPrompt();
+    }
+};
+
 // The program's start-up as far as a posting needs it, on a fixture installation: the settings,
 // the business day, the day's operation log, the daily report and, in LAN mode, the LAN lock; then
 // SlipPosting over them, with the message line recorded. Waits and retries do not sleep.
@@ -47,7 +75,7 @@ public:
                                  bool stocking);
 
     core::Settings settings;
-    plat::RecordingPrompt prompt;
+    WatchedPrompt prompt;
     plat::RecordingShellOpener shell;
     QStringList messageLines;
     std::function<void(const QString&)> onMessageLine; // called with each message line too

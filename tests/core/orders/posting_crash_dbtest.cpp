@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlQuery>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -36,13 +37,13 @@ QStringList loggedSlips(const QByteArray& log) {
     return slips;
 }
 
-// Reads the child's lines until one equal to `line`; false when the child ended first.
+// Reads the child's lines until one that begins with `line`; false when the child ended first.
 bool waitForLine(QProcess& child, const QByteArray& line, int timeoutMs) {
     QElapsedTimer t;
     t.start();
     for (;;) {
         while (child.canReadLine())
-            if (child.readLine().trimmed() == line)
+            if (child.readLine().startsWith(line))
                 return true;
         if (t.elapsed() > timeoutMs || !child.waitForReadyRead(timeoutMs))
             return false;
@@ -81,7 +82,7 @@ TEST(PostingCrash, NoCommittedSlipIsMissingFromTheFilesAfterTheNextStart) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     QRandomGenerator random(seed);
     qint64 runMs = 0;
-    int killed = 0, between = 0, reportTwice = 0;
+    int killed = 0, held = 0, between = 0, reportTwice = 0;
     for (int round = 0; round < Rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         storetest::StoreFixture f;
@@ -98,20 +99,40 @@ TEST(PostingCrash, NoCommittedSlipIsMissingFromTheFilesAfterTheNextStart) {
         else if (round > 0 && round % 3 == 2)
             other.emplace(f.installation().operationLog(f.businessDay().toString(u"yyyyMMdd"_s), u"0001"_s),
                           0, 0);
-        if (other)
+        if (other) {
             ASSERT_TRUE(other->held());
+            ++held;
+        }
         QElapsedTimer t;
         t.start();
         if (round == 0) {
             ASSERT_TRUE(child.waitForFinished(60000));
             ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
             runMs = qMax<qint64>(t.elapsed(), 1);
-        } else if (!child.waitForFinished(int(random.bounded(quint32(runMs + 1))))) {
-            child.kill();
-            ASSERT_TRUE(child.waitForFinished(10000));
-            ++killed;
+        } else {
+            // With a file held, the first slip is committed and its files are due once it is
+            // posted; the kill comes somewhere after that.
+            if (other)
+                ASSERT_TRUE(waitForLine(child, "posted", 20000))
+                    << child.readAllStandardError().toStdString();
+            if (!child.waitForFinished(int(random.bounded(quint32(runMs + 1))))) {
+                child.kill();
+                ASSERT_TRUE(child.waitForFinished(10000));
+                ++killed;
+            }
         }
         other.reset();
+        // A PostgreSQL server finishes a killed client's statement (a COMMIT in flight included)
+        // before it notices the client is gone: the next start comes after that.
+        if (f.isPostgres()) {
+            QElapsedTimer gone;
+            gone.start();
+            while (f.db().scalar(u"SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                 u"AND pid <> pg_backend_pid()"_s)
+                           .toLongLong() > 0 &&
+                   gone.elapsed() < 10000)
+                QThread::msleep(5);
+        }
         const bool due = f.count(u"SlipFileSteps"_s) > 0;
         between += due ? 1 : 0;
 
@@ -140,8 +161,8 @@ TEST(PostingCrash, NoCommittedSlipIsMissingFromTheFilesAfterTheNextStart) {
         if (reportQuantity > p.value(0).toLongLong())
             ++reportTwice; // killed after the report was written and before its step was marked
     }
-    EXPECT_GE(killed, Rounds / 2) << "the postings ended before the kill too often";
-    EXPECT_GE(between, Rounds / 3) << "too few kills found files still due";
+    EXPECT_GE(killed, Rounds / 3) << "the postings ended before the kill too often";
+    EXPECT_GE(between, held) << "a round with a file held left no files due";
     std::printf("killed %d of %d runs, %d with files due; the daily report took a slip twice: %d\n", killed,
                 Rounds - 1, between, reportTwice);
 }

@@ -11,6 +11,7 @@
 #include <core/SlipCounter.h>
 #include <platform/RangeLock.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -40,7 +41,7 @@ protected:
     storetest::StoreFixture f;
     storetest::PostingRun run{f};
     core::Settings& s = run.settings;
-    plat::RecordingPrompt& prompt = run.prompt;
+    storetest::WatchedPrompt& prompt = run.prompt;
     QStringList& messageLines = run.messageLines;
 
     void SetUp() override {
@@ -598,6 +599,27 @@ TEST(PostingEngineErrors, TextByCause) {
         u"他のプログラムが店舗データベースを使用中のため伝票を登録できませんでした\ndatabase is locked"_s);
     EXPECT_EQ(SlipPosting::engineErrorText(core::DbError(u"syntax error"_s)),
               u"伝票を登録できませんでした\nsyntax error"_s);
+}
+
+// With VMStocking "YES" the serial comes from the operation log, whose reading can fail with a
+// box: every box of the posting comes up while no write lock is held, and the slip is posted.
+TEST_F(PostSlipTest, NoBoxWhileTheWriteLockIsHeld) {
+    f.setProcura(u"OTHER"_s, u"VMStocking"_s, u"YES"_s);
+    start();
+    // The day's log can no longer be read: a folder of its name stands in its place.
+    ASSERT_TRUE(QFile::remove(run.log->path()));
+    ASSERT_TRUE(QDir().mkpath(run.log->path()));
+    int boxes = 0;
+    prompt.onPrompt = [&] {
+        ++boxes;
+        EXPECT_FALSE(f.db().inTransaction()) << prompt.texts().join(u" | "_s).toStdString();
+    };
+    const orders::PostSlipResult r = post(header(Mode::Order), grid(Mode::Order, {{Choco, 3, 120}}));
+    EXPECT_TRUE(r.posted()) << r.message.toStdString();
+    EXPECT_FALSE(r.logWritten);
+    EXPECT_GT(boxes, 0);
+    EXPECT_EQ(rowsOf(r.slipNumber), 1);
+    EXPECT_EQ(f.count(u"SlipFileSteps"_s), 1) << "the log step stays due";
 }
 
 } // namespace
