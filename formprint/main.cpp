@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
         settings.emplace(core::Settings::load(core::Program::Formprint, registry));
         db.emplace(settings->database);
         db->open();
+        core::schema::upgrade(*db);
         core::schema::requireComplete(*db);
     } catch (const core::SetupError& e) {
         prompt.error(e.text());

@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
         settings.emplace(core::Settings::load(core::Program::Scanload, registry));
         db.emplace(settings->database);
         db->open();
+        core::schema::upgrade(*db);
         core::schema::requireComplete(*db);
     } catch (const core::SetupError& e) {
         prompt.error(e.text());
