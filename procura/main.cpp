@@ -1,10 +1,7 @@
 // Procura, the order entry and receiving program.
 #include <procura/windows/Procura_main.h>
 
-#include <core/Database.h>
-#include <core/DbError.h>
-#include <core/Schema.h>
-#include <core/Settings.h>
+#include <core/StoreOpening.h>
 #include <platform/Clock.h>
 #include <platform/Registry.h>
 #include <platform/ShellOpen.h>
@@ -12,8 +9,6 @@
 #include <platform/widgets/Fonts.h>
 #include <platform/widgets/StoreApplication.h>
 #include <platform/widgets/WidgetPrompt.h>
-
-#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -33,25 +28,15 @@ int main(int argc, char** argv) {
     app.setPrompt(&prompt);
 
     const plat::Registry registry = plat::Registry::load();
-    std::optional<core::Settings> settings;
-    std::optional<core::Database> db;
-    try {
-        settings.emplace(core::Settings::load(core::Program::Procura, registry));
-        db.emplace(settings->database);
-        db->open();
-        core::schema::upgrade(*db);
-        core::schema::requireComplete(*db);
-    } catch (const core::SetupError& e) {
-        prompt.error(e.text());
-        return 2;
-    } catch (const core::DbError& e) {
-        prompt.error(e.text());
+    core::StoreOpening store;
+    if (const QString error = store.open(core::Program::Procura, registry); !error.isEmpty()) {
+        prompt.error(error);
         return 2;
     }
 
     plat::Clock clock;
     plat::ShellOpener shell;
-    core::StoreServices ctx{*settings, registry, *db, clock, prompt, shell};
+    core::StoreServices ctx{*store.settings, registry, *store.db, clock, prompt, shell};
     procura::Tfrm_OrderInputMain window(ctx);
     if (window.refused())
         return 0;
