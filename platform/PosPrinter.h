@@ -29,8 +29,7 @@ public:
     static constexpr int DefaultIoTimeoutMs = 3000;
     static constexpr int ReceiptStation = 2;
 
-    // registry must outlive the printer.
-    explicit PosPrinter(const Registry& registry) : m_registry(registry) {}
+    explicit PosPrinter(Registry registry) : m_registry(std::move(registry)) {}
     ~PosPrinter();
     PosPrinter(const PosPrinter&) = delete;
     PosPrinter& operator=(const PosPrinter&) = delete;
@@ -63,7 +62,7 @@ public:
 private:
     PosResult fail(PosResult r, const QString& text);
 
-    const Registry& m_registry;
+    Registry m_registry;
     std::unique_ptr<PosPort> m_port;
     QString m_device;
     QString m_error;
