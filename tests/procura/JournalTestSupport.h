@@ -11,7 +11,13 @@
 
 #include <QString>
 
+#include <ostream>
 #include <vector>
+
+// QString in readable failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace journaltest {
 

@@ -1,4 +1,4 @@
-#include <procura/JournalLines.h>
+#include "JournalTestSupport.h"
 
 #include <platform/Cp932.h>
 
@@ -9,11 +9,6 @@ using procura::JournalLine;
 using procura::JournalSlip;
 using procura::Mode;
 using procura::SlipGrid;
-
-// Readable failures.
-void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

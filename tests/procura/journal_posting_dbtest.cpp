@@ -17,10 +17,6 @@ using procura::Journal;
 
 using namespace postingtest;
 
-void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
 // A slip posted, then its journal printed as the order entry does after a posting.

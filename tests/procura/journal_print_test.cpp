@@ -14,10 +14,6 @@ using postest::TestTcpPrinter;
 using procura::Journal;
 using procura::Mode;
 
-void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
 // Journal::print on a fixture installation whose operation log is open, as after a posting.
