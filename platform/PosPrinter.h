@@ -17,7 +17,8 @@ namespace plat {
 // Logical names are looked up in the registry file: section DeviceKeyPrefix + name, key "Device" =
 // "/dev/usb/lp0" (a device file), "tcp://host:9100" (a raw TCP printer) or "file:///path" (a plain
 // text file for a shop without a printer); key "Timeout" (milliseconds, default DefaultIoTimeoutMs)
-// bounds the TCP connect and every write, so an unreachable printer never hangs the program.
+// bounds the TCP connect and a write that stalls (nothing taken for that long), so an unreachable
+// printer never hangs the program while a slow one may take a long slip at its own pace.
 //
 // printNormal text carries the escape sequences "\033|N", "\033|2C", "\033|cA" and "\033|fP"; they
 // become the ESC/POS commands for normal print, double width, centring and feed-and-cut, and the text

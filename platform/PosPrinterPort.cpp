@@ -67,9 +67,10 @@ PosResult lockUntil(int fd, SteadyClock::time_point deadline, QString* error) {
     }
 }
 
-// Writes every byte to a non-blocking descriptor, waiting for room at most timeoutMs in all.
+// Writes every byte to a non-blocking descriptor. A printer takes a long slip as fast as it prints,
+// so the timeout bounds a stall: timeoutMs without any byte taken.
 PosResult writeAll(int fd, const QByteArray& bytes, int timeoutMs, bool socket, QString* error) {
-    const auto deadline = deadlineIn(timeoutMs);
+    auto deadline = deadlineIn(timeoutMs);
     qsizetype done = 0;
     while (done < bytes.size()) {
         const char* p = bytes.constData() + done;
@@ -77,6 +78,7 @@ PosResult writeAll(int fd, const QByteArray& bytes, int timeoutMs, bool socket, 
         const ssize_t w = socket ? ::send(fd, p, n, MSG_NOSIGNAL) : ::write(fd, p, n);
         if (w > 0) {
             done += w;
+            deadline = deadlineIn(timeoutMs);
             continue;
         }
         if (w < 0 && errno == EINTR)
@@ -180,9 +182,11 @@ public:
         return writeAll(m_fd, bytes, m_ioTimeout, true, error);
     }
 
-    // Everything written is acknowledged by the printer, within the write timeout.
+    // Everything written is acknowledged by the printer; the write timeout bounds a stall, a time
+    // in which the printer takes nothing more.
     PosResult finish(QString* error) override {
-        const auto deadline = deadlineIn(m_ioTimeout);
+        auto deadline = deadlineIn(m_ioTimeout);
+        int before = -1;
         for (;;) {
             int unsent = 0;
             if (::ioctl(m_fd, SIOCOUTQ, &unsent) != 0) {
@@ -191,6 +195,9 @@ public:
             }
             if (unsent == 0)
                 return PosResult::Success;
+            if (unsent != before)
+                deadline = deadlineIn(m_ioTimeout);
+            before = unsent;
             if (peerGone()) {
                 *error = peerClosedText();
                 return PosResult::Failure;

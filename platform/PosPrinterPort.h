@@ -37,7 +37,7 @@ public:
     virtual bool plainText() const { return false; }
 
     // The port for a device text as the registry writes it: "/dev/usb/lp0", "tcp://host:port" or
-    // "file:///path". ioTimeoutMs bounds the TCP connect and every write. Nothing for any other text.
+    // "file:///path". ioTimeoutMs bounds the TCP connect and a stalled write. Nothing for any other text.
     static std::unique_ptr<PosPort> forDevice(const QString& device, int ioTimeoutMs);
 };
 

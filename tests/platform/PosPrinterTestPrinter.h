@@ -29,6 +29,7 @@ public:
         qsizetype closeAfter = -1; // reset the connection once this many bytes arrived
         bool read = true;          // false: accept, then never read
         int receiveBuffer = 0;     // SO_RCVBUF of the connections (0: the system's)
+        int pauseMs = 0;           // a slow printer: this pause after each read of at most 1024 bytes
     };
 
     TestTcpPrinter() : TestTcpPrinter(Options{}) {}
@@ -107,12 +108,14 @@ private:
                 continue;
             }
             char buf[4096];
-            qsizetype want = sizeof buf;
+            qsizetype want = m_o.pauseMs > 0 ? 1024 : sizeof buf;
             if (m_o.closeAfter >= 0)
                 want = std::min<qsizetype>(want, m_o.closeAfter - bytes.size());
             const ssize_t n = ::recv(client, buf, size_t(std::max<qsizetype>(want, 1)), 0);
             if (n > 0)
                 bytes.append(buf, n);
+            if (n > 0 && m_o.pauseMs > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(m_o.pauseMs));
             if (n <= 0)
                 finish(client, bytes, false);
             else if (m_o.closeAfter >= 0 && bytes.size() >= m_o.closeAfter)

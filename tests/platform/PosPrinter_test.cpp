@@ -197,6 +197,17 @@ TEST(PosPrinter, StalledPrinterTimesOutWithinTheSetting) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
 }
 
+TEST(PosPrinter, SlowPrinterTakesALongSlipBeyondTheTimeout) {
+    TestTcpPrinter printer({.closeAfter = -1, .read = true, .receiveBuffer = 2048, .pauseMs = 10});
+    PrinterRegistry reg(printer.device(), 400);
+    PosPrinter p(reg.registry);
+    const QString block(80000, u'x');
+    const auto start = std::chrono::steady_clock::now();
+    printSlip(p, block);
+    EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
+    EXPECT_EQ(printer.received(1).at(0).size(), Init.size() + block.size() + Cut.size());
+}
+
 TEST(PosPrinter, SecondProgramWaitsForTheClaimAndTimesOut) {
     for (const bool tcp : {true, false}) {
         TestTcpPrinter printer;
