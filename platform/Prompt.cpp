@@ -20,6 +20,11 @@ bool RecordingPrompt::question(const QString& text, const QString& title) {
     return answer();
 }
 
+bool RecordingPrompt::questionDefaultNo(const QString& text, const QString& title) {
+    entries.append({QStringLiteral("question"), text, title, true});
+    return answer();
+}
+
 void RecordingPrompt::queueAnswers(std::initializer_list<bool> answers) {
     for (bool a : answers)
         m_answers.append(a);

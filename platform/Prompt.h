@@ -18,6 +18,11 @@ public:
     virtual bool warningYesNo(const QString& text, const QString& title = {}) = 0;
     // Question with Yes and No; true for Yes.
     virtual bool question(const QString& text, const QString& title = {}) = 0;
+    // The same question with No as the default button, where a stray Enter must keep what is at
+    // stake (typed lines of a slip); true for Yes.
+    virtual bool questionDefaultNo(const QString& text, const QString& title = {}) {
+        return question(text, title);
+    }
 };
 
 // Records every text and answers questions from a script (default answer when it runs out).
@@ -27,11 +32,13 @@ public:
         QString kind; // "message", "error", "warning", "question"
         QString text;
         QString title;
+        bool defaultNo = false; // a question whose default button is No
     };
     void message(const QString& text, const QString& title = {}) override;
     void error(const QString& text, const QString& title = {}) override;
     bool warningYesNo(const QString& text, const QString& title = {}) override;
     bool question(const QString& text, const QString& title = {}) override;
+    bool questionDefaultNo(const QString& text, const QString& title = {}) override;
 
     void queueAnswers(std::initializer_list<bool> answers);
     bool defaultAnswer = false;

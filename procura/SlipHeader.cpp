@@ -134,6 +134,11 @@ void SlipHeader::applyNewPurchaseNumber(const core::Settings& s, const plat::Clo
     newPurchaseNumber = true;
 }
 
+void SlipHeader::applyNewPurchaseNumber(const QString& businessDay, int nextSerial) {
+    slipNumberText = businessDay + u'2' + core::formatSerial(nextSerial);
+    newPurchaseNumber = true;
+}
+
 int SlipHeader::nextSlipSerial(const core::Settings& s, int logSerial, const core::SlipCounter& counter,
                                const core::Database& db, const QString& businessDay) {
     return orders::nextSlipSerial(s, logSerial, counter, db, businessDay);

@@ -115,6 +115,9 @@ public:
     static QString newPurchaseNumberText(const core::Settings& s, const plat::Clock& clock, int nextSerial);
     // Puts a new purchase number into the field and sets the flag.
     void applyNewPurchaseNumber(const core::Settings& s, const plat::Clock& clock, int nextSerial);
+    // The same with the day of the business day the program holds (yyyymmdd): the day it posts
+    // into, whatever the clock says by now.
+    void applyNewPurchaseNumber(const QString& businessDay, int nextSerial);
 
     // The serial the slip number field shows for the next slip: logSerial (the operation log's,
     // as OperationLog::open() last read it) with VMStocking "YES", else the counter file's

@@ -122,6 +122,16 @@ std::vector<SlipWriter::Goods> SlipWriter::readGoods(const PostingSlip& slip) co
         codes << line.goodsCode;
         tuples << u"(CAST("_s + p.add(line.goodsCode) + u" AS TEXT))"_s;
     }
+    // A purchase or a return writes the stock rows as absolute values computed from what is read
+    // here: where the engine's write lock does not cover the whole database, the rows are locked
+    // first, so a writer outside the posting's lock waits for the commit instead of being
+    // overwritten.
+    if (const QString lock = m_db.dialect().lockRowsClause();
+        !lock.isEmpty() && (slip.mode == Mode::Purchase || slip.mode == Mode::Return)) {
+        Params l;
+        m_db.exec(u"SELECT 商品コード FROM GoodsSub WHERE 商品コード IN "_s + l.inList(codes) + lock,
+                  l.list());
+    }
     QString prices;
     for (int n = 1; n <= 10; ++n)
         prices += u", g."_s + core::schema::priceField(n);

@@ -6,7 +6,9 @@ class QWidget;
 
 namespace plat {
 
-// The prompt service on real message boxes (QMessageBox), owned by the given window.
+// The prompt service on real message boxes (QMessageBox), owned by the given window. When a box
+// closes, the window it stood over is activated again and the control that had the focus gets it
+// back, also where no window manager does so, so the next key typed is not lost.
 class WidgetPrompt : public Prompt {
 public:
     explicit WidgetPrompt(QWidget* parent = nullptr) : m_parent(parent) {}
@@ -16,6 +18,7 @@ public:
     void error(const QString& text, const QString& title = {}) override;
     bool warningYesNo(const QString& text, const QString& title = {}) override;
     bool question(const QString& text, const QString& title = {}) override;
+    bool questionDefaultNo(const QString& text, const QString& title = {}) override;
 
 private:
     QWidget* m_parent;

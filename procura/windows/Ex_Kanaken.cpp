@@ -4,6 +4,7 @@
 
 #include <core/DbError.h>
 #include <platform/widgets/Fonts.h>
+#include <platform/widgets/ShowingErrors.h>
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -18,7 +19,8 @@
 #include <functional>
 
 using namespace Qt::StringLiterals;
-using procura::GoodsSearch;
+
+namespace procura {
 
 namespace {
 
@@ -107,18 +109,8 @@ void TfrmEx_Kanaken::selectField(Field field) {
     m_box->setFocus();
 }
 
-bool TfrmEx_Kanaken::guarded(const std::function<void()>& f) {
-    try {
-        f();
-        return true;
-    } catch (const core::DbError& e) {
-        m_prompt.error(e.text());
-        return false;
-    }
-}
-
 void TfrmEx_Kanaken::search() {
-    guarded([this] {
+    plat::showingErrors(m_prompt, [this] {
         QString error;
         if (!m_model->search(m_field, m_box->text(), &error)) {
             m_prompt.message(error);
@@ -181,9 +173,11 @@ void TfrmEx_Kanaken::showEvent(QShowEvent* event) {
     if (m_opened)
         return;
     m_opened = true;
-    guarded([this] {
+    plat::showingErrors(m_prompt, [this] {
         QString error;
         m_model->search(Field::Name, QString(), &error);
     });
     m_box->setFocus();
 }
+
+} // namespace procura

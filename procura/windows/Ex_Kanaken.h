@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KeyDialog.h"
+#include <platform/widgets/KeyDialog.h>
 
 #include <procura/GoodsSearch.h>
 
@@ -16,21 +16,21 @@ class QRadioButton;
 class QTableView;
 
 namespace procura {
+
 class GoodsSearchModel;
-}
 
 // The goods search (F6 of the order entry window): goods whose 商品名, 商品名カナ or 型番１ begins
 // with the typed text, or the goods of one 仕入先コード. F3-F6 (or their buttons, or the radio
 // group) choose the field, Enter in the search box searches and moves to the grid, Enter or a
 // double click on the grid answers OK with that goods' 商品コード; F1 or "F1中止" Cancel; F2 goes
 // back to the search box. Built each time it is needed; the caller reads chosenCode() after OK.
-class TfrmEx_Kanaken : public procura::KeyDialog {
+class TfrmEx_Kanaken : public plat::KeyDialog {
     Q_OBJECT
 public:
     TfrmEx_Kanaken(const core::Database& db, plat::Prompt& prompt, QWidget* parent = nullptr);
     ~TfrmEx_Kanaken() override;
 
-    using Field = procura::GoodsSearch::Field;
+    using Field = GoodsSearch::Field;
 
     // Chooses the search field: the radio group, the box's input method and its length.
     void selectField(Field field);
@@ -50,10 +50,9 @@ protected:
 
 private:
     void chooseRow();
-    bool guarded(const std::function<void()>& f);
 
     plat::Prompt& m_prompt;
-    procura::GoodsSearchModel* m_model = nullptr;
+    GoodsSearchModel* m_model = nullptr;
     Field m_field = Field::Kana;
     bool m_opened = false;
 
@@ -63,3 +62,5 @@ private:
     QTableView* m_grid = nullptr;
     std::array<QPushButton*, 7> m_keys{}; // btnF1..btnF6 at 1..6
 };
+
+} // namespace procura

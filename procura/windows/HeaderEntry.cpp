@@ -1,14 +1,13 @@
 #include "HeaderEntry.h"
 
+#include "LinesEntry.h"
 #include "ProcuraDayFind.h"
-#include "Procura_main.h"
-#include "SlipGridModel.h"
-#include "WindowChild.h"
 
 #include <core/DbError.h>
 #include <core/SlipCounter.h>
 #include <core/SlipNumber.h>
 #include <core/orders/SlipLoader.h>
+#include <platform/widgets/ShowingErrors.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -17,9 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTableView>
-#include <QTableWidget>
 
 using namespace Qt::StringLiterals;
 
@@ -44,49 +41,33 @@ private:
 
 } // namespace
 
-HeaderEntry::HeaderEntry(Tfrm_OrderInputMain& window, core::StoreServices& ctx)
-    : m_w(window), m_ctx(ctx), m_masters(ctx.db) {
-    txtDenNo = windowChild<QLineEdit>(m_w, u"txtDenNo"_s);
-    txtHatsuDay = windowChild<QLineEdit>(m_w, u"txtHatsuDay"_s);
-    txtNounyuDay = windowChild<QLineEdit>(m_w, u"txtNounyuDay"_s);
-    txtShiire = windowChild<QLineEdit>(m_w, u"txtShiire"_s);
-    txtShop = windowChild<QLineEdit>(m_w, u"txtShop"_s);
-    txtTanCD = windowChild<QLineEdit>(m_w, u"txtTanCD"_s);
-    txtSDenNo = windowChild<QLineEdit>(m_w, u"txtSDenNo"_s);
-    lblNounyuDay = windowChild<QLabel>(m_w, u"lblNounyuDay"_s);
-    lblShiireName = windowChild<QLabel>(m_w, u"lblShiireName"_s);
-    lblShopName = windowChild<QLabel>(m_w, u"lblShopName"_s);
-    lblTanName = windowChild<QLabel>(m_w, u"lblTanName"_s);
-    cmbShiire = windowChild<QComboBox>(m_w, u"cmbShiire"_s);
-    cmbShop = windowChild<QComboBox>(m_w, u"cmbShop"_s);
-    cmbTantou = windowChild<QComboBox>(m_w, u"cmbTantou"_s);
-    grdMain = windowChild<QTableView>(m_w, u"grdMain"_s);
-    grdTotal = windowChild<QTableWidget>(m_w, u"grdTotal"_s);
-    m_keys = functionKeys(m_w);
-
+HeaderEntry::HeaderEntry(OrderEntry& entry, const HeaderWidgets& widgets, LinesEntry& lines, QTableView* grid,
+                         QWidget& window)
+    : m_entry(entry), m_ctx(entry.context()), m_header(entry.header()), m_lines(lines), m_window(window),
+      m_masters(entry.context().db), m_f(widgets), grdMain(grid) {
     // Only a code confirmed by its lookup counts: editing a field drops its record.
-    connect(txtShiire, &QLineEdit::textEdited, this, [this] {
+    connect(m_f.txtShiire, &QLineEdit::textEdited, this, [this] {
         m_header.clearSupplier();
-        lblShiireName->clear();
-        m_w.state().supplierName.clear();
+        m_f.lblShiireName->clear();
     });
-    connect(txtShop, &QLineEdit::textEdited, this, [this] {
+    connect(m_f.txtShop, &QLineEdit::textEdited, this, [this] {
         m_header.clearShop();
-        lblShopName->clear();
+        m_f.lblShopName->clear();
     });
-    connect(txtTanCD, &QLineEdit::textEdited, this, [this] {
+    connect(m_f.txtTanCD, &QLineEdit::textEdited, this, [this] {
         m_header.clearStaff();
-        lblTanName->clear();
+        m_f.lblTanName->clear();
     });
     // A generated purchase number that is edited by hand is a typed number.
-    connect(txtDenNo, &QLineEdit::textEdited, this, [this] {
-        m_header.newPurchaseNumber = false;
-        m_w.state().newPurchaseNumber = false;
-    });
+    connect(m_f.txtDenNo, &QLineEdit::textEdited, this, [this] { m_header.newPurchaseNumber = false; });
+    // The header holds what the fields show.
+    for (QLineEdit* f : fields())
+        connect(f, &QLineEdit::textChanged, this, &HeaderEntry::sync);
 
-    connect(cmbShiire, &QComboBox::activated, this, [this](int i) { dropDownChosen(Master::Supplier, i); });
-    connect(cmbShop, &QComboBox::activated, this, [this](int i) { dropDownChosen(Master::Shop, i); });
-    connect(cmbTantou, &QComboBox::activated, this, [this](int i) { dropDownChosen(Master::Staff, i); });
+    connect(m_f.cmbShiire, &QComboBox::activated, this,
+            [this](int i) { dropDownChosen(Master::Supplier, i); });
+    connect(m_f.cmbShop, &QComboBox::activated, this, [this](int i) { dropDownChosen(Master::Shop, i); });
+    connect(m_f.cmbTantou, &QComboBox::activated, this, [this](int i) { dropDownChosen(Master::Staff, i); });
 
     for (QLineEdit* f : fields())
         f->installEventFilter(this);
@@ -95,48 +76,30 @@ HeaderEntry::HeaderEntry(Tfrm_OrderInputMain& window, core::StoreServices& ctx)
 
 HeaderEntry::~HeaderEntry() = default;
 
-template <class F> void HeaderEntry::guarded(F&& f) {
-    try {
-        f();
-    } catch (const core::DbError& e) {
-        m_ctx.prompt.error(e.text());
-    }
-}
-
 void HeaderEntry::start() {
-    if (!m_w.state().setupComplete)
+    if (!m_entry.state().setupComplete)
         return;
-    guarded([this] {
+    plat::showingErrors(m_ctx.prompt, [this] {
         for (Master m : {Master::Supplier, Master::Shop, Master::Staff})
             fillDropDown(m);
-        if (m_w.mode() == Mode::Order)
-            txtDenNo->setText(core::formatSerial(nextSerial()));
+        if (m_entry.mode() == Mode::Order)
+            m_f.txtDenNo->setText(m_entry.nextSerialText());
     });
     sync();
 }
 
-int HeaderEntry::nextSerial() const {
-    const OrderEntryState& st = m_w.state();
-    if (st.businessDay.isEmpty())
-        return 0;
-    int logSerial = st.logSlipNumber;
-    if (const core::OperationLog* log = m_w.startUp().operationLog())
-        logSerial = log->serial();
-    const core::SlipCounter counter(m_ctx.settings.inst.numwriteIni());
-    return SlipHeader::nextSlipSerial(m_ctx.settings, logSerial, counter, m_ctx.db, st.businessDay);
-}
-
-SlipHeader& HeaderEntry::header() {
-    sync();
-    return m_header;
-}
-
 void HeaderEntry::sync() {
-    m_header.mode = m_w.mode();
-    m_header.slipNumberText = txtDenNo->text();
-    m_header.orderDateText = Tfrm_OrderInputMain::maskedText(txtHatsuDay);
-    m_header.deliveryDateText = Tfrm_OrderInputMain::maskedText(txtNounyuDay);
-    m_header.supplierSlipNumber = txtSDenNo->text();
+    m_header.slipNumberText = m_f.txtDenNo->text();
+    m_header.orderDateText = maskedText(m_f.txtHatsuDay);
+    m_header.deliveryDateText = maskedText(m_f.txtNounyuDay);
+    m_header.supplierSlipNumber = m_f.txtSDenNo->text();
+}
+
+QString HeaderEntry::maskedText(const QLineEdit* field) {
+    QString text = field->displayText();
+    if (!field->inputMask().isEmpty())
+        text.replace(u'_', u' ');
+    return text;
 }
 
 void HeaderEntry::message(const QString& text) {
@@ -146,45 +109,37 @@ void HeaderEntry::message(const QString& text) {
 // ---------------------------------------------------------------------------------------------
 // Keys and focus
 
-void HeaderEntry::setKey(int n, bool visible) {
-    // F9 stays away when there is no slip program to start.
-    if (visible && n == 9 && !key(9)->isEnabled())
-        return;
-    key(n)->setVisible(visible);
-}
-
-void HeaderEntry::applyKeys(const std::array<KeyChange, 12>& keys) {
-    for (int n = 1; n <= 11; ++n) {
-        const KeyChange& k = keys[size_t(n)];
-        if (!k.caption.isEmpty())
-            key(n)->setText(k.caption);
-        if (k.visible)
-            setKey(n, *k.visible);
-    }
-}
-
 QWidget* HeaderEntry::widgetFor(HeaderField f) const {
     switch (f) {
     case HeaderField::SlipNumber:
-        return txtDenNo;
+        return m_f.txtDenNo;
     case HeaderField::OrderDate:
-        return txtHatsuDay;
+        return m_f.txtHatsuDay;
     case HeaderField::DeliveryDate:
-        return txtNounyuDay;
+        return m_f.txtNounyuDay;
     case HeaderField::Supplier:
-        return txtShiire;
+        return m_f.txtShiire;
     case HeaderField::Shop:
-        return txtShop;
+        return m_f.txtShop;
     case HeaderField::Staff:
-        return txtTanCD;
+        return m_f.txtTanCD;
     case HeaderField::SupplierSlipNumber:
-        return txtSDenNo;
+        return m_f.txtSDenNo;
     case HeaderField::Grid:
         return grdMain;
     case HeaderField::None:
         break;
     }
     return nullptr;
+}
+
+HeaderField HeaderEntry::fieldOf(const QLineEdit* field) const {
+    for (HeaderField f :
+         {HeaderField::SlipNumber, HeaderField::OrderDate, HeaderField::DeliveryDate, HeaderField::Supplier,
+          HeaderField::Shop, HeaderField::Staff, HeaderField::SupplierSlipNumber})
+        if (widgetFor(f) == field)
+            return f;
+    return HeaderField::None;
 }
 
 void HeaderEntry::moveTo(HeaderField f) {
@@ -201,7 +156,8 @@ void HeaderEntry::moveTo(HeaderField f) {
 }
 
 QList<QLineEdit*> HeaderEntry::fields() const {
-    return {txtDenNo, txtHatsuDay, txtNounyuDay, txtShiire, txtShop, txtTanCD, txtSDenNo};
+    return {m_f.txtDenNo, m_f.txtHatsuDay, m_f.txtNounyuDay, m_f.txtShiire,
+            m_f.txtShop,  m_f.txtTanCD,    m_f.txtSDenNo};
 }
 
 // The user entering a header field (mouse, Tab) sets the buttons; the focus that a mode switch or
@@ -228,47 +184,28 @@ bool HeaderEntry::inGrid(const QWidget* w) const {
 }
 
 void HeaderEntry::focusChanged(QWidget* old, QWidget* now) {
-    if (!now || now->window() != &m_w)
+    if (!now || now->window() != &m_window)
         return;
     // Entering the grid from another control of this window; the focus coming back from a message
     // box or a dialog is not an entry (the goods search runs the check itself).
-    if (inGrid(now) && !inGrid(old) && old && old->window() == &m_w)
-        guarded([this] { checkGridEntry(); });
+    if (inGrid(now) && !inGrid(old) && old && old->window() == &m_window)
+        plat::showingErrors(m_ctx.prompt, [this] { checkGridEntry(); });
 }
 
 void HeaderEntry::fieldEntered(QLineEdit* field) {
-    const Mode mode = m_w.mode();
-    if (field == txtDenNo) {
-        ModeOptions opt;
-        opt.nipCheck = m_ctx.settings.on(m_ctx.settings.nipCheck);
-        setKey(7, ModeTable::f7Visible(mode, opt));
-        if (mode == Mode::Correction || mode == Mode::Return)
-            setKey(8, false);
-        if ((mode == Mode::Order || mode == Mode::Purchase) && !m_w.grid().hasCode(1))
-            setKey(8, true);
-        if (mode == Mode::Order)
-            setKey(9, true);
-        for (int n : {3, 4, 6, 10})
-            setKey(n, false);
-    } else if (field == txtHatsuDay) {
-        for (int n : {3, 4, 6, 10})
-            setKey(n, false);
-    } else {
-        setKey(10, false);
-        if (field == txtShiire && mode == Mode::Return)
-            grdMain->viewport()->update();
-    }
+    m_entry.fieldEntered(fieldOf(field));
+    if (field == m_f.txtShiire && m_entry.mode() == Mode::Return)
+        grdMain->viewport()->update();
 }
 
 void HeaderEntry::headerCorrection() {
-    for (int n : {3, 4, 6, 10})
-        setKey(n, false);
+    m_entry.headerCorrection();
     moveTo(HeaderField::OrderDate);
 }
 
 bool HeaderEntry::recheckGridEntry() {
     bool ok = false;
-    guarded([this, &ok] { ok = checkGridEntry(); });
+    plat::showingErrors(m_ctx.prompt, [this, &ok] { ok = checkGridEntry(); });
     return ok;
 }
 
@@ -277,9 +214,7 @@ bool HeaderEntry::checkGridEntry() {
     if (!once.first())
         return true;
     sync();
-    const bool row1HasCode = !m_w.grid().cell(1, SlipGrid::Code).isEmpty();
-    const HeaderCheck c = m_header.checkForGrid(m_ctx.settings, row1HasCode);
-    applyKeys(c.keys);
+    const HeaderCheck c = m_entry.checkGridEntry();
     if (!c.ok) {
         moveTo(c.focus);
         message(c.message);
@@ -289,8 +224,8 @@ bool HeaderEntry::checkGridEntry() {
 
 // The grid at row 1: the quantity of a loaded slip (or in order correction), the code otherwise.
 void HeaderEntry::enterGrid(bool startEditing) {
-    const bool quantity = m_header.slipLoaded || m_w.mode() == Mode::Correction;
-    grdMain->setCurrentIndex(m_w.gridModel()->index(0, quantity ? SlipGrid::Quantity : SlipGrid::Code));
+    const bool quantity = m_header.slipLoaded || m_entry.mode() == Mode::Correction;
+    m_lines.goTo(1, quantity ? SlipGrid::Quantity : SlipGrid::Code);
     grdMain->setFocus(Qt::OtherFocusReason);
     if (startEditing && grdMain->hasFocus())
         grdMain->edit(grdMain->currentIndex());
@@ -300,29 +235,28 @@ void HeaderEntry::enterGrid(bool startEditing) {
 // Enter in the fields
 
 void HeaderEntry::enter(QLineEdit* field) {
-    guarded([this, field] {
+    plat::showingErrors(m_ctx.prompt, [this, field] {
         sync();
-        if (field == txtDenNo)
+        if (field == m_f.txtDenNo)
             slipNumberEnter();
-        else if (field == txtHatsuDay || field == txtNounyuDay)
+        else if (field == m_f.txtHatsuDay || field == m_f.txtNounyuDay)
             dateEnter(field);
-        else if (field == txtShiire)
+        else if (field == m_f.txtShiire)
             supplierEnter();
-        else if (field == txtShop)
+        else if (field == m_f.txtShop)
             shopEnter();
-        else if (field == txtTanCD)
+        else if (field == m_f.txtTanCD)
             staffEnter();
-        else if (field == txtSDenNo)
+        else if (field == m_f.txtSDenNo)
             supplierSlipEnter();
     });
 }
 
 void HeaderEntry::slipNumberEnter() {
-    m_w.showMessage({});
+    m_entry.showMessage({});
     m_header.beginSlipNumberEnter();
-    m_w.state().newPurchaseNumber = false;
-    const QString text = txtDenNo->text();
-    const SlipNumberEnter e = SlipHeader::slipNumberEnter(m_w.mode(), text, m_ctx.settings.stocking());
+    const QString text = m_f.txtDenNo->text();
+    const SlipNumberEnter e = SlipHeader::slipNumberEnter(m_entry.mode(), text, m_ctx.settings.stocking());
     switch (e.action) {
     case SlipNumberAction::None:
         return;
@@ -331,16 +265,15 @@ void HeaderEntry::slipNumberEnter() {
         return;
     case SlipNumberAction::NotFound:
         if (e.emptyField)
-            txtDenNo->clear();
+            m_f.txtDenNo->clear();
         message(e.message);
         return;
     case SlipNumberAction::Load:
         loadSlip(text);
         return;
     case SlipNumberAction::NewPurchaseNumber:
-        m_header.applyNewPurchaseNumber(m_ctx.settings, m_ctx.clock, nextSerial());
-        txtDenNo->setText(m_header.slipNumberText);
-        m_w.state().newPurchaseNumber = true;
+        m_entry.newPurchaseNumber();
+        m_f.txtDenNo->setText(m_header.slipNumberText);
         moveTo(HeaderField::Supplier);
         return;
     case SlipNumberAction::SupplierSearch:
@@ -353,36 +286,25 @@ void HeaderEntry::slipNumberEnter() {
 }
 
 void HeaderEntry::loadSlip(const QString& number) {
-    const Mode mode = m_w.mode();
-    SlipGrid& grid = m_w.grid();
-    const orders::SlipLoad load = orders::SlipLoader(m_ctx.db, m_ctx.settings).load(number, mode, grid);
+    const orders::SlipLoad load = m_entry.loadSlip(number);
     if (load.status == orders::SlipLoad::Status::NotFound) {
         if (load.emptyField)
-            txtDenNo->clear();
+            m_f.txtDenNo->clear();
         message(load.message);
         return;
     }
-    m_header.applyLoad(load);
-    m_w.gridModel()->gridReset();
-    showTotals();
     if (load.supplier) {
-        txtShiire->setText(load.supplier->codeText());
-        lblShiireName->setText(load.supplier->name);
-        m_w.state().supplierName = load.supplier->name;
+        m_f.txtShiire->setText(load.supplier->codeText());
+        m_f.lblShiireName->setText(load.supplier->name);
     }
     if (load.status == orders::SlipLoad::Status::Integrity) {
         message(load.message);
-        grdMain->setCurrentIndex(m_w.gridModel()->index(load.stoppedRow - 1, SlipGrid::Code));
+        m_lines.goTo(load.stoppedRow, SlipGrid::Code);
         grdMain->setFocus(Qt::OtherFocusReason);
         return;
     }
-    OrderEntryState& st = m_w.state();
-    st.firstProcessingNumber = load.firstProcessingNumber;
-    st.slipLoaded = true;
     showGoodsCodeLine(false);
-    for (int n : {7, 8, 10})
-        setKey(n, false);
-    moveTo(SlipHeader::nextField(HeaderField::SlipNumber, mode, m_ctx.settings, true));
+    moveTo(SlipHeader::nextField(HeaderField::SlipNumber, m_entry.mode(), m_ctx.settings, true));
 }
 
 void HeaderEntry::searchSlips(const QList<orders::SlipSearchRow>& rows, const QString& noneMessage) {
@@ -392,45 +314,45 @@ void HeaderEntry::searchSlips(const QList<orders::SlipSearchRow>& rows, const QS
     }
     const std::optional<QString> chosen = chooseSlip(rows);
     // The answer goes through the field's own keys: Enter loads the chosen slip, Esc resets.
-    txtDenNo->setFocus(Qt::OtherFocusReason);
+    m_f.txtDenNo->setFocus(Qt::OtherFocusReason);
     if (chosen && !chosen->isEmpty()) {
-        txtDenNo->setText(*chosen);
-        QCoreApplication::postEvent(txtDenNo,
+        m_f.txtDenNo->setText(*chosen);
+        QCoreApplication::postEvent(m_f.txtDenNo,
                                     new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
     } else {
-        QCoreApplication::postEvent(txtDenNo,
+        QCoreApplication::postEvent(m_f.txtDenNo,
                                     new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
     }
 }
 
 std::optional<QString> HeaderEntry::chooseSlip(const QList<orders::SlipSearchRow>& rows) {
-    TfrmProcuraDayFind dialog(rows, &m_w);
+    TfrmProcuraDayFind dialog(rows, &m_window);
     const int answer = dialog.exec();
     // The keys go back to this window whatever the window system does on closing the dialog.
-    m_w.activateWindow();
+    m_window.activateWindow();
     if (answer != QDialog::Accepted)
         return std::nullopt;
     return dialog.chosenSlipNumber();
 }
 
 void HeaderEntry::dateEnter(QLineEdit* field) {
-    m_w.showMessage({});
-    if (!SlipHeader::parseDate(Tfrm_OrderInputMain::maskedText(field)).isValid()) {
+    m_entry.showMessage({});
+    if (!SlipHeader::parseDate(maskedText(field)).isValid()) {
         message(SlipHeader::dateErrorMessage());
         return;
     }
-    if (field == txtHatsuDay) {
+    if (field == m_f.txtHatsuDay) {
         for (int n : {7, 8, 9})
-            setKey(n, false);
-        moveTo(lblNounyuDay->isHidden() ? HeaderField::Supplier : HeaderField::DeliveryDate);
+            m_entry.showKey(n, false);
+        moveTo(m_f.lblNounyuDay->isHidden() ? HeaderField::Supplier : HeaderField::DeliveryDate);
         return;
     }
     moveTo(HeaderField::Supplier);
 }
 
 void HeaderEntry::supplierEnter() {
-    m_w.showMessage({});
-    const QString text = txtShiire->text();
+    m_entry.showMessage({});
+    const QString text = m_f.txtShiire->text();
     if (text.trimmed().isEmpty()) {
         openDropDown(Master::Supplier);
         return;
@@ -438,18 +360,17 @@ void HeaderEntry::supplierEnter() {
     const Lookup<SupplierRecord> r = m_masters.supplier(text);
     if (!r.found()) {
         m_header.clearSupplier();
-        lblShiireName->clear();
-        m_w.state().supplierName.clear();
+        m_f.lblShiireName->clear();
         message(r.message);
         return;
     }
     takeSupplier(r.record);
-    moveTo(txtShop->isHidden() ? HeaderField::Staff : HeaderField::Shop);
+    moveTo(m_f.txtShop->isHidden() ? HeaderField::Staff : HeaderField::Shop);
 }
 
 void HeaderEntry::shopEnter() {
-    m_w.showMessage({});
-    const QString text = txtShop->text();
+    m_entry.showMessage({});
+    const QString text = m_f.txtShop->text();
     if (text.trimmed().isEmpty()) {
         openDropDown(Master::Shop);
         return;
@@ -457,7 +378,7 @@ void HeaderEntry::shopEnter() {
     const Lookup<ShopRecord> r = m_masters.shop(text);
     if (!r.found()) {
         m_header.clearShop();
-        lblShopName->clear();
+        m_f.lblShopName->clear();
         message(r.message);
         return;
     }
@@ -466,8 +387,8 @@ void HeaderEntry::shopEnter() {
 }
 
 void HeaderEntry::staffEnter() {
-    m_w.showMessage({});
-    const QString text = txtTanCD->text();
+    m_entry.showMessage({});
+    const QString text = m_f.txtTanCD->text();
     if (text.trimmed().isEmpty()) {
         openDropDown(Master::Staff);
         return;
@@ -475,7 +396,7 @@ void HeaderEntry::staffEnter() {
     const Lookup<StaffRecord> r = m_masters.staff(text);
     if (!r.found()) {
         m_header.clearStaff();
-        lblTanName->clear();
+        m_f.lblTanName->clear();
         message(r.message);
         return;
     }
@@ -484,7 +405,7 @@ void HeaderEntry::staffEnter() {
 }
 
 void HeaderEntry::staffAccepted() {
-    if (!txtSDenNo->isHidden()) {
+    if (!m_f.txtSDenNo->isHidden()) {
         moveTo(HeaderField::SupplierSlipNumber);
         return;
     }
@@ -492,27 +413,26 @@ void HeaderEntry::staffAccepted() {
 }
 
 void HeaderEntry::supplierSlipEnter() {
-    if (txtSDenNo->text().isEmpty() && !m_ctx.settings.on(m_ctx.settings.secondCodeThrough))
+    if (m_f.txtSDenNo->text().isEmpty() && !m_ctx.settings.on(m_ctx.settings.secondCodeThrough))
         return;
-    m_w.showMessage({});
+    m_entry.showMessage({});
     enterGrid(true);
 }
 
 void HeaderEntry::takeSupplier(const SupplierRecord& r) {
     m_header.supplier = r;
-    lblShiireName->setText(r.name);
-    m_w.state().supplierName = r.name;
+    m_f.lblShiireName->setText(r.name);
 }
 
 void HeaderEntry::takeShop(const ShopRecord& r) {
     m_header.shop = r;
-    txtShop->setText(r.code);
-    lblShopName->setText(r.name);
+    m_f.txtShop->setText(r.code);
+    m_f.lblShopName->setText(r.name);
 }
 
 void HeaderEntry::takeStaff(const StaffRecord& r) {
     m_header.staff = r;
-    lblTanName->setText(r.name);
+    m_f.lblTanName->setText(r.name);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -525,19 +445,19 @@ void HeaderEntry::fillDropDown(Master m) {
     switch (m) {
     case Master::Supplier:
         list = m_masters.suppliers();
-        box = cmbShiire;
+        box = m_f.cmbShiire;
         if (m_header.supplier)
             current = m_header.supplier->codeText();
         break;
     case Master::Shop:
         list = m_masters.shops();
-        box = cmbShop;
+        box = m_f.cmbShop;
         if (m_header.shop)
             current = m_header.shop->code;
         break;
     case Master::Staff:
         list = m_masters.staffList();
-        box = cmbTantou;
+        box = m_f.cmbTantou;
         if (m_header.staff)
             current = m_header.staff->codeText();
         break;
@@ -555,31 +475,31 @@ void HeaderEntry::fillDropDown(Master m) {
 
 void HeaderEntry::openDropDown(Master m) {
     fillDropDown(m);
-    QComboBox* box = m == Master::Supplier ? cmbShiire : m == Master::Shop ? cmbShop : cmbTantou;
+    QComboBox* box = m == Master::Supplier ? m_f.cmbShiire : m == Master::Shop ? m_f.cmbShop : m_f.cmbTantou;
     box->setFocus(Qt::OtherFocusReason);
     box->showPopup();
 }
 
 void HeaderEntry::dropDownChosen(Master m, int index) {
-    guarded([this, m, index] {
+    plat::showingErrors(m_ctx.prompt, [this, m, index] {
         const QList<MasterEntry>& list = m_lists[size_t(m)];
         if (index < 0 || index >= list.size())
             return;
         const MasterEntry& e = list[index];
         sync();
-        m_w.showMessage({});
+        m_entry.showMessage({});
         switch (m) {
         case Master::Supplier:
-            txtShiire->setText(e.code);
+            m_f.txtShiire->setText(e.code);
             takeSupplier({e.code.toLongLong(), e.name});
-            moveTo(txtShop->isHidden() ? HeaderField::Staff : HeaderField::Shop);
+            moveTo(m_f.txtShop->isHidden() ? HeaderField::Staff : HeaderField::Shop);
             break;
         case Master::Shop:
             takeShop({e.code, e.name});
             moveTo(HeaderField::Staff);
             break;
         case Master::Staff:
-            txtTanCD->setText(e.code);
+            m_f.txtTanCD->setText(e.code);
             takeStaff({e.code.toLongLong(), e.name});
             staffAccepted();
             break;
@@ -591,28 +511,18 @@ void HeaderEntry::dropDownChosen(Master m, int index) {
 // Reset and the screen of a loaded slip
 
 void HeaderEntry::slipReset() {
-    const Mode mode = m_w.mode();
-    m_header.reset(mode, m_ctx.clock.today(), 0);
     showGoodsCodeLine(m_ctx.settings.stocking());
-    if (mode == Mode::Order && m_w.state().setupComplete)
-        guarded([this] { txtDenNo->setText(core::formatSerial(nextSerial())); });
+    if (m_entry.mode() == Mode::Order && m_entry.state().setupComplete)
+        plat::showingErrors(m_ctx.prompt, [this] { m_f.txtDenNo->setText(m_entry.nextSerialText()); });
     sync();
-}
-
-void HeaderEntry::showTotals() {
-    const SlipGrid& grid = m_w.grid();
-    grdTotal->item(0, 1)->setText(QString::number(grid.totalQuantity()));
-    grdTotal->item(0, 2)->setText(QString::number(grid.totalAmount()));
 }
 
 // The goods code line of the detail panel, shown only on the compact screen.
 void HeaderEntry::showGoodsCodeLine(bool shown) {
-    auto* title = windowChild<QLabel>(m_w, u"lblGcodeTitle"_s);
-    auto* value = windowChild<QLabel>(m_w, u"lblGcode"_s);
     if (!shown)
-        value->clear();
-    title->setVisible(shown);
-    value->setVisible(shown);
+        m_f.lblGcode->clear();
+    m_f.lblGcodeTitle->setVisible(shown);
+    m_f.lblGcode->setVisible(shown);
 }
 
 } // namespace procura

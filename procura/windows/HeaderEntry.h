@@ -1,8 +1,8 @@
 #pragma once
 
-#include <core/StoreServices.h>
 #include <core/orders/SlipSearch.h>
 #include <procura/MasterLookup.h>
+#include <procura/OrderEntry.h>
 #include <procura/SlipHeader.h>
 
 #include <QList>
@@ -15,29 +15,45 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QTableView;
-class QTableWidget;
 class QWidget;
 
 namespace procura {
 
-class Tfrm_OrderInputMain;
+class LinesEntry;
+
+// The widgets of the slip header, built by the order entry window and handed to its HeaderEntry.
+struct HeaderWidgets {
+    QLineEdit* txtDenNo = nullptr;
+    QLineEdit* txtHatsuDay = nullptr;
+    QLineEdit* txtNounyuDay = nullptr;
+    QLineEdit* txtShiire = nullptr;
+    QLineEdit* txtShop = nullptr;
+    QLineEdit* txtTanCD = nullptr;
+    QLineEdit* txtSDenNo = nullptr;
+    QLabel* lblNounyuDay = nullptr;
+    QLabel* lblShiireName = nullptr;
+    QLabel* lblShopName = nullptr;
+    QLabel* lblTanName = nullptr;
+    QComboBox* cmbShiire = nullptr;
+    QComboBox* cmbShop = nullptr;
+    QComboBox* cmbTantou = nullptr;
+    // The goods code line of the detail panel, shown on the compact screen only.
+    QLabel* lblGcodeTitle = nullptr;
+    QLabel* lblGcode = nullptr;
+};
 
 // The slip header of the order entry window: Enter in each header field (slip number, dates,
 // supplier, shop, staff, supplier slip number) in the focus order of the mode, the master
-// drop-downs, loading an order slip by its number, the two slip searches with the slip search
-// window, the new purchase number, the buttons set when the focus enters a field, header
-// correction, and the header check when the focus enters the lines grid.
-//
-// The window owns one and calls enter() from headerFieldEnter(), slipReset() after its reset,
-// headerCorrection() from F4 in order mode and recheckGridEntry() after the goods search. It keeps
-// the SlipHeader (the records the lookups found, the loaded-slip state); header() returns it in
-// step with the fields on the screen. Every message goes to a plain message box of the prompt.
+// drop-downs, the two slip searches with the slip search window, and the header check when the
+// focus enters the lines grid. The texts of the fields go into OrderEntry's SlipHeader as they
+// change, with the records the lookups found; loading a slip, the new purchase number and the
+// keys each field offers are OrderEntry's. Every message goes to a plain message box.
 class HeaderEntry : public QObject {
     Q_OBJECT
 public:
-    HeaderEntry(Tfrm_OrderInputMain& window, core::StoreServices& ctx);
+    HeaderEntry(OrderEntry& entry, const HeaderWidgets& widgets, LinesEntry& lines, QTableView* grid,
+                QWidget& window);
     ~HeaderEntry() override;
 
     // After the start-up: the drop-down lists and the next slip number in the slip number field.
@@ -45,8 +61,8 @@ public:
 
     // Enter in a header field.
     void enter(QLineEdit* field);
-    // After the window's reset of the slip: the header starts over in the current mode, and the
-    // slip number field of order mode shows the next slip number.
+    // After the reset of the slip: the header starts over in the current mode, and the slip
+    // number field of order mode shows the next slip number.
     void slipReset();
     // F4 "F4 項目訂正" in order mode: back to the order date, the lines stay.
     void headerCorrection();
@@ -54,13 +70,9 @@ public:
     // dialog). True when the header is complete.
     bool recheckGridEntry();
 
-    // The header in step with the screen: the mode, the texts of the fields, and the supplier,
-    // shop and staff records the lookups found.
-    SlipHeader& header();
-
-    // The serial of the next slip as the slip number field shows it; 0 when the start-up did not
-    // settle a business day. Throws core::DbError.
-    int nextSerial() const;
+    // A field's text as the masked date fields show it, blanks as spaces: "    /  /  " when empty,
+    // "2008/13/  " half typed; other fields as they are.
+    static QString maskedText(const QLineEdit* field);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -71,14 +83,11 @@ private:
     QList<QLineEdit*> fields() const;
 
     void sync();
-    QPushButton* key(int n) const { return m_keys[size_t(n)]; }
-    void setKey(int n, bool visible);
-    void applyKeys(const std::array<KeyChange, 12>& keys);
     QWidget* widgetFor(HeaderField f) const;
+    HeaderField fieldOf(const QLineEdit* field) const;
     void moveTo(HeaderField f);
     bool inGrid(const QWidget* w) const;
     void message(const QString& text);
-    template <class F> void guarded(F&& f);
 
     void focusChanged(QWidget* old, QWidget* now);
     void fieldEntered(QLineEdit* field);
@@ -102,32 +111,18 @@ private:
     void takeSupplier(const SupplierRecord& r);
     void takeShop(const ShopRecord& r);
     void takeStaff(const StaffRecord& r);
-    void showTotals();
     void showGoodsCodeLine(bool shown);
 
-    Tfrm_OrderInputMain& m_w;
+    OrderEntry& m_entry;
     core::StoreServices& m_ctx;
+    SlipHeader& m_header;
+    LinesEntry& m_lines;
+    QWidget& m_window;
     MasterLookup m_masters;
-    SlipHeader m_header;
     bool m_checking = false;
 
-    QLineEdit* txtDenNo = nullptr;
-    QLineEdit* txtHatsuDay = nullptr;
-    QLineEdit* txtNounyuDay = nullptr;
-    QLineEdit* txtShiire = nullptr;
-    QLineEdit* txtShop = nullptr;
-    QLineEdit* txtTanCD = nullptr;
-    QLineEdit* txtSDenNo = nullptr;
-    QLabel* lblNounyuDay = nullptr;
-    QLabel* lblShiireName = nullptr;
-    QLabel* lblShopName = nullptr;
-    QLabel* lblTanName = nullptr;
-    QComboBox* cmbShiire = nullptr;
-    QComboBox* cmbShop = nullptr;
-    QComboBox* cmbTantou = nullptr;
+    HeaderWidgets m_f;
     QTableView* grdMain = nullptr;
-    QTableWidget* grdTotal = nullptr;
-    std::array<QPushButton*, 12> m_keys{};
     // The entries behind each drop-down's items, by Master.
     std::array<QList<MasterEntry>, 3> m_lists;
 };

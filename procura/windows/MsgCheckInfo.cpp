@@ -7,6 +7,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace procura {
+
 TfrmMsgCheckInfo::TfrmMsgCheckInfo(QWidget* parent)
     : KeyDialog(u"frmMsgCheckInfo"_s, u"確認"_s, QSize(290, 81), parent) {
     setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint);
@@ -47,3 +49,5 @@ bool TfrmMsgCheckInfo::handleKey(QObject*, int key) {
         reject();
     return true;
 }
+
+} // namespace procura

@@ -1,14 +1,16 @@
 #pragma once
 
-#include "KeyDialog.h"
+#include <platform/widgets/KeyDialog.h>
 
 class QLabel;
 class QPushButton;
 
+namespace procura {
+
 // The master price confirmation: "商品マスタの金額を変更しますか？" with "はい(Y)" and "いいえ(N)".
 // Y or "はい(Y)" answers OK, N or "いいえ(N)" Cancel; every other key is swallowed, so Enter, Space
 // and Esc do nothing. The close box answers Cancel. Built each time it is needed.
-class TfrmMsgCheckInfo : public procura::KeyDialog {
+class TfrmMsgCheckInfo : public plat::KeyDialog {
     Q_OBJECT
 public:
     explicit TfrmMsgCheckInfo(QWidget* parent = nullptr);
@@ -24,3 +26,5 @@ private:
     QPushButton* m_yes = nullptr;
     QPushButton* m_no = nullptr;
 };
+
+} // namespace procura

@@ -9,6 +9,8 @@ using namespace Qt::StringLiterals;
 using orders::Candidate;
 using orders::CodeField;
 
+namespace procura {
+
 TfrmMultiCodeCheck::TfrmMultiCodeCheck(const QList<orders::Candidate>& candidates, QWidget* parent)
     : KeyDialog(u"frmMultiCodeCheck"_s, u"重複コード選択"_s, QSize(772, 265), parent),
       m_candidates(candidates) {
@@ -50,10 +52,8 @@ TfrmMultiCodeCheck::TfrmMultiCodeCheck(const QList<orders::Candidate>& candidate
 }
 
 QString TfrmMultiCodeCheck::chosenCode() const {
-    const int r = m_grid->currentRow();
-    if (r < 0 || r >= m_candidates.size())
-        return {};
-    return m_candidates[r].code;
+    const int r = pickedRow(m_grid, m_candidates.size());
+    return r < 0 ? QString() : m_candidates[r].code;
 }
 
 bool TfrmMultiCodeCheck::handleKey(QObject*, int key) {
@@ -73,3 +73,5 @@ bool TfrmMultiCodeCheck::handleKey(QObject*, int key) {
         return false;
     }
 }
+
+} // namespace procura

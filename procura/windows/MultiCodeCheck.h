@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KeyDialog.h"
+#include <platform/widgets/KeyDialog.h>
 
 #include <core/orders/GoodsLookup.h>
 
@@ -8,12 +8,14 @@
 
 class QTableWidget;
 
+namespace procura {
+
 // The duplicate-code selection: the goods that hold a typed code in any of their five code fields
 // (商品コード, ＪＡＮ, インストアコード, バーコード, 型番１, with 商品名), the code cells that
 // match drawn in red. Enter or a double click on the grid: OK with that row's 商品コード; F1 or
 // "F1 中止": Cancel; F10 is swallowed. Built each time it is needed; the caller reads chosenCode()
 // after OK.
-class TfrmMultiCodeCheck : public procura::KeyDialog {
+class TfrmMultiCodeCheck : public plat::KeyDialog {
     Q_OBJECT
 public:
     explicit TfrmMultiCodeCheck(const QList<orders::Candidate>& candidates, QWidget* parent = nullptr);
@@ -29,3 +31,5 @@ private:
     QList<orders::Candidate> m_candidates;
     QTableWidget* m_grid = nullptr;
 };
+
+} // namespace procura

@@ -8,6 +8,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace procura {
+
 namespace {
 
 QTableWidgetItem* cell(const QString& text, Qt::Alignment align) {
@@ -56,10 +58,8 @@ TfrmProcuraDayFind::TfrmProcuraDayFind(const QList<orders::SlipSearchRow>& rows,
 }
 
 QString TfrmProcuraDayFind::chosenSlipNumber() const {
-    const int r = m_grid->currentRow();
-    if (r < 0 || r >= m_rows.size())
-        return {};
-    return m_rows[r].slipNo;
+    const int r = pickedRow(m_grid, m_rows.size());
+    return r < 0 ? QString() : m_rows[r].slipNo;
 }
 
 bool TfrmProcuraDayFind::handleKey(QObject*, int key) {
@@ -77,3 +77,5 @@ bool TfrmProcuraDayFind::handleKey(QObject*, int key) {
         return false;
     }
 }
+
+} // namespace procura

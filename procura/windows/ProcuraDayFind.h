@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KeyDialog.h"
+#include <platform/widgets/KeyDialog.h>
 
 #include <core/orders/SlipSearch.h>
 
@@ -8,10 +8,12 @@
 
 class QTableWidget;
 
+namespace procura {
+
 // The slip search window: the slips a search found (発注番号, 仕入先名, 商品数, 発注金額); the user
 // picks one. Enter, F10, "F10 決定" or a double click on the grid: OK. F1, "F1 中止" or Esc: Cancel.
 // Built each time it is needed; the caller reads chosenSlipNumber() after OK.
-class TfrmProcuraDayFind : public procura::KeyDialog {
+class TfrmProcuraDayFind : public plat::KeyDialog {
     Q_OBJECT
 public:
     explicit TfrmProcuraDayFind(const QList<orders::SlipSearchRow>& rows, QWidget* parent = nullptr);
@@ -28,3 +30,5 @@ private:
     QList<orders::SlipSearchRow> m_rows;
     QTableWidget* m_grid = nullptr;
 };
+
+} // namespace procura

@@ -2,11 +2,13 @@
 
 #include "HeaderEntry.h"
 #include "LinesEntry.h"
-#include "PostingKey.h"
+#include "MsgCheckInfo.h"
+#include "MultiCodeCheck.h"
 #include "SlipGridModel.h"
 
 #include <platform/Paths.h>
 #include <platform/widgets/Fonts.h>
+#include <platform/widgets/FunctionKeyBar.h>
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -78,15 +80,11 @@ void showIf(QWidget* w, const std::optional<bool>& v) {
         w->setVisible(*v);
 }
 
-const char16_t* const KeyCaptions[12] = {
-    u"",        u"F1 終了",     u"F2 ラベル", u"F3 行削除", u"F4 項目訂正", u"F5 入荷", u"F6 商品検索",
-    u"F7 仕入", u"F8 発注訂正", u"F9 印刷",   u"F10 実行",  u"F11 稼動",
-};
-
 } // namespace
 
 Tfrm_OrderInputMain::Tfrm_OrderInputMain(core::StoreServices& ctx, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_grid(ctx.settings.stocking()) {
+    : QWidget(parent), m_ctx(ctx),
+      m_entry(std::make_unique<OrderEntry>(ctx, static_cast<LineDialogs&>(*this))) {
     setObjectName(u"frm_OrderInputMain"_s);
     setWindowTitle(u"発注仕入"_s);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -96,10 +94,6 @@ Tfrm_OrderInputMain::Tfrm_OrderInputMain(core::StoreServices& ctx, QWidget* pare
 
     const core::Settings& s = m_ctx.settings;
     m_compact = s.stocking();
-    m_opt.nipCheck = s.on(s.nipCheck);
-    m_opt.deliveryDayOff = s.on(s.deliveryDayOff);
-    m_opt.deliveredplaceOff = s.on(s.deliveredplaceOff);
-    m_opt.secondCodeUse = s.on(s.secondCodeUse);
 
     buildWidgets();
     if (m_compact)
@@ -111,24 +105,38 @@ Tfrm_OrderInputMain::Tfrm_OrderInputMain(core::StoreServices& ctx, QWidget* pare
     // Key preview: the window sees the keys of all its widgets before they do.
     qApp->installEventFilter(this);
 
-    m_startUp = std::make_unique<StartUp>(m_ctx, m_state, [this](const QString& text) {
-        showMessage(text);
-        pnlMessage->repaint();
+    m_lines = std::make_unique<LinesEntry>(*m_entry, m_ctx.prompt, grdMain, m_gridModel, txtShop);
+    const HeaderWidgets h{.txtDenNo = txtDenNo,
+                          .txtHatsuDay = txtHatsuDay,
+                          .txtNounyuDay = txtNounyuDay,
+                          .txtShiire = txtShiire,
+                          .txtShop = txtShop,
+                          .txtTanCD = txtTanCD,
+                          .txtSDenNo = txtSDenNo,
+                          .lblNounyuDay = lblNounyuDay,
+                          .lblShiireName = lblShiireName,
+                          .lblShopName = lblShopName,
+                          .lblTanName = lblTanName,
+                          .cmbShiire = cmbShiire,
+                          .cmbShop = cmbShop,
+                          .cmbTantou = cmbTantou,
+                          .lblGcodeTitle = m_detail[GoodsCode].title,
+                          .lblGcode = m_detail[GoodsCode].value};
+    m_headerEntry = std::make_unique<HeaderEntry>(*m_entry, h, *m_lines, grdMain, *this);
+    m_entry->setView(static_cast<OrderEntryView*>(this));
+    connect(grdMain->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        showGoodsDetail(m_entry->detail(m_lines->currentRow()));
+        if (m_ctx.settings.stocking() && Panel1->isVisible())
+            refreshHistory(false);
     });
-    m_postingKey = std::make_unique<PostingKey>(*this);
-    m_lines = std::make_unique<LinesEntry>(*this, m_ctx);
     runStartUp();
-    m_headerEntry = std::make_unique<HeaderEntry>(*this, m_ctx);
     m_headerEntry->start();
 }
 
 Tfrm_OrderInputMain::~Tfrm_OrderInputMain() {
     if (qApp)
         qApp->removeEventFilter(this);
-}
-
-QWidget* Tfrm_OrderInputMain::historyPanel() const {
-    return Panel1;
+    m_entry->setView(nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -182,7 +190,7 @@ void Tfrm_OrderInputMain::buildWidgets() {
     m_headerFields = {txtDenNo, txtHatsuDay, txtNounyuDay, txtShiire, txtShop, txtTanCD, txtSDenNo};
 
     grdMain = make<QTableView>(this, u"grdMain"_s);
-    m_gridModel = new SlipGridModel(m_grid, this);
+    m_gridModel = new SlipGridModel(m_entry->grid(), this);
     grdMain->setModel(m_gridModel);
     grdMain->verticalHeader()->hide();
     grdMain->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -260,35 +268,26 @@ void Tfrm_OrderInputMain::buildWidgets() {
     pnlMessage->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     pnlMessage->setIndent(8);
 
-    Panel7 = make<QFrame>(this, u"Panel7"_s);
-    auto* keyRow = new QHBoxLayout(Panel7);
-    keyRow->setContentsMargins(3, 2, 0, 2);
-    keyRow->setSpacing(2);
-    for (int n = 1; n <= 11; ++n) {
-        auto* b = make<QPushButton>(Panel7, u"btnF%1"_s.arg(n));
-        b->setText(QString::fromUtf16(KeyCaptions[n]));
-        b->setFocusPolicy(Qt::NoFocus);
-        keyRow->addWidget(b);
-        m_keys[n] = b;
-        auto* a = new QAction(QString::fromUtf16(KeyCaptions[n]), this);
-        a->setObjectName(u"actF%1"_s.arg(n));
-        m_actions[n] = a;
-        connect(b, &QPushButton::clicked, this, [this, n] { handleKey(Qt::Key_F1 + n - 1); });
-    }
-    keyRow->addStretch(1);
-    connect(m_actions[1], &QAction::triggered, this, &Tfrm_OrderInputMain::btnF1Click);
-    connect(m_actions[2], &QAction::triggered, this, &Tfrm_OrderInputMain::btnF2Click);
-    connect(m_actions[3], &QAction::triggered, this, &Tfrm_OrderInputMain::btnF3Click);
-    connect(m_actions[4], &QAction::triggered, this, &Tfrm_OrderInputMain::btnF4Click);
-    connect(m_actions[5], &QAction::triggered, this, &Tfrm_OrderInputMain::btnF5Click);
-    connect(m_actions[6], &QAction::triggered, this, &Tfrm_OrderInputMain::btnF6Click);
-    connect(m_actions[7], &QAction::triggered, this, &Tfrm_OrderInputMain::btnF7Click);
-    connect(m_actions[8], &QAction::triggered, this, &Tfrm_OrderInputMain::btnF8Click);
-    connect(m_actions[9], &QAction::triggered, this, &Tfrm_OrderInputMain::btnF9Click);
-    connect(m_actions[10], &QAction::triggered, this, &Tfrm_OrderInputMain::btnF10Click);
-    connect(m_actions[11], &QAction::triggered, this, &Tfrm_OrderInputMain::btnF11Click);
+    Panel7 = new plat::FunctionKeyBar(this, this);
+    Panel7->setObjectName(u"Panel7"_s);
+    Panel7->paint(m_entry->keys());
+    void (Tfrm_OrderInputMain::*const handlers[12])() = {
+        nullptr,
+        &Tfrm_OrderInputMain::btnF1Click,
+        &Tfrm_OrderInputMain::btnF2Click,
+        &Tfrm_OrderInputMain::btnF3Click,
+        &Tfrm_OrderInputMain::btnF4Click,
+        &Tfrm_OrderInputMain::btnF5Click,
+        &Tfrm_OrderInputMain::btnF6Click,
+        &Tfrm_OrderInputMain::btnF7Click,
+        &Tfrm_OrderInputMain::btnF8Click,
+        &Tfrm_OrderInputMain::btnF9Click,
+        &Tfrm_OrderInputMain::btnF10Click,
+        &Tfrm_OrderInputMain::btnF11Click,
+    };
     for (int n = 1; n <= 11; ++n)
-        addAction(m_actions[n]);
+        connect(Panel7->action(n), &QAction::triggered, this,
+                [this, n, h = handlers[n]] { keyAction(n, h); });
 
     StatusBar1 = make<QStatusBar>(this, u"StatusBar1"_s);
     StatusBar1->setSizeGripEnabled(false);
@@ -378,8 +377,6 @@ void Tfrm_OrderInputMain::layoutNormal() {
     m_detail[MasterPrice].title->hide();
     m_detail[MasterPrice].value->hide();
     lblTimer->hide();
-    key(11)->hide();
-    key(11)->setEnabled(false);
     layoutKeys(false);
 }
 
@@ -434,13 +431,8 @@ void Tfrm_OrderInputMain::layoutCompact() {
     layoutKeys(true);
 }
 
-// F1 stands 3 pixels from the left, each shown button 2 pixels right of the one before.
 void Tfrm_OrderInputMain::layoutKeys(bool compact) {
-    const QFont f = plat::fonts::gothic(pointPixels(compact ? 9 : 11));
-    for (int n = 1; n <= 11; ++n) {
-        key(n)->setFixedSize(compact ? 77 : 97, 30);
-        key(n)->setFont(f);
-    }
+    Panel7->setButtonLook(QSize(compact ? 77 : 97, 30), plat::fonts::gothic(pointPixels(compact ? 9 : 11)));
 }
 
 void Tfrm_OrderInputMain::applyColours() {
@@ -453,7 +445,7 @@ void Tfrm_OrderInputMain::applyColours() {
     const QColor fixed = m_plainColours ? plain : rgb(FixedRowColour);
     grdMain->horizontalHeader()->setStyleSheet(
         u"QHeaderView::section { background-color: %1; border: 1px solid #808080; }"_s.arg(fixed.name()));
-    setTitle(m_state.mode);
+    setTitle(m_entry->mode());
 }
 
 void Tfrm_OrderInputMain::usePlainColours() {
@@ -471,7 +463,7 @@ void Tfrm_OrderInputMain::setTitle(Mode mode) {
 
 void Tfrm_OrderInputMain::runStartUp() {
     const core::Settings& s = m_ctx.settings;
-    m_startOutcome = m_startUp->settle();
+    m_startOutcome = m_entry->start();
     if (m_startOutcome == StartUp::Outcome::Refused) {
         // The window closes as soon as its message loop runs.
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
@@ -482,12 +474,6 @@ void Tfrm_OrderInputMain::runStartUp() {
                                  u"第２コード"_s, u"商品名"_s, u"在庫"_s, u"発注残"_s, u"数量"_s, u"単価"_s,
                                  u"合計金額"_s});
         setStartValues();
-        try {
-            m_startUp->deleteOldRows();
-        } catch (const std::exception& e) {
-            // The rows stay; the program runs on.
-            m_ctx.prompt.error(QString::fromUtf8(e.what()));
-        }
         if (s.on(s.secondCodeUse))
             txtSDenNo->setMaxLength(std::max(1, s.secondCodeDigit));
         if (s.ginfoDisp != 0 && s.stocking())
@@ -499,7 +485,7 @@ void Tfrm_OrderInputMain::runStartUp() {
         tick();
         m_timer->start();
     }
-    if (m_opt.deliveredplaceOff) {
+    if (s.on(s.deliveredplaceOff)) {
         txtShop->hide();
         cmbShop->hide();
         lblShop->hide();
@@ -511,49 +497,17 @@ void Tfrm_OrderInputMain::setStartValues() {
     txtHatsuDay->setText(dateFieldText(today));
     txtNounyuDay->setText(dateFieldText(today.addDays(1)));
     lblToday->setText(todayLabel(today));
-    m_state.mode = Mode::Order;
     setTitle(Mode::Order);
-    key(2)->hide();
-
-    bool usable = false;
-    m_state.slipProgramPath = programFor(m_ctx.settings.slipProgramName, u"SlipProgramName"_s, &usable);
-    m_state.slipProgramUsable = usable;
-    m_opt.slipProgramUsable = usable;
-    if (!usable) {
-        key(9)->hide();
-        key(9)->setEnabled(false);
-    }
-
     txtDenNo->setText(slipNumberText());
     txtDenNo->setEnabled(false);
-
-    for (int n : {3, 4, 5, 6, 10})
-        key(n)->hide();
-    if (m_opt.nipCheck)
-        key(7)->hide();
-    lblNounyuDay->setVisible(!m_opt.deliveryDayOff);
-    txtNounyuDay->setVisible(!m_opt.deliveryDayOff);
+    const bool deliveryDayOff = m_ctx.settings.on(m_ctx.settings.deliveryDayOff);
+    lblNounyuDay->setVisible(!deliveryDayOff);
+    txtNounyuDay->setVisible(!deliveryDayOff);
     txtHatsuDay->setFocus();
 }
 
-// The file a program setting names, mapped from a Windows path; usable when it exists.
-QString Tfrm_OrderInputMain::programFor(const QString& setting, const QString& what, bool* usable) {
-    *usable = false;
-    if (setting.trimmed().isEmpty())
-        return {};
-    QString path;
-    try {
-        path = m_ctx.registry.mapPath(setting.trimmed(), what);
-    } catch (const std::exception&) {
-        return setting;
-    }
-    path = plat::paths::resolve(path);
-    *usable = plat::paths::exists(path);
-    return path;
-}
-
 QString Tfrm_OrderInputMain::slipNumberText() const {
-    return u"%1"_s.arg(m_state.shownSerial(m_ctx.settings.stocking()), 4, 10, QLatin1Char('0'));
+    return u"%1"_s.arg(m_entry->state().shownSerial(m_ctx.settings.stocking()), 4, 10, QLatin1Char('0'));
 }
 
 void Tfrm_OrderInputMain::tick() {
@@ -587,37 +541,36 @@ bool Tfrm_OrderInputMain::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-bool Tfrm_OrderInputMain::keyShown(int n) const {
-    return !key(n)->isHidden();
-}
-
 bool Tfrm_OrderInputMain::handleKey(int k) {
     if (k == Qt::Key_Escape) {
+        m_lines->dropOpenCell();
         resetSlip();
         return true;
     }
-    if (k < Qt::Key_F1 || k > Qt::Key_F11)
+    const int n = plat::FunctionKeyBar::keyNumber(k);
+    if (n == 0)
         return false;
-    const int n = k - Qt::Key_F1 + 1;
-    switch (n) {
-    case 1:
-        m_actions[1]->trigger();
-        return true;
-    case 10:
-        // Always swallowed; posts only while its button is shown.
-        if (keyShown(10))
-            m_actions[10]->trigger();
-        return true;
-    case 9:
-        if (keyShown(9) && key(9)->isEnabled())
-            m_actions[9]->trigger();
-        return true;
-    default:
-        if (!keyShown(n))
-            return false;
-        m_actions[n]->trigger();
-        return true;
+    // F1 ends the program whatever the bar shows; F9 and F10 are swallowed even while they do not
+    // act; the other keys go on to the focused control when they do not act.
+    const bool acts = n == 1 || m_entry->key(n).acts();
+    if (!acts)
+        return n == 9 || n == 10;
+    Panel7->action(n)->trigger();
+    return true;
+}
+
+// A function key, pressed or clicked, leaves the cell being typed in first: the cell is confirmed
+// or restored as leaving it any other way would. The slip that F1 and F7 discard does not need it.
+void Tfrm_OrderInputMain::keyAction(int n, void (Tfrm_OrderInputMain::*handler)()) {
+    if (n == 1 || n == 7) {
+        m_lines->dropOpenCell();
+    } else if (m_lines->leaveOpenCell()) {
+        // What F10 would post has just changed on the screen: the next F10 posts. A key that the
+        // confirmed cell took away does not act.
+        if (n == 10 || !m_entry->key(n).acts())
+            return;
     }
+    (this->*handler)();
 }
 
 void Tfrm_OrderInputMain::btnF1Click() {
@@ -626,7 +579,7 @@ void Tfrm_OrderInputMain::btnF1Click() {
     const QString follow = m_ctx.settings.endPgName.trimmed();
     if (!follow.isEmpty()) {
         bool usable = false;
-        const QString path = programFor(follow, u"ENDPGNAME"_s, &usable);
+        const QString path = m_entry->programFor(follow, u"ENDPGNAME"_s, &usable);
         if (!usable || !m_ctx.shell.open(path))
             m_ctx.prompt.error(u"終了後に起動するプログラムを起動できません\n"_s + follow);
     }
@@ -634,7 +587,7 @@ void Tfrm_OrderInputMain::btnF1Click() {
 }
 
 void Tfrm_OrderInputMain::btnF2Click() {
-    featureNotBuilt(u"ラベル発行"_s);
+    m_entry->featureNotBuilt(u"ラベル発行"_s);
 }
 
 void Tfrm_OrderInputMain::btnF3Click() {
@@ -642,12 +595,12 @@ void Tfrm_OrderInputMain::btnF3Click() {
 }
 
 void Tfrm_OrderInputMain::btnF4Click() {
-    if (m_state.mode == Mode::Order) {
+    if (m_entry->mode() == Mode::Order) {
         m_headerEntry->headerCorrection();
         return;
     }
     if (!m_lines->btnF4Click())
-        featureNotBuilt(key(4)->text().mid(3));
+        m_entry->featureNotBuilt(m_entry->key(4).caption.mid(3));
 }
 
 void Tfrm_OrderInputMain::btnF5Click() {
@@ -655,7 +608,7 @@ void Tfrm_OrderInputMain::btnF5Click() {
 }
 
 void Tfrm_OrderInputMain::btnF6Click() {
-    m_lines->btnF6Click();
+    m_lines->btnF6Click(this);
     recheckGridEntry();
 }
 
@@ -663,27 +616,25 @@ void Tfrm_OrderInputMain::btnF7Click() {
     // The reset in the new mode runs once this key has been handled. The slip is discarded, so the
     // focus leaving the grid for the header does not check its lines.
     QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-    m_lines->discardingSlip([this] { applyChange(ModeTable::f7(m_state.mode, m_opt)); });
+    m_lines->discardingSlip([this] { m_entry->switchF7(); });
 }
 
 void Tfrm_OrderInputMain::btnF8Click() {
-    if (const auto c = ModeTable::f8(m_state.mode, m_opt))
-        applyChange(*c);
+    m_entry->switchF8();
 }
 
 void Tfrm_OrderInputMain::btnF9Click() {
-    if (!m_ctx.shell.open(m_state.slipProgramPath))
-        m_ctx.prompt.error(u"伝票印刷プログラムを起動できません\n"_s + m_state.slipProgramPath);
+    const QString program = m_entry->state().slipProgramPath;
+    if (!m_ctx.shell.open(program))
+        m_ctx.prompt.error(u"伝票印刷プログラムを起動できません\n"_s + program);
 }
 
 void Tfrm_OrderInputMain::btnF10Click() {
-    if (!requireSetup())
-        return;
-    m_postingKey->run(header());
+    m_entry->post();
 }
 
 void Tfrm_OrderInputMain::btnF11Click() {
-    if (m_grid.cell(1, SlipGrid::No).isEmpty()) {
+    if (m_entry->grid().cell(1, SlipGrid::No).isEmpty()) {
         Panel1->hide();
         return;
     }
@@ -695,7 +646,7 @@ void Tfrm_OrderInputMain::headerFieldEnter(QLineEdit* field) {
 }
 
 SlipHeader& Tfrm_OrderInputMain::header() {
-    return m_headerEntry->header();
+    return m_entry->header();
 }
 
 bool Tfrm_OrderInputMain::recheckGridEntry() {
@@ -703,29 +654,14 @@ bool Tfrm_OrderInputMain::recheckGridEntry() {
 }
 
 QString Tfrm_OrderInputMain::maskedText(const QLineEdit* field) {
-    QString text = field->displayText();
-    if (!field->inputMask().isEmpty())
-        text.replace(u'_', u' ');
-    return text;
+    return HeaderEntry::maskedText(field);
 }
 
 void Tfrm_OrderInputMain::refreshHistory(bool userAsked) {
-    // The figures are not built yet. Only the user's own F11 says so: an automatic refresh after a
-    // cell change must not overwrite the limit messages of the message line.
+    // This version shows no figures in the panel. Only the user's own F11 says so: an automatic
+    // refresh after a cell change must not overwrite the limit messages of the message line.
     if (userAsked)
-        featureNotBuilt(u"売上履歴の表示"_s);
-}
-
-void Tfrm_OrderInputMain::featureNotBuilt(const QString& feature) {
-    showMessage(feature + u"はこの版ではまだ使えません"_s);
-}
-
-bool Tfrm_OrderInputMain::requireSetup() {
-    if (m_state.setupComplete)
-        return true;
-    showMessage(
-        u"週データ更新日付（WeekSet）が正しくないため処理できません。設定を直して再起動してください"_s);
-    return false;
+        m_entry->featureNotBuilt(u"売上履歴の表示"_s);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -739,8 +675,9 @@ void Tfrm_OrderInputMain::setDate(QLineEdit* field, DateValue v) {
         field->setText(dateFieldText(today.addDays(1)));
 }
 
-void Tfrm_OrderInputMain::applyChange(const ScreenChange& c) {
-    m_state.mode = c.mode;
+// The widget part of a mode switch or a reset; the mode, the keys and the slip's data are
+// OrderEntry's.
+void Tfrm_OrderInputMain::screenChanged(const ScreenChange& c) {
     if (!c.title.isEmpty())
         setTitle(c.mode);
 
@@ -775,24 +712,10 @@ void Tfrm_OrderInputMain::applyChange(const ScreenChange& c) {
             l->clear();
         for (QComboBox* b : {cmbShiire, cmbShop, cmbTantou})
             b->setCurrentIndex(-1);
-        m_state.supplierName.clear();
-        m_state.slipLoaded = false;
-        m_state.newPurchaseNumber = false;
-        m_state.firstProcessingNumber = 0;
-        m_grid.clear();
-        m_gridModel->gridReset();
         grdMain->setCurrentIndex(m_gridModel->index(0, SlipGrid::Code));
-        grdTotal->item(0, 1)->setText(u"0"_s);
-        grdTotal->item(0, 2)->setText(u"0"_s);
         clearGoodsDetail();
-    }
-
-    for (int n = 1; n <= 11; ++n) {
-        const KeyChange& k = c.keys[n];
-        if (!k.caption.isEmpty())
-            key(n)->setText(k.caption);
-        if (k.visible)
-            key(n)->setVisible(*k.visible);
+        if (m_headerEntry)
+            m_headerEntry->slipReset();
     }
 
     switch (c.focus) {
@@ -811,13 +734,55 @@ void Tfrm_OrderInputMain::applyChange(const ScreenChange& c) {
 }
 
 void Tfrm_OrderInputMain::resetSlip() {
-    applyChange(ModeTable::reset(m_state.mode, m_opt));
-    if (m_headerEntry)
-        m_headerEntry->slipReset();
+    m_entry->reset();
+}
+
+void Tfrm_OrderInputMain::keysChanged() {
+    Panel7->paint(m_entry->keys());
+}
+
+// Painted at once: the posting shows its progress without returning to the event loop.
+void Tfrm_OrderInputMain::messageChanged() {
+    pnlMessage->setText(m_entry->message());
+    pnlMessage->repaint();
+}
+
+void Tfrm_OrderInputMain::linesChanged() {
+    m_gridModel->rowsChanged(1, SlipGrid::RowCount);
+    const SlipGrid& g = m_entry->grid();
+    grdTotal->item(0, 1)->setText(QString::number(g.totalQuantity()));
+    grdTotal->item(0, 2)->setText(QString::number(g.totalAmount()));
+}
+
+void Tfrm_OrderInputMain::goToCell(const CellPos& pos) {
+    grdMain->setFocus();
+    m_lines->goTo(pos.row, pos.column, pos.edit);
+}
+
+// After a dialog of line entry closed: the window is active again and the grid has the focus.
+void Tfrm_OrderInputMain::backToGrid() {
+    activateWindow();
+    grdMain->setFocus();
+}
+
+std::optional<QString> Tfrm_OrderInputMain::chooseGoods(const QList<orders::Candidate>& candidates) {
+    TfrmMultiCodeCheck choice(candidates, this);
+    const bool chosen = choice.exec() == QDialog::Accepted;
+    backToGrid();
+    if (!chosen)
+        return std::nullopt;
+    return choice.chosenCode();
+}
+
+bool Tfrm_OrderInputMain::confirmMasterPrice() {
+    TfrmMsgCheckInfo confirm(this);
+    const bool yes = confirm.exec() == QDialog::Accepted;
+    backToGrid();
+    return yes;
 }
 
 void Tfrm_OrderInputMain::showMessage(const QString& text) {
-    pnlMessage->setText(text);
+    m_entry->showMessage(text);
 }
 
 QString Tfrm_OrderInputMain::message() const {
@@ -846,9 +811,10 @@ void Tfrm_OrderInputMain::clearGoodsDetail() {
 // Window events
 
 bool Tfrm_OrderInputMain::confirmDiscard() {
-    if (m_discardConfirmed || refused() || !m_gridModel->hasText())
+    if (m_discardConfirmed || refused() || !m_entry->hasTypedLines())
         return true;
-    if (!m_ctx.prompt.question(u"入力中の明細は登録されていません。\n破棄して終了しますか？"_s))
+    // No is the default button: one stray Enter keeps the slip.
+    if (!m_ctx.prompt.questionDefaultNo(u"入力中の明細は登録されていません。\n破棄して終了しますか？"_s))
         return false;
     m_discardConfirmed = true;
     return true;
@@ -867,7 +833,7 @@ void Tfrm_OrderInputMain::changeEvent(QEvent* event) {
     // On its first activation in order mode the window starts at the order date.
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_activated) {
         m_activated = true;
-        if (m_state.mode == Mode::Order) {
+        if (m_entry->mode() == Mode::Order) {
             txtDenNo->setEnabled(false);
             if (txtHatsuDay->isVisible())
                 txtHatsuDay->setFocus();

@@ -1,10 +1,6 @@
 #pragma once
 
-#include <core/StoreServices.h>
-#include <procura/ModeTable.h>
-#include <procura/OrderEntryState.h>
-#include <procura/OrderTypes.h>
-#include <procura/StartUp.h>
+#include <procura/OrderEntry.h>
 
 #include <QWidget>
 
@@ -22,54 +18,41 @@ class QTableView;
 class QTableWidget;
 class QTimer;
 
+namespace plat {
+class FunctionKeyBar;
+}
+
 namespace procura {
 
-class PostingKey;
 class LinesEntry;
 class SlipGridModel;
 class HeaderEntry;
-class SlipHeader;
 
 // The main window of the order entry and receiving program: one slip at a time, in one of four
 // modes (order, order correction, purchase, purchase return) switched with F7 and F8.
 //
-// The window owns its widgets, the slip's lines (SlipGrid, shown by grdMain through
-// SlipGridModel) and the state of OrderEntryState; the start-up runs in the constructor
-// (StartUp). It sees every key first (key preview): Esc resets the slip, F1 ends, F2-F9 and F11
-// act only while their button is shown, F10 is always swallowed and posts only while btnF10 is
+// A view of OrderEntry, which owns the slip (mode, header, lines), the state of the function keys
+// and the message line, and runs the sequences; the window owns the widgets, forwards the keys
+// and paints what OrderEntry says. HeaderEntry and LinesEntry are its two parts for the header
+// fields and the lines grid. It sees every key first (key preview): Esc resets the slip, F1 ends,
+// F2-F9 and F11 act only while their key is shown, F10 is always swallowed and posts only while
 // shown. Each key calls one method btnFnClick(), as a click on its button does.
-//
-// Where later features plug in:
-// - header entry: headerFieldEnter() is called on Enter in every header field;
-// - line entry: the cells of grdMain are SlipGrid cells (grid(), gridModel()); after changing the
-//   grid outside the model call gridModel()->gridReset() or rowsChanged(); showGoodsDetail() fills
-//   the goods detail panel;
-// - posting: btnF10Click() runs after requireSetup(); the business day guard is startUp().
-//   businessDay(), the operation log startUp().operationLog(), the LAN lock startUp().lanLock();
-//   after a posting call resetSlip();
-// - labels: btnF2Click(); goods search: btnF6Click(); line keys: btnF3Click()..btnF5Click();
-// - sales history: Panel1 (historyPanel()), shown at start with GINFODISP, toggled by F11
-//   through refreshHistory().
-class Tfrm_OrderInputMain : public QWidget {
+class Tfrm_OrderInputMain : public QWidget, private OrderEntryView, private LineDialogs {
     Q_OBJECT
-    friend class PostingKey; // F10: works on the slip, the keys and the message line
 
 public:
     explicit Tfrm_OrderInputMain(core::StoreServices& ctx, QWidget* parent = nullptr);
     ~Tfrm_OrderInputMain() override;
 
-    Mode mode() const { return m_state.mode; }
-    const OrderEntryState& state() const { return m_state; }
-    OrderEntryState& state() { return m_state; }
-    StartUp& startUp() { return *m_startUp; }
+    OrderEntry& entry() { return *m_entry; }
+    Mode mode() const { return m_entry->mode(); }
+    const OrderEntryState& state() const { return m_entry->state(); }
+    StartUp& startUp() { return m_entry->startUp(); }
     // True when the start-up refused and the window is closing.
-    bool refused() const { return m_state.startupError && m_startOutcome == StartUp::Outcome::Refused; }
+    bool refused() const { return state().startupError && m_startOutcome == StartUp::Outcome::Refused; }
 
-    SlipGrid& grid() { return m_grid; }
-    // The line entry on grdMain: editable cells, Enter in the cells, totals, line check, F3-F6.
-    LinesEntry* lines() const { return m_lines.get(); }
+    SlipGrid& grid() { return m_entry->grid(); }
     SlipGridModel* gridModel() { return m_gridModel; }
-    QWidget* historyPanel() const;
 
     // The message line (red bold text).
     void showMessage(const QString& text);
@@ -81,10 +64,6 @@ public:
     // The goods detail panel.
     void showGoodsDetail(const GoodsDetail& d);
     void clearGoodsDetail();
-
-    // True when the start-up was complete; otherwise says in the message line why nothing can be
-    // posted (the WeekSet error skipped the business day, the paths and the tables).
-    bool requireSetup();
 
     // The function keys, one method each; a key or a click on a shown button calls it.
     void btnF1Click();  // 終了
@@ -102,15 +81,13 @@ public:
     // Enter in a header field (txtDenNo, txtHatsuDay, txtNounyuDay, txtShiire, txtShop, txtTanCD,
     // txtSDenNo), whatever the field holds.
     void headerFieldEnter(QLineEdit* field);
-    // The slip header in step with the fields: mode, texts, the supplier, shop and staff records
-    // the lookups found, the loaded slip (HeaderEntry keeps it).
+    // The slip header, in step with the fields.
     SlipHeader& header();
     // The header check of entering the grid, run again; the goods search (F6) calls it after its
     // dialog. True when the header is complete; otherwise the message was shown and the focus is
     // on the missing field.
     bool recheckGridEntry();
-    // A field's text as the masked date fields show it, blanks as spaces: "    /  /  " when empty,
-    // "2008/13/  " half typed; other fields as they are.
+    // A field's text as the masked date fields show it, blanks as spaces.
     static QString maskedText(const QLineEdit* field);
     // The sales history panel's figures for the grid's current row; userAsked is true for F11 and
     // false for the refresh that follows the current cell.
@@ -127,6 +104,16 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // OrderEntryView
+    void keysChanged() override;
+    void messageChanged() override;
+    void linesChanged() override;
+    void goToCell(const CellPos& pos) override;
+    void screenChanged(const ScreenChange& change) override;
+    // LineDialogs
+    std::optional<QString> chooseGoods(const QList<orders::Candidate>& candidates) override;
+    bool confirmMasterPrice() override;
+
     void buildWidgets();
     void layoutNormal();
     void layoutCompact();
@@ -135,27 +122,20 @@ private:
     void runStartUp();
     void setStartValues();
     bool handleKey(int key);
-    QPushButton* key(int n) const { return m_keys.at(n); }
-    bool keyShown(int n) const;
-    void applyChange(const ScreenChange& c);
+    void keyAction(int n, void (Tfrm_OrderInputMain::*handler)());
+    void backToGrid();
     void applyColours();
     void setTitle(Mode mode);
     void setDate(QLineEdit* field, DateValue v);
     QString slipNumberText() const;
     bool confirmDiscard();
-    void featureNotBuilt(const QString& feature);
-    QString programFor(const QString& setting, const QString& what, bool* usable);
     void tick();
 
     core::StoreServices& m_ctx;
-    OrderEntryState m_state;
-    SlipGrid m_grid;
-    std::unique_ptr<StartUp> m_startUp;
+    std::unique_ptr<OrderEntry> m_entry;
     std::unique_ptr<HeaderEntry> m_headerEntry;
-    std::unique_ptr<PostingKey> m_postingKey;
     std::unique_ptr<LinesEntry> m_lines;
     StartUp::Outcome m_startOutcome = StartUp::Outcome::Ready;
-    ModeOptions m_opt;
     bool m_compact = false;
     bool m_plainColours = false;
     bool m_activated = false;
@@ -220,9 +200,7 @@ private:
 
     QFrame* Panel1 = nullptr; // sales history
     QLabel* pnlMessage = nullptr;
-    QFrame* Panel7 = nullptr;              // function keys
-    std::array<QPushButton*, 12> m_keys{}; // btnF1..btnF11 at 1..11
-    std::array<QAction*, 12> m_actions{};
+    plat::FunctionKeyBar* Panel7 = nullptr; // function keys
     QStatusBar* StatusBar1 = nullptr;
     QLabel* m_status1 = nullptr;
     QLabel* m_status2 = nullptr;

@@ -1,7 +1,7 @@
 #include "SlipGridDelegate.h"
 
-#include "CellEditor.h"
 #include "LinesEntry.h"
+#include <platform/widgets/CellEditor.h>
 
 #include <procura/LineRules.h>
 
@@ -96,16 +96,17 @@ void SlipGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const int row = index.row() + 1;
     const bool focused = option.state & QStyle::State_HasFocus;
     const bool selected = option.state & QStyle::State_Selected;
-    const CellShade s = shade(m_lines.mode(), m_lines.grid(), row, m_lines.shopText(), focused, selected);
+    const CellShade s =
+        shade(m_lines.entry().mode(), m_lines.entry().grid(), row, m_lines.shopText(), focused, selected);
     painter->save();
     painter->fillRect(option.rect, colour(s, option.palette));
     painter->setFont(option.font);
     painter->setPen(
         option.palette.color(s == CellShade::Focused ? QPalette::HighlightedText : QPalette::Text));
     const QRect text = option.rect.adjusted(2, 0, -2, 0);
-    painter->drawText(
-        text, int(alignment(index.column())),
-        option.fontMetrics.elidedText(m_lines.grid().cell(row, index.column()), Qt::ElideNone, text.width()));
+    painter->drawText(text, int(alignment(index.column())),
+                      option.fontMetrics.elidedText(m_lines.entry().grid().cell(row, index.column()),
+                                                    Qt::ElideNone, text.width()));
     if (focused) {
         QStyleOptionFocusRect f;
         f.initFrom(option.widget);
@@ -121,10 +122,11 @@ void SlipGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 QWidget* SlipGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                         const QModelIndex& index) const {
     const int column = index.column();
-    if (!m_lines.editable(index.row() + 1, column))
+    if (!m_lines.entry().editable(index.row() + 1, column))
         return nullptr;
-    auto* e = new CellEditor(
-        [this, column](const QString& text, QChar c) { return m_lines.accepts(column, text, c); }, parent);
+    auto* e = new plat::CellEditor(
+        [this, column](const QString& text, QChar c) { return m_lines.entry().accepts(column, text, c); },
+        parent);
     e->setObjectName(QStringLiteral("cellEditor"));
     e->setMaxLength(LineRules::maxLength(column));
     e->setAlignment(alignment(column));
@@ -133,14 +135,25 @@ QWidget* SlipGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     return e;
 }
 
+// An editor still registered here was closed by the grid itself (the focus went elsewhere, Tab,
+// an arrow key, a click on another cell): its text is in the cell, and the line entry is told
+// once the grid has finished moving, so what it shows may open a message box.
 void SlipGridDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {
-    if (editor == m_editor)
+    const bool left = editor == m_editor;
+    if (left)
         m_editor = nullptr;
     QStyledItemDelegate::destroyEditor(editor, index);
+    if (left) {
+        const int row = index.row() + 1;
+        const int column = index.column();
+        QMetaObject::invokeMethod(
+            &m_lines, [lines = &m_lines, row, column] { lines->cellLeft(row, column); },
+            Qt::QueuedConnection);
+    }
 }
 
 void SlipGridDelegate::finishEditing(bool commit) {
-    CellEditor* e = m_editor;
+    plat::CellEditor* e = m_editor;
     if (!e)
         return;
     m_editor = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <platform/widgets/CellEditor.h>
 #include <procura/ModeTable.h>
 #include <procura/OrderTypes.h>
 
@@ -9,7 +10,6 @@
 
 namespace procura {
 
-class CellEditor;
 class LinesEntry;
 
 // What decides the background of a cell of the lines grid, first rule that fits.
@@ -48,7 +48,7 @@ public:
     void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
 
     // The open editor, if any.
-    CellEditor* editor() const { return m_editor; }
+    plat::CellEditor* editor() const { return m_editor; }
     // Ends the editing of the open editor; with commit its text goes into the cell first.
     void finishEditing(bool commit);
 
@@ -57,7 +57,7 @@ protected:
 
 private:
     LinesEntry& m_lines;
-    mutable QPointer<CellEditor> m_editor;
+    mutable QPointer<plat::CellEditor> m_editor;
 };
 
 } // namespace procura

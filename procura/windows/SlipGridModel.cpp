@@ -74,12 +74,4 @@ void SlipGridModel::rowsChanged(int firstRow, int lastRow) {
     emit dataChanged(index(firstRow - 1, 0), index(lastRow - 1, SlipGrid::ColumnCount - 1));
 }
 
-bool SlipGridModel::hasText() const {
-    for (int r = 1; r <= SlipGrid::RowCount; ++r)
-        for (int c = 0; c < SlipGrid::ColumnCount; ++c)
-            if (!m_grid.cell(r, c).isEmpty())
-                return true;
-    return false;
-}
-
 } // namespace procura

@@ -31,8 +31,6 @@ public:
     void rowsChanged(int firstRow, int lastRow);
 
     SlipGrid& grid() { return m_grid; }
-    // True when any cell of rows 1..200 holds text.
-    bool hasText() const;
 
 private:
     SlipGrid& m_grid;

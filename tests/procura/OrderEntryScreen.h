@@ -31,6 +31,8 @@ struct OrderEntryScreen {
     core::Settings settings;
     plat::Registry registry;
     plat::RecordingPrompt prompt;
+    // The prompt the window gets; the recording one unless a test shows real boxes.
+    plat::Prompt* windowPrompt = &prompt;
     plat::RecordingShellOpener shell;
     std::unique_ptr<core::StoreServices> ctx;
     std::unique_ptr<procura::Tfrm_OrderInputMain> w;
@@ -40,7 +42,7 @@ struct OrderEntryScreen {
     procura::Tfrm_OrderInputMain& open(bool waitActive = true) {
         settings = fx.settings();
         registry = fx.registry();
-        ctx.reset(new core::StoreServices{settings, registry, fx.db(), fx.clock(), prompt, shell});
+        ctx.reset(new core::StoreServices{settings, registry, fx.db(), fx.clock(), *windowPrompt, shell});
         w = std::make_unique<procura::Tfrm_OrderInputMain>(*ctx);
         w->show();
         if (waitActive) {

@@ -143,7 +143,7 @@ TEST(HeaderEntry, OrderHeaderByEnterFromFieldToField) {
     EXPECT_EQ(s.focus(), u"txtShiire"_s);
     s.enter(u"01"_s);
     EXPECT_EQ(s.text(u"lblShiireName"_s), u"東京商事"_s);
-    EXPECT_EQ(s.w->state().supplierName, u"東京商事"_s);
+    EXPECT_EQ(s.w->header().supplier->name, u"東京商事"_s);
     EXPECT_EQ(s.focus(), u"txtShop"_s);
     s.enter(u"1"_s);
     EXPECT_EQ(s.text(u"txtShop"_s), u"0001"_s);
@@ -331,7 +331,7 @@ TEST(HeaderEntry, SlipNumberTextsThatLoadNothing) {
         EXPECT_EQ(s.text(u"txtDenNo"_s), QString::fromUtf16(c.fieldAfter));
         EXPECT_EQ(s.focus(), u"txtDenNo"_s);
         EXPECT_FALSE(s.w->grid().hasCode(1));
-        EXPECT_FALSE(s.w->state().slipLoaded);
+        EXPECT_FALSE(s.w->header().slipLoaded);
     }
 }
 
@@ -378,8 +378,8 @@ TEST(HeaderEntry, PartlyReceivedOrderLoadsItsOutstandingQuantities) {
         EXPECT_EQ(s.focus(), QString::fromUtf16(c.focusAfter));
         for (int n : {7, 8, 10})
             EXPECT_FALSE(s.shown(u"btnF%1"_s.arg(n))) << n;
-        EXPECT_TRUE(s.w->state().slipLoaded);
-        EXPECT_EQ(s.w->state().firstProcessingNumber, 20);
+        EXPECT_TRUE(s.w->header().slipLoaded);
+        EXPECT_EQ(s.w->header().firstProcessingNumber, 20);
         EXPECT_TRUE(s.w->header().loadedSlipCurrent());
 
         // The staff must be entered again; then the grid opens at the quantity of row 1.
@@ -413,7 +413,7 @@ TEST(HeaderEntry, LoadStopsAtAGoodsWithoutStockRow) {
                            u"担当者が選択されていません"_s}));
     EXPECT_EQ(s.cell(1, SlipGrid::Code), u"100000000001"_s);
     EXPECT_FALSE(s.w->grid().hasCode(2));
-    EXPECT_FALSE(s.w->state().slipLoaded);
+    EXPECT_FALSE(s.w->header().slipLoaded);
     s.prompt.clear();
     s.enter(u"1"_s);
     EXPECT_EQ(s.messages(), QStringList{Unusable});
@@ -438,7 +438,7 @@ TEST(HeaderEntry, SupplierSearchListsOpenOrdersAndOkLoadsTheChosenSlip) {
     EXPECT_EQ(listed, (QStringList{u"2008043000004 東京商事 1 180"_s, u"2008050100001 東京商事 1 200"_s}));
     EXPECT_TRUE(s.messages().isEmpty()) << s.messages().join(u" | "_s).toStdString();
     EXPECT_EQ(s.text(u"txtDenNo"_s), u"2008050100001"_s);
-    EXPECT_TRUE(s.w->state().slipLoaded);
+    EXPECT_TRUE(s.w->header().slipLoaded);
     EXPECT_EQ(s.cell(1, SlipGrid::Code), u"100000000001"_s);
     EXPECT_EQ(s.cell(2, SlipGrid::Outstanding), u"3"_s);
     EXPECT_EQ(s.focus(), u"txtNounyuDay"_s);
@@ -471,25 +471,42 @@ TEST(HeaderEntry, DaySearchWithStockingListsTheDaysSlips) {
     s.enter(u"20080501"_s);
     EXPECT_EQ(listed, (QStringList{u"2008050100001 東京商事 1 300"_s, u"2008050100002 大阪物産 1 180"_s}));
     EXPECT_EQ(s.text(u"txtDenNo"_s), u"2008050100001"_s);
-    EXPECT_TRUE(s.w->state().slipLoaded);
+    EXPECT_TRUE(s.w->header().slipLoaded);
     // With VMStocking "YES" the goods code stands in column 3.
     EXPECT_EQ(s.cell(1, SlipGrid::Second), u"100000000001"_s);
     EXPECT_EQ(s.focus(), u"txtTanCD"_s);
 }
 
-TEST(HeaderEntry, NewPurchaseNumberBeforeDayLimitTimeCarriesYesterday) {
-    // 02:00 on 1 May with DayLimitTime 4: the business day is 30 April.
-    Screen s(QDate(2008, 4, 30));
+// 02:00 on 1 May with DayLimitTime 4 and slip counter 12: the window opens on business day 30 April.
+void openBeforeDayChange(Screen& s) {
     s.fx.clock().set(QDateTime(QDate(2008, 5, 1), QTime(2, 0)));
     s.fx.setVmpos(u"KIHON"_s, u"DayLimitTime"_s, u"4"_s);
     s.fx.setIni(s.fx.installation().numwriteIni(), u"Bill"_s, u"BillNumber"_s, u"12"_s);
     s.open();
+}
+
+// The program started before DayLimitTime and posts into 30 April; the clock passing 04:00 does
+// not move the day of a new purchase number.
+TEST(HeaderEntry, NewPurchaseNumberCarriesTheBusinessDayTheProgramHolds) {
+    Screen s(QDate(2008, 4, 30));
+    openBeforeDayChange(s);
+    ASSERT_EQ(s.w->state().businessDay, u"20080430"_s);
+    s.fx.clock().set(QDateTime(QDate(2008, 5, 1), QTime(5, 30)));
+    toPurchase(s);
+    s.enter(QString());
+    EXPECT_TRUE(s.messages().isEmpty()) << s.messages().join(u" | "_s).toStdString();
+    EXPECT_EQ(s.text(u"txtDenNo"_s), u"2008043020012"_s);
+}
+
+TEST(HeaderEntry, NewPurchaseNumberBeforeDayLimitTimeCarriesYesterday) {
+    Screen s(QDate(2008, 4, 30));
+    openBeforeDayChange(s);
     toPurchase(s);
     s.enter(QString());
     EXPECT_TRUE(s.messages().isEmpty()) << s.messages().join(u" | "_s).toStdString();
     EXPECT_EQ(s.text(u"txtDenNo"_s), u"2008043020012"_s);
     EXPECT_EQ(s.focus(), u"txtShiire"_s);
-    EXPECT_TRUE(s.w->state().newPurchaseNumber);
+    EXPECT_TRUE(s.w->header().newPurchaseNumber);
     s.enter(u"1"_s);
     EXPECT_EQ(s.focus(), u"txtTanCD"_s);
     s.enter(u"1"_s);

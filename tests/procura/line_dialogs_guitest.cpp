@@ -20,6 +20,7 @@
 
 using namespace Qt::StringLiterals;
 using orders::Candidate;
+using namespace procura;
 
 namespace {
 

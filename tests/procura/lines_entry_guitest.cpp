@@ -130,7 +130,7 @@ struct Screen : procuratest::OrderEntryScreen {
         }
         enter(u"1"_s);
         ASSERT_EQ(focus(), u"grdMain"_s) << prompt.texts().join(u" | "_s).toStdString();
-        ASSERT_TRUE(w->state().slipLoaded);
+        ASSERT_TRUE(w->header().slipLoaded);
     }
     void orderRow(qint64 processingNo, const QString& slip, const QString& goods, qint64 ordered,
                   qint64 price, qint64 line) {
@@ -330,6 +330,40 @@ TEST(LinesEntry, DuplicateCodeWindowShowsTheMatchesAndTakesTheChoice) {
     s.enter(u"LR6-4P"_s);
     EXPECT_TRUE(s.cell(2, C::Code).isEmpty());
     EXPECT_TRUE(s.prompt.entries.isEmpty()) << s.prompt.texts().join(u" | "_s).toStdString();
+}
+
+// A goods whose 商品コード has 8 digits cannot be found by it (8 digits are searched as a JAN), but
+// chosen in the duplicate-code window it is taken by that code.
+TEST(LinesEntry, DuplicateCodeWindowTakesAnEightDigitGoodsCode) {
+    Screen s;
+    storetest::Goods shortCode = ownGoods(u"49000123"_s, u"輸入菓子"_s, 150);
+    shortCode.instore = u"K-77"_s;
+    shortCode.stock = 4;
+    storetest::Goods other = ownGoods(u"300000000009"_s, u"菓子箱"_s, 60);
+    other.kataban1 = u"K-77"_s;
+    s.fx.insertGoods(shortCode);
+    s.fx.insertGoods(other);
+    s.open();
+    s.orderHeader();
+
+    s.enter(u"49000123"_s);
+    EXPECT_EQ(s.prompt.texts(), QStringList{u"入力されたコードは存在しません"_s});
+    EXPECT_TRUE(s.cell(1, C::Code).isEmpty());
+    s.prompt.clear();
+
+    QStringList listed;
+    onModal<TfrmMultiCodeCheck>([&](TfrmMultiCodeCheck* d) {
+        for (int r = 0; r < d->grid()->rowCount(); ++r)
+            listed << d->grid()->item(r, 0)->text();
+        QTest::keyClick(d->grid(), Qt::Key_Down);
+        QTest::keyClick(d->grid(), Qt::Key_Return);
+    });
+    s.enter(u"K-77"_s);
+    EXPECT_EQ(listed, (QStringList{u"300000000009"_s, u"49000123"_s}));
+    EXPECT_TRUE(s.prompt.entries.isEmpty()) << s.prompt.texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(s.cell(1, C::Code), u"49000123"_s);
+    EXPECT_EQ(s.line(1), u"|1|輸入菓子|4|0|1|150|150"_s);
+    EXPECT_EQ(s.current(), std::make_pair(1, int(C::Quantity)));
 }
 
 TEST(LinesEntry, SameGoodsAgainJumpsToItsLine) {
@@ -663,8 +697,8 @@ TEST(LinesEntry, GoodsSearchTakesAnEightDigitGoodsCode) {
 }
 
 // On the compact screen with the sales history panel shown, a cell change leaves the red message
-// line alone: a limit message stays until the user goes on. Only the user's F11 says that the
-// history is not built yet.
+// line alone: a limit message stays until the user goes on. Only the user's F11 says that this
+// version shows no history figures.
 TEST(LinesEntry, LimitMessagesStayBesideTheHistoryPanel) {
     Screen s;
     s.fx.setProcura(u"OTHER"_s, u"VMStocking"_s, u"YES"_s);
@@ -716,7 +750,7 @@ TEST(LinesEntry, CancelledLineAtPriceZeroPassesTheLineCheck) {
     while (q.next())
         rows << q.value(0).toString() + u' ' + q.value(1).toString();
     EXPECT_EQ(rows, (QStringList{u"100000000001 2008050110007"_s, u"100000000002 2008050100007"_s}));
-    EXPECT_FALSE(s.w->gridModel()->hasText());
+    EXPECT_FALSE(s.w->entry().hasTypedLines());
 }
 
 // F7 discards the slip: a line the line check refuses brings no message on the way. In order
@@ -739,6 +773,6 @@ TEST(LinesEntry, F7DiscardsAnIncompleteSlipWithoutTheLineCheck) {
     s.press(Qt::Key_F7);
     EXPECT_TRUE(s.prompt.entries.isEmpty()) << s.prompt.texts().join(u" | "_s).toStdString();
     EXPECT_EQ(s.w->mode(), Mode::Order);
-    EXPECT_FALSE(s.w->gridModel()->hasText());
+    EXPECT_FALSE(s.w->entry().hasTypedLines());
     EXPECT_EQ(s.focus(), u"txtHatsuDay"_s);
 }

@@ -5,16 +5,20 @@
 
 #include "OrderEntryScreen.h"
 
+#include <platform/widgets/WidgetPrompt.h>
+
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +43,13 @@ struct Screen : procuratest::OrderEntryScreen {
         f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
         return path;
     }
+    // Supplier, shop and staff 1, each confirmed with Enter: the focus goes into the grid.
+    void typeHeader() {
+        for (const QString& field : {u"txtShiire"_s, u"txtShop"_s, u"txtTanCD"_s}) {
+            QTest::keyClicks(find(field), u"1"_s);
+            QTest::keyClick(find(field), Qt::Key_Return);
+        }
+    }
     // Types into grid row 1, column 2 and confirms the cell.
     void typeLine(const QString& code) {
         auto* grid = find<QTableView>(u"grdMain"_s);
@@ -50,6 +61,19 @@ struct Screen : procuratest::OrderEntryScreen {
         QCoreApplication::processEvents();
     }
 };
+
+// Answers the next message box with a key once it is shown, noting its text.
+void answerBox(Qt::Key key, QString* text) {
+    QTimer::singleShot(0, [key, text] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            answerBox(key, text);
+            return;
+        }
+        *text = box->text();
+        QTest::keyClick(box, key);
+    });
+}
 
 const QString Refusal =
     u"日報ファイルが作成されていません！\nレジ画面を一度起動し、終了させてから\n再度起動させてください"_s;
@@ -347,7 +371,7 @@ TEST(OrderInputMain, EscAfterLinesResetsTheSlip) {
     EXPECT_EQ(w.mode(), Mode::Purchase);
     for (int c = 0; c < SlipGrid::ColumnCount; ++c)
         EXPECT_TRUE(w.grid().cell(1, c).isEmpty()) << c;
-    EXPECT_FALSE(w.gridModel()->hasText());
+    EXPECT_FALSE(w.entry().hasTypedLines());
     EXPECT_EQ(s.find<QTableView>(u"grdMain"_s)->currentIndex(), w.gridModel()->index(0, SlipGrid::Code));
     EXPECT_TRUE(s.text(u"txtShiire"_s).isEmpty());
     EXPECT_TRUE(s.text(u"txtTanCD"_s).isEmpty());
@@ -406,15 +430,13 @@ TEST(OrderInputMain, ClosingWithLinesAsksFirst) {
     Screen s;
     s.fx.setProcura(u"OTHER"_s, u"ENDPGNAME"_s, s.program(u"Menu"_s));
     Tfrm_OrderInputMain& w = s.open();
-    for (const QString& field : {u"txtShiire"_s, u"txtShop"_s, u"txtTanCD"_s}) {
-        QTest::keyClicks(s.find(field), u"1"_s);
-        QTest::keyClick(s.find(field), Qt::Key_Return);
-    }
+    s.typeHeader();
     s.typeLine(u"100000000001"_s);
     s.prompt.queueAnswers({false});
     s.press(Qt::Key_F1);
     ASSERT_EQ(s.prompt.entries.size(), 1);
     EXPECT_EQ(s.prompt.entries[0].kind, u"question"_s);
+    EXPECT_TRUE(s.prompt.entries[0].defaultNo); // one stray Enter keeps the slip
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(s.shell.opened.isEmpty());
     EXPECT_EQ(w.grid().goodsCode(1), u"100000000001"_s);
@@ -425,6 +447,52 @@ TEST(OrderInputMain, ClosingWithLinesAsksFirst) {
     s.press(Qt::Key_F1);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(s.shell.opened.size(), 1);
+}
+
+// On real message boxes: Enter on the question of closing with typed lines answers No.
+TEST(OrderInputMain, ClosingQuestionDefaultsToKeepingTheSlip) {
+    Screen s;
+    plat::WidgetPrompt boxes;
+    s.windowPrompt = &boxes;
+    Tfrm_OrderInputMain& w = s.open();
+    s.typeHeader();
+    s.typeLine(u"100000000001"_s);
+    ASSERT_EQ(w.grid().goodsCode(1), u"100000000001"_s);
+    QString asked;
+    answerBox(Qt::Key_Return, &asked);
+    w.close();
+    EXPECT_EQ(asked, u"入力中の明細は登録されていません。\n破棄して終了しますか？"_s);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.grid().goodsCode(1), u"100000000001"_s);
+}
+
+// A scanner user's next code after a message box goes into the line: the box gives the window
+// and the cell back when it closes, with no window manager to do it.
+TEST(OrderInputMain, FocusComesBackToTheCellAfterAMessageBox) {
+    Screen s;
+    plat::WidgetPrompt boxes;
+    s.windowPrompt = &boxes;
+    Tfrm_OrderInputMain& w = s.open();
+    s.typeHeader();
+    ASSERT_EQ(s.focus(), u"grdMain"_s);
+    QString told;
+    answerBox(Qt::Key_Return, &told);
+    s.press(Qt::Key_9);
+    for (int i = 0; i < 11; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_9);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(told, u"未登録コードです"_s);
+    EXPECT_EQ(QApplication::activeWindow(), &w);
+    EXPECT_EQ(s.focus(), u"grdMain"_s);
+
+    // The next code typed without touching the mouse fills the line.
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), u"1"_s);
+    QTest::keyClicks(QApplication::focusWidget(), u"00000000001"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.grid().goodsCode(1), u"100000000001"_s);
 }
 
 TEST(OrderInputMain, F9StartsTheSlipProgram) {

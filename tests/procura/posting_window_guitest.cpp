@@ -3,7 +3,7 @@
 // error that leaves everything as it was.
 #include <core/orders/SlipPosting.h>
 #include <procura/LineRules.h>
-#include <procura/windows/PostingKey.h>
+#include <procura/OrderEntry.h>
 #include <procura/windows/Procura_main.h>
 #include <procura/windows/SlipGridModel.h>
 
@@ -22,6 +22,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace procura;
@@ -71,6 +73,45 @@ struct Screen : procuratest::OrderEntryScreen {
         }
         ASSERT_TRUE(prompt.entries.isEmpty()) << prompt.texts().join(u" | "_s).toStdString();
         ASSERT_EQ(w->grid().lineCount(), int(lines.size()));
+    }
+
+    QTableView* grid() const { return find<QTableView>(u"grdMain"_s); }
+    // A click on a cell of the grid (which leaves a cell being typed in), then the queued events.
+    void clickCell(int row, int column) {
+        const QModelIndex i = grid()->model()->index(row - 1, column);
+        grid()->scrollTo(i);
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->visualRect(i).center());
+        QCoreApplication::processEvents();
+    }
+    // Characters typed one by one into whatever has the focus (the first opens a cell's editor).
+    void type(const QString& text) {
+        for (QChar c : text) {
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+            QCoreApplication::processEvents();
+        }
+    }
+    // The lines as the grid shows them: code, quantity, price, amount of each row with a code.
+    QStringList screenLines() const {
+        QStringList out;
+        const QAbstractItemModel* m = grid()->model();
+        for (int r = 0; r < m->rowCount() && !m->index(r, SlipGrid::Code).data().toString().isEmpty(); ++r) {
+            QStringList cells;
+            for (int c :
+                 {int(SlipGrid::Code), int(SlipGrid::Quantity), int(SlipGrid::Price), int(SlipGrid::Amount)})
+                cells << m->index(r, c).data().toString();
+            out << cells.join(u'|');
+        }
+        return out;
+    }
+    // The same four values of the posted rows, in row order.
+    QStringList postedLines() {
+        QSqlQuery q = fx.db().exec(
+            u"SELECT 商品コード, 発注数, 発注単価, 発注金額 FROM Hattyu ORDER BY 処理ナンバー"_s);
+        QStringList out;
+        while (q.next())
+            out << u"%1|%2|%3|%4"_s.arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                        q.value(3).toString());
+        return out;
     }
 
     qint64 counter() const { return core::SlipCounter(fx.installation().numwriteIni()).read(); }
@@ -152,11 +193,12 @@ TEST(PostingWindow, OrderPostedAndScreenReset) {
     EXPECT_EQ(w.mode(), Mode::Order);
     EXPECT_EQ(s.text(u"txtDenNo"_s), u"0013"_s);
     EXPECT_TRUE(s.text(u"txtShiire"_s).isEmpty());
-    EXPECT_FALSE(w.gridModel()->hasText());
+    EXPECT_FALSE(w.entry().hasTypedLines());
     EXPECT_FALSE(s.find(u"btnF10"_s)->isVisible());
     EXPECT_EQ(s.focus(), u"txtHatsuDay"_s);
-    EXPECT_EQ(w.state().lineCount, 3);
-    EXPECT_EQ(w.state().lineUnitCost[0], 120); // the cost per unit of the stock row, for the log
+    EXPECT_EQ(w.entry().lastPosting().slipNumber, u"2008050100012"_s);
+    EXPECT_EQ(w.entry().lastPosting().lineUnitCost[0],
+              120); // the cost per unit of the stock row, for the log
 }
 
 // F10 with nothing to post is refused where the user sees it, and nothing is written.
@@ -249,12 +291,12 @@ TEST(PostingWindow, PurchaseAgainstAnOrder) {
     EXPECT_NE(fileBytes(s.fx.dailyReportPath()), reportBefore);
 
     // No new slip number to announce; the labels are said to be missing, not pretended.
-    EXPECT_EQ(w.message(), PostingKey::labelsNotBuiltText());
+    EXPECT_EQ(w.message(), OrderEntry::labelsNotBuiltText());
     EXPECT_EQ(w.mode(), Mode::Purchase);
     EXPECT_TRUE(s.text(u"txtDenNo"_s).isEmpty());
-    EXPECT_FALSE(w.gridModel()->hasText());
-    EXPECT_FALSE(w.state().slipLoaded);
-    EXPECT_EQ(w.state().lineStock[0], 15);
+    EXPECT_FALSE(w.entry().hasTypedLines());
+    EXPECT_FALSE(w.header().slipLoaded);
+    EXPECT_EQ(w.entry().lastPosting().lineStock[0], 15);
 }
 
 // An engine error while the rows are written: the error box with the engine's text, nothing in
@@ -298,4 +340,119 @@ TEST(PostingWindow, EngineErrorKeepsEverything) {
     EXPECT_EQ(w.message(), u"発行伝票番号： 2008050100012"_s);
     EXPECT_EQ(s.fx.count(u"Hattyu"_s), 2);
     EXPECT_EQ(s.counter(), 13);
+}
+
+// What the screen shows is what is posted, however a cell was left. Lines confirmed with Enter are
+// edited again, the cells left by the mouse, Tab or Enter on an emptied code; F10 posts the
+// lines the screen then shows, or nothing when the screen says the slip is over its limit.
+TEST(PostingWindow, CellsEditedAfterConfirmingArePostedAsShown) {
+    struct Case {
+        const char* name;
+        std::vector<Line> typed;
+        std::function<void(Screen&)> edit;
+        QStringList shown; // the screen's lines before F10 (code|quantity|price|amount)
+        bool posted;
+    } cases[] = {
+        {"an emptied code cell gets its code back on Enter",
+         {{Choco, 3, 120}, {Chips, 2, 90}, {Cells, 1, 300}},
+         [](Screen& s) {
+             s.clickCell(2, SlipGrid::Code);
+             s.type(u"9"_s);
+             s.press(Qt::Key_Backspace);
+             s.press(Qt::Key_Return);
+         },
+         {Choco + u"|3|120|360"_s, Chips + u"|2|90|180"_s, Cells + u"|1|300|300"_s},
+         true},
+        {"an emptied code cell left by the mouse gets its code back",
+         {{Choco, 3, 120}, {Chips, 2, 90}},
+         [](Screen& s) {
+             s.clickCell(1, SlipGrid::Code);
+             s.type(u"9"_s);
+             s.press(Qt::Key_Backspace);
+             s.clickCell(2, SlipGrid::Quantity);
+         },
+         {Choco + u"|3|120|360"_s, Chips + u"|2|90|180"_s},
+         true},
+        {"another code typed and left by the mouse is not taken",
+         {{Choco, 3, 120}, {Chips, 2, 90}},
+         [](Screen& s) {
+             s.clickCell(1, SlipGrid::Code);
+             s.type(Cells);
+             s.clickCell(2, SlipGrid::Price);
+         },
+         {Choco + u"|3|120|360"_s, Chips + u"|2|90|180"_s},
+         true},
+        {"another code typed and left by F10 is not taken, and that F10 posts nothing",
+         {{Choco, 3, 120}, {Chips, 2, 90}},
+         [](Screen& s) {
+             s.clickCell(2, SlipGrid::Code);
+             s.type(Cells);
+             s.press(Qt::Key_F10);
+             EXPECT_EQ(s.fx.count(u"Hattyu"_s), 0);
+         },
+         {Choco + u"|3|120|360"_s, Chips + u"|2|90|180"_s},
+         true},
+        {"a quantity and a price left by the mouse and by Tab are confirmed",
+         {{Choco, 3, 120}, {Chips, 2, 90}},
+         [](Screen& s) {
+             s.clickCell(1, SlipGrid::Quantity);
+             s.type(u"5"_s);
+             s.clickCell(2, SlipGrid::Price);
+             s.type(u"95"_s);
+             s.press(Qt::Key_Tab);
+         },
+         {Choco + u"|5|120|600"_s, Chips + u"|2|95|190"_s},
+         true},
+        {"a quantity typed and the F10 button clicked: the first click confirms the cell",
+         {{Choco, 3, 120}},
+         [](Screen& s) {
+             s.clickCell(1, SlipGrid::Quantity);
+             s.type(u"5"_s);
+             QTest::mouseClick(s.find<QPushButton>(u"btnF10"_s), Qt::LeftButton);
+             QCoreApplication::processEvents();
+             EXPECT_EQ(s.fx.count(u"Hattyu"_s), 0);
+         },
+         {Choco + u"|5|120|600"_s},
+         true},
+        {"a price left by the Up arrow is confirmed",
+         {{Choco, 3, 120}, {Chips, 2, 90}},
+         [](Screen& s) {
+             s.clickCell(2, SlipGrid::Price);
+             s.type(u"80"_s);
+             s.press(Qt::Key_Up);
+         },
+         {Choco + u"|3|120|360"_s, Chips + u"|2|80|160"_s},
+         true},
+        {"two quantities raised over the slip limit without Enter",
+         {{Choco, 1, 5000}, {Chips, 1, 5000}},
+         [](Screen& s) {
+             s.clickCell(1, SlipGrid::Quantity);
+             s.type(u"20000"_s);
+             s.clickCell(2, SlipGrid::Quantity);
+             s.type(u"20000"_s);
+             s.press(Qt::Key_Tab);
+         },
+         {Choco + u"|20000|5000|100000000"_s, Chips + u"|20000|5000|100000000"_s},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Screen s;
+        Tfrm_OrderInputMain& w = s.open();
+        s.orderHeader();
+        s.typeLines(c.typed);
+        c.edit(s);
+        EXPECT_EQ(s.screenLines().join(u" / "_s).toStdString(), c.shown.join(u" / "_s).toStdString());
+        s.press(Qt::Key_F10);
+        if (c.posted) {
+            EXPECT_EQ(w.message(), u"発行伝票番号： 2008050100012"_s)
+                << s.prompt.texts().join(u" | "_s).toStdString();
+            EXPECT_EQ(s.postedLines().join(u" / "_s).toStdString(), c.shown.join(u" / "_s).toStdString());
+        } else {
+            EXPECT_EQ(w.message(), LineRules::totalLimitMessage());
+            EXPECT_FALSE(s.find(u"btnF10"_s)->isVisible());
+            EXPECT_EQ(s.fx.count(u"Hattyu"_s), 0);
+            EXPECT_EQ(s.counter(), 12);
+        }
+    }
 }

@@ -9,6 +9,7 @@
 
 using namespace Qt::StringLiterals;
 using orders::SlipSearchRow;
+using procura::TfrmProcuraDayFind;
 
 namespace {
 

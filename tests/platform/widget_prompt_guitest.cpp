@@ -76,6 +76,12 @@ TEST(WidgetPrompt, ShowsMessageBoxesAndReturnsTheAnswer) {
          true, QMessageBox::Question, QString()},
         {"question, Esc is No", [&](const QString& t) { return prompt.question(text, t); }, Qt::Key_Escape,
          false, QMessageBox::Question, ownTitle},
+        {"question with No preset, Enter is No",
+         [&](const QString& t) { return prompt.questionDefaultNo(text, t); }, Qt::Key_Return, false,
+         QMessageBox::Question, QString()},
+        {"question with No preset, Y is Yes",
+         [&](const QString& t) { return prompt.questionDefaultNo(text, t); }, Qt::Key_Y, true,
+         QMessageBox::Question, QString()},
     };
     for (const Case& c : cases) {
         Seen seen;

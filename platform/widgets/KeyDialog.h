@@ -10,9 +10,9 @@ class QPushButton;
 class QRect;
 class QTableView;
 
-namespace procura {
+namespace plat {
 
-// The frame of the small dialogs of the order entry window: fixed size, a title bar with a close
+// The frame of the small dialogs of the programs' windows: fixed size, a title bar with a close
 // box, and keys first. Every key press goes to handleKey() before the control that has it sees
 // it, whether it comes to the dialog itself or to a control given to previewKeys(); a key that
 // handleKey() does not take goes on as usual. Each dialog is built each time it is needed.
@@ -36,6 +36,8 @@ protected:
     static void setUpPickList(QTableView* grid, int rowHeight);
     // The pick list takes the focus on its first row, when it has one; its keys go to handleKey().
     void openOnFirstRow(QTableView* grid);
+    // The pick list's current row when it is one of the first `rows` rows; -1 otherwise.
+    static int pickedRow(const QTableView* grid, qsizetype rows);
     // The proportional Gothic face at a pixel size.
     static QFont pGothic(int pixelSize);
 
@@ -46,4 +48,4 @@ private:
     QList<QObject*> m_previewed;
 };
 
-} // namespace procura
+} // namespace plat

@@ -1,6 +1,6 @@
 #include "KeyDialog.h"
 
-#include <platform/widgets/Fonts.h>
+#include "Fonts.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -10,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace procura {
+namespace plat {
 
 KeyDialog::KeyDialog(const QString& objectName, const QString& title, QSize size, QWidget* parent)
     : QDialog(parent) {
@@ -53,6 +53,11 @@ void KeyDialog::openOnFirstRow(QTableView* grid) {
     grid->setFocus();
 }
 
+int KeyDialog::pickedRow(const QTableView* grid, qsizetype rows) {
+    const int r = grid->currentIndex().row();
+    return r >= 0 && r < rows ? r : -1;
+}
+
 QFont KeyDialog::pGothic(int pixelSize) {
     QFont f = plat::fonts::gothic(pixelSize);
     f.setFamily(QString::fromUtf16(plat::fonts::PGothic));
@@ -74,4 +79,4 @@ void KeyDialog::keyPressEvent(QKeyEvent* event) {
         QDialog::keyPressEvent(event);
 }
 
-} // namespace procura
+} // namespace plat

@@ -5,7 +5,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 
-namespace procura {
+namespace plat {
 
 CellEditor::CellEditor(Filter filter, QWidget* parent) : QLineEdit(parent), m_filter(std::move(filter)) {
     setFrame(false);
@@ -55,4 +55,4 @@ void CellEditor::inputMethodEvent(QInputMethodEvent* event) {
     event->accept();
 }
 
-} // namespace procura
+} // namespace plat

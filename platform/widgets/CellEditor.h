@@ -4,9 +4,9 @@
 
 #include <functional>
 
-namespace procura {
+namespace plat {
 
-// The editor of one cell of the lines grid: a line edit whose typed characters pass the column's
+// The editor of one cell of an entry grid: a line edit whose typed characters pass the column's
 // key filter (whatever comes from the keyboard, the input method or the clipboard). Backspace,
 // Delete and the cursor keys work as in any line edit.
 class CellEditor : public QLineEdit {
@@ -31,4 +31,4 @@ private:
     Filter m_filter;
 };
 
-} // namespace procura
+} // namespace plat
