@@ -55,9 +55,11 @@ bool Journal::printCopy(const QStringList& blocks, int serial, QString* failure)
     using plat::PosResult;
     plat::PosPrinter printer(m_s.registry);
     const QString name = m_s.settings.journalName;
-    if (printer.open(name) != PosResult::Success) {
+    const PosResult opened = printer.open(name);
+    if (opened != PosResult::Success) {
         *failure = notSetUpText();
         m_s.prompt.message(*failure);
+        logFailure(opened, serial);
         return false;
     }
     if (printer.claim(ClaimTimeoutMs) != PosResult::Success) {

@@ -25,9 +25,10 @@ struct JournalOutcome {
 
 // The journal step after a posting: prints the posted slip on the POS printer JOURNALNAME. Each
 // copy opens, claims (ClaimTimeoutMs), enables, sends the lines in blocks, feeds and cuts,
-// disables, releases and closes the printer. A copy that fails is told in a box and, once the
-// printer was reached, written to the operation log as the event EventTitle with the serial of
-// the slip; the posting is never touched. Runs after the commit, so nothing of the slip is lost.
+// disables, releases and closes the printer. A copy that fails is told in a box and written to the
+// operation log as the event eventTitle(): detail 1 the printer's result (after a failed claim the
+// close call's), detail 3 eventDetail(serial). The posting is never touched: this runs after the
+// commit, so nothing of the slip is lost.
 class Journal {
 public:
     static constexpr int ClaimTimeoutMs = 5000;

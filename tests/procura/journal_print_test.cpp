@@ -94,7 +94,7 @@ TEST_F(JournalPrintTest, TwoCopiesEachOpenedPrintedCutAndClosed) {
     EXPECT_TRUE(events().empty());
 }
 
-TEST_F(JournalPrintTest, UnknownLogicalNameShowsTheSettingsMessage) {
+TEST_F(JournalPrintTest, UnknownLogicalNameShowsTheSettingsMessageAndLogsEachCopy) {
     TestTcpPrinter printer;
     journaltest::setUpJournal(f, printer.device(), 2);
     f.setVmpos(u"KIHON"_s, u"JOURNALNAME"_s, u"NOSUCH"_s);
@@ -104,7 +104,9 @@ TEST_F(JournalPrintTest, UnknownLogicalNameShowsTheSettingsMessage) {
     EXPECT_EQ(prompt.entries[0].kind, u"message"_s);
     EXPECT_EQ(prompt.entries[0].text,
               u"ジャーナルを使用する設定になっていません！\n設定を確認してください"_s);
-    EXPECT_TRUE(events().empty());
+    // A copy that was not printed leaves its trace in the log.
+    const Event missing = printerEvent(plat::resultText(plat::PosResult::NoService));
+    EXPECT_EQ(events(), std::vector<Event>({missing, missing}));
 }
 
 TEST_F(JournalPrintTest, ClaimFailureShowsTheConnectionMessageAndLogsTheEvent) {
