@@ -143,3 +143,25 @@ TEST_F(JournalOrderEntryTest, PrinterDroppingTheSlipLeavesThePostingStanding) {
     EXPECT_EQ(events()[0].title, Journal::eventTitle());
     EXPECT_EQ(events()[0].detail3, u"OrderChk.EXE(12)"_s);
 }
+
+TEST_F(JournalOrderEntryTest, WithTheStockKeptByThePosTheSerialAndSecondCodeAreTheScreens) {
+    fx.setProcura(u"OTHER"_s, u"VMStocking"_s, u"YES"_s);
+    const QString path = fx.root() + u"/journal.txt"_s;
+    journaltest::setUpJournal(fx, u"file://"_s + path, 1);
+    start();
+    header(true);
+    typeLine(1, {Choco, 2, 120});
+    const orders::PostSlipResult r = entry->post();
+    ASSERT_TRUE(r.posted()) << prompt.texts().join(u" | "_s).toStdString();
+    const QStringList text = plat::cp932::decode(storetest::fileBytes(path)).split(u"\r\n"_s);
+    ASSERT_GE(text.size(), 4);
+    EXPECT_TRUE(text[3].endsWith(u"   No "_s + r.slipNumber.right(4))) << text[3].toStdString();
+    EXPECT_TRUE(text.contains(u"(発注番号："_s + r.slipNumber + u")"_s));
+    // The second code line shows what the code column of the screen shows: the JAN.
+    qsizetype goods = -1;
+    for (qsizetype i = 0; i < text.size() && goods < 0; ++i)
+        if (text[i].startsWith(u" 100-000000-001  "_s))
+            goods = i;
+    ASSERT_GT(goods, 0) << text.join(u"\n"_s).toStdString();
+    EXPECT_EQ(text[goods + 1].trimmed(), u"4900000000016"_s);
+}
