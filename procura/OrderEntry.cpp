@@ -1,5 +1,7 @@
 #include "OrderEntry.h"
 
+#include "Journal.h"
+
 #include <core/DbError.h>
 #include <core/SlipNumber.h>
 #include <platform/Paths.h>
@@ -571,6 +573,8 @@ orders::PostSlipResult OrderEntry::post() {
     case orders::PostSlipResult::Outcome::Posted:
         break;
     }
+    // The journal prints the committed slip; a printer failure is told and logged, the posting stands.
+    Journal(m_ctx, *log).printPosted(m_header.posting(), m_grid, r);
 
     if (r.nextSerial > 0) {
         if (s.stocking())

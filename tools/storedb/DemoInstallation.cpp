@@ -5,6 +5,7 @@
 #include <core/Schema.h>
 
 #include <platform/IniFile.h>
+#include <platform/PosPrinter.h>
 #include <platform/Registry.h>
 
 #include <QDir>
@@ -156,7 +157,8 @@ DemoResult DemoInstallation::create(const DemoOptions& options) {
         ini.writeString(u"KIHON"_s, u"NetUse"_s, u"NO"_s);
         ini.writeString(u"KIHON"_s, u"StartBillNo"_s, u"1"_s);
         ini.writeString(u"KIHON"_s, u"TAXRATE"_s, u"5"_s);
-        ini.writeString(u"KIHON"_s, u"JOURNALUSE"_s, u"NO"_s);
+        ini.writeString(u"KIHON"_s, u"JOURNALUSE"_s, u"YES"_s);
+        ini.writeString(u"KIHON"_s, u"JOURNALNAME"_s, u"JOURNAL"_s);
         ini.writeString(u"DATABASE"_s, u"Driver"_s, u"SQLITE"_s);
         saveIni(ini, inst.vmposIni());
     }
@@ -166,6 +168,9 @@ DemoResult DemoInstallation::create(const DemoOptions& options) {
         ini.writeString(u"KIHON"_s, u"OrderPrice"_s, u"3"_s);
         ini.writeString(u"KIHON"_s, u"ShiirePrice"_s, u"3"_s);
         ini.writeString(u"KIHON"_s, u"DbDelete"_s, u"0"_s);
+        for (const char* count :
+             {"OrderPrnNUM", "OrderHenpinPrnNUM", "Ex_ShiirePrnNUM", "Ex_ShiireHenpinPrnNUM"})
+            ini.writeString(u"KIHON"_s, QString::fromLatin1(count), u"1"_s);
         ini.writeString(u"SLIP"_s, u"SlipProgramName"_s, slipProgram);
         ini.writeString(u"OTHER"_s, u"NipCheck"_s, u"NO"_s);
         ini.writeString(u"OTHER"_s, u"VMStocking"_s, u"YES"_s);
@@ -185,6 +190,9 @@ DemoResult DemoInstallation::create(const DemoOptions& options) {
     {
         plat::IniFile ini;
         ini.writeString(QString::fromLatin1(plat::Registry::PosKey), u"INSTALLDIR"_s, dir);
+        // No POS printer in a demo: the journal of every posting goes to a text file.
+        ini.writeString(QString::fromLatin1(plat::PosPrinter::DeviceKeyPrefix) + u"JOURNAL"_s, u"Device"_s,
+                        u"file://"_s + dir + u"/journal.txt"_s);
         saveIni(ini, result.registryPath);
     }
     return result;
