@@ -11,7 +11,7 @@
 //        goods_lookup_bench --pg host:port/name[@user] [--rounds N]
 
 #include <core/Database.h>
-#include <procura/GoodsLookup.h>
+#include <core/orders/GoodsLookup.h>
 #include <procura/GoodsSearch.h>
 
 #include <QCoreApplication>
@@ -30,10 +30,10 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
-using procura::GoodsLookup;
+using orders::GoodsLookup;
+using orders::LookupResult;
+using orders::Mode;
 using procura::GoodsSearch;
-using procura::LookupResult;
-using procura::Mode;
 
 namespace {
 
@@ -103,7 +103,7 @@ struct Work {
 class Store {
 public:
     Store(const core::DatabaseConfig& cfg, int index)
-        : m_db(cfg, u"bench%1"_s.arg(index)), m_lookup(m_db, procura::LineOptions{}), m_search(m_db) {
+        : m_db(cfg, u"bench%1"_s.arg(index)), m_lookup(m_db, orders::LineOptions{}), m_search(m_db) {
         m_db.open();
         m_goods = m_db.scalar(u"SELECT COUNT(*) FROM GoodsMst"_s).toLongLong();
         m_mid = m_db.scalar(u"SELECT 商品コード FROM GoodsMst ORDER BY 商品コード LIMIT 1 OFFSET :Half"_s,
@@ -151,7 +151,7 @@ private:
                           u"ORDER BY 商品コード LIMIT 5000"_s.arg(field),
                           {{u":Mid"_s, m_mid}}));
             for (const QString& c : codes)
-                if (m_lookup.find(c, Mode::Order).status == LookupResult::Status::Found) {
+                if (m_lookup.find(c, Mode::Order).status == orders::LookupResult::Status::Found) {
                     m_picks.push_back({QString::fromUtf16(f.name), field, c});
                     break;
                 }
@@ -168,9 +168,10 @@ private:
                                  u"HAVING COUNT(*) = :Count ORDER BY 型番１ LIMIT 50"_s,
                                  {{u":Count"_s, count}}));
             for (const QString& c : codes) {
-                const LookupResult r = m_lookup.find(c, Mode::Order);
-                if (count == 1 ? r.status == LookupResult::Status::Found
-                               : r.status == LookupResult::Status::Duplicate && r.candidates.size() == 2) {
+                const orders::LookupResult r = m_lookup.find(c, Mode::Order);
+                if (count == 1
+                        ? r.status == orders::LookupResult::Status::Found
+                        : r.status == orders::LookupResult::Status::Duplicate && r.candidates.size() == 2) {
                     m_picks.push_back({count == 1 ? u"model"_s : u"shared"_s, u"型番１"_s, c});
                     break;
                 }
@@ -284,7 +285,7 @@ private:
     }
 
     core::Database m_db;
-    GoodsLookup m_lookup;
+    orders::GoodsLookup m_lookup;
     GoodsSearch m_search;
     qint64 m_goods = 0;
     QString m_mid;

@@ -1,7 +1,7 @@
-// Posting benchmark: a 200-line order, a 200-line purchase against it and a 200-line return
-// through PostSlip (rows, stock, operation log records, daily report, slip counter) on a demo store,
-// each beside its floor measured in the same run: one transaction holding the same inserts and
-// updates as plain SQL with bound values, nothing else.
+// orders::SlipWriter benchmark: a 200-line order, a 200-line purchase against it and a 200-line return
+// through orders::SlipPosting (rows, stock, operation log records, daily report, slip counter) on a demo
+// store, each beside its floor measured in the same run: one transaction holding the same inserts and updates
+// as plain SQL with bound values, nothing else.
 //
 //   posting_bench --store DIR [--pg HOST:PORT] [--pg-user USER] [--pg-master NAME] [--rounds N]
 //
@@ -11,9 +11,10 @@
 // each run works on a new database made from it as a template (for repeated runs on one server).
 // Prints "posting/CASE/ENGINE: ours=… floor=… ratio=…" with the medians in milliseconds.
 
+#include <core/orders/SlipLoader.h>
+#include <core/orders/SlipPosting.h>
 #include <procura/LineRules.h>
-#include <procura/PostSlip.h>
-#include <procura/SlipLoader.h>
+#include <procura/SlipHeader.h>
 #include <tools/storedb/BulkInsert.h>
 
 #include <core/Schema.h>
@@ -87,12 +88,12 @@ public:
     core::Database& db() { return *m_db; }
     QDate day() const { return m_day; }
 
-    procura::PostSlipResult post(const procura::SlipHeader& h, const procura::SlipGrid& g, double* ms) {
-        procura::PostSlip p(
-            {*m_db, m_settings, m_clock, m_prompt, *m_businessDay, *m_log, *m_report, nullptr}, {});
+    orders::PostSlipResult post(const procura::SlipHeader& h, const procura::SlipGrid& g, double* ms) {
+        const core::StoreServices services{m_settings, m_registry, *m_db, m_clock, m_prompt, m_shell};
+        orders::SlipPosting p(services, {*m_businessDay, *m_log, *m_report, nullptr}, {});
         QElapsedTimer t;
         t.start();
-        procura::PostSlipResult r = p.run(h, g);
+        orders::PostSlipResult r = p.run(h.posting(), g);
         *ms = double(t.nsecsElapsed()) / 1e6;
         for (const auto& e : m_prompt.entries)
             say(u"  prompt (%1): %2"_s.arg(e.kind, e.text));
@@ -114,6 +115,8 @@ private:
     QDate m_day;
     plat::FixedClock m_clock;
     plat::RecordingPrompt m_prompt;
+    plat::Registry m_registry;
+    plat::ShellOpener m_shell;
     std::unique_ptr<core::Database> m_db;
     std::unique_ptr<core::BusinessDay> m_businessDay;
     std::unique_ptr<core::OperationLog> m_log;
@@ -188,7 +191,7 @@ struct Floor {
 Floor floorFor(core::Database& db, const QString& postedSlip, const QString& floorSlip, qint64 firstNumber,
                Mode mode, const QDate& day) {
     Floor f;
-    const QStringList fields = procura::Posting::rowFields(mode);
+    const QStringList fields = orders::SlipWriter::rowFields(mode);
     QSqlQuery q = db.exec(u"SELECT "_s + fields.join(u", "_s) +
                               u" FROM Hattyu WHERE 発注番号 = :No ORDER BY 処理ナンバー"_s,
                           {{u":No"_s, postedSlip}});
@@ -300,21 +303,21 @@ void runEngine(const QString& engine, Store& store, const std::vector<GoodsRow>&
     for (int round = 0; round < rounds; ++round) {
         double ms = 0;
         // The order.
-        const procura::PostSlipResult order = store.post(header(Mode::Order), grid(Mode::Order, pick()), &ms);
+        const orders::PostSlipResult order = store.post(header(Mode::Order), grid(Mode::Order, pick()), &ms);
         figures[u"order_200"_s].ours.push_back(ms);
         // The purchase of it in full.
         procura::SlipHeader h = header(Mode::Purchase);
         procura::SlipGrid g(s.stocking());
-        const procura::SlipLoad load = procura::SlipLoader(db, s).load(order.slipNumber, Mode::Purchase, g);
+        const orders::SlipLoad load = orders::SlipLoader(db, s).load(order.slipNumber, Mode::Purchase, g);
         if (!load.loaded())
             throw std::runtime_error((u"cannot load "_s + load.message).toStdString());
-        procura::SlipLoader::apply(load, h);
+        h.applyLoad(load);
         h.slipNumberText = order.slipNumber;
         procura::LineRules(Mode::Purchase, true, options).receiveAll(g);
-        const procura::PostSlipResult purchase = store.post(h, g, &ms);
+        const orders::PostSlipResult purchase = store.post(h, g, &ms);
         figures[u"purchase_against_order_200"_s].ours.push_back(ms);
         // A return of other goods.
-        const procura::PostSlipResult ret = store.post(header(Mode::Return), grid(Mode::Return, pick()), &ms);
+        const orders::PostSlipResult ret = store.post(header(Mode::Return), grid(Mode::Return, pick()), &ms);
         figures[u"return_200"_s].ours.push_back(ms);
 
         // The floors: the same rows under slip numbers of another day, which no serial sees.

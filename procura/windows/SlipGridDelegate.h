@@ -2,7 +2,7 @@
 
 #include <platform/widgets/CellEditor.h>
 #include <procura/ModeTable.h>
-#include <procura/SlipGrid.h>
+#include <procura/OrderTypes.h>
 
 #include <QColor>
 #include <QPointer>
