@@ -23,13 +23,13 @@ const QDate day(2008, 5, 1);
 
 // One Hattyu row; the amounts are quantity times price.
 struct Line {
-    QString slip;
+    QString slip{};
     QString goods = u"100000000001"_s;
     qint64 supplier = 1;
     qint64 ordered = 0, received = 0, totalReceived = 0, price = 100;
     QDate taken = day, ordered_on = day, purchased_on = day, expected = day;
     qint64 kyoku = 1;
-    QString barcode;
+    QString barcode{};
 };
 
 class ListQueryTest : public ::testing::Test {
