@@ -32,34 +32,45 @@ QFont printFont(double points, bool bold = false, bool underline = false) {
     return f;
 }
 
+constexpr double BodyPoints = 11;
+
 } // namespace
 
+PrintGeometry printGeometry(QPrinter& printer) {
+    PrintGeometry g;
+    const int dpi = printer.resolution();
+    g.width = printer.width();
+    g.height = printer.height();
+    g.lineHeight = double(g.height) / PrintPageLines - 8.0 * dpi / 600.0;
+    const QFontMetricsF fm(printFont(BodyPoints), &printer);
+    g.charWidth = fm.horizontalAdvance(u'W');
+    g.bodyEm = BodyPoints * dpi / 72.0;
+    return g;
+}
+
 void paintListPages(QPrinter& printer, const std::vector<PrintPage>& pages) {
+    const PrintGeometry geo = printGeometry(printer);
     QPainter p;
     if (!p.begin(&printer))
         throw std::runtime_error(u"プリンタを開けません。"_s.toStdString());
-    const int dpi = printer.resolution();
-    const int width = p.device()->width();
-    const int height = p.device()->height();
-    const int lineHeight = height / PrintPageLines - (8 * dpi + 300) / 600;
-    const QFont body = printFont(11);
     const QFont title = printFont(16);
-    const int charWidth = QFontMetrics(body, p.device()).horizontalAdvance(u'W');
     const QFontMetrics tm(title, p.device());
     const int star = tm.horizontalAdvance(u"＊"_s);
-    const int titleX = star * ((width / star - 16) / 2);
+    const int titleX = star * ((geo.width / star - 16) / 2);
     const int titleY = tm.height();
+    const double lineHeight = geo.lineHeight;
+    const double charWidth = geo.charWidth;
 
     for (size_t n = 0; n < pages.size(); ++n) {
         if (n > 0)
             printer.newPage();
         for (const PrintText& t : pages[n].texts) {
-            const QFont f = t.title ? title : printFont(11, t.bold, t.underline);
+            const QFont f = t.title ? title : printFont(BodyPoints, t.bold, t.underline);
             p.setFont(f);
-            const QFontMetrics fm(f, p.device());
-            const int x = t.title ? titleX : t.column * charWidth;
-            const int y = t.title ? titleY : t.line * lineHeight;
-            p.drawText(QPoint(x, y + fm.ascent()), t.text);
+            const QFontMetricsF fm(f, p.device());
+            const double x = t.title ? titleX : t.column * charWidth;
+            const double y = t.title ? titleY : t.line * lineHeight;
+            p.drawText(QPointF(x, y + fm.ascent()), t.text);
         }
     }
     p.end();
