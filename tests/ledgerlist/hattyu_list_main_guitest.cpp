@@ -9,9 +9,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -277,4 +281,60 @@ TEST(HattyuListMain, CompactViewsWithStocking) {
         EXPECT_EQ(v->size(), QSize(780, 550));
         EXPECT_EQ(v->grdListMain->columnWidth(1), 312);
     });
+}
+
+namespace {
+
+// Runs step on the next modal window once it is shown (polling, as each dialog opens in its own
+// event loop).
+void onNextModal(QWidget* current, std::function<void(QWidget*)> step) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, current, step] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (m && m != current && m->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            step(m);
+        }
+    });
+    timer->start(10);
+}
+
+} // namespace
+
+TEST(HattyuListMain, F9SavesTheViewAsCsvAndCancelSavesNothing) {
+    Screen s;
+    s.line(u"2008050100001"_s, u"100000000001"_s, 3, 120);
+    s.open();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"list.csv"_s);
+    s.runAndLook([&](ListView* v) {
+        ASSERT_NE(v, nullptr);
+        // Cancel: Esc on the choice leaves the view open and writes nothing.
+        onNextModal(v, [](QWidget* choice) { QTest::keyClick(choice, Qt::Key_Escape); });
+        QTest::keyClick(v->grdListMain, Qt::Key_F9);
+        EXPECT_TRUE(v->isVisible());
+        EXPECT_FALSE(QFile::exists(path));
+
+        // CSV in UTF-8: the fourth choice, then the file name.
+        onNextModal(v, [&](QWidget* choice) {
+            auto* utf8 = choice->findChildren<QRadioButton*>().at(3);
+            utf8->setFocus();
+            QTest::keyClick(utf8, Qt::Key_Space);
+            onNextModal(choice, [&](QWidget* files) {
+                auto* fd = qobject_cast<QFileDialog*>(files);
+                ASSERT_NE(fd, nullptr);
+                fd->selectFile(path);
+                static_cast<QDialog*>(fd)->accept();
+            });
+            QTest::keyClick(choice, Qt::Key_Return);
+        });
+        QTest::keyClick(v->grdListMain, Qt::Key_F9);
+    });
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll().mid(3)).split(u"\r\n"_s);
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines[0], u"商品コード,商品名,第２コード,数量,単価,金額"_s);
+    EXPECT_EQ(lines[3], u"100000000001,品1,J001,3,120,360"_s);
 }
