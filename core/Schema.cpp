@@ -83,6 +83,10 @@ Table hattyu() {
         {QStringLiteral("IdxHattyuGoods"), {u"商品コード"_s}},
         {QStringLiteral("IdxHattyuTorikomi"), {u"取込日"_s}},
         {QStringLiteral("IdxHattyuShiire"), {u"仕入先コード"_s}},
+        // The lists over a range of order, purchase or expected delivery dates.
+        {QStringLiteral("IdxHattyuHatsuDay"), {u"発注日"_s}},
+        {QStringLiteral("IdxHattyuShiireDay"), {u"仕入日"_s}},
+        {QStringLiteral("IdxHattyuYoteiDay"), {u"入荷予定日"_s}},
     };
     return t;
 }
@@ -316,7 +320,7 @@ void upgrade(Database& db) {
     if (!existingTables(db).contains(versionTable.toLower()))
         return;
     WriteTransaction tx(db);
-    // Version 2 added SlipFileSteps.
+    // Version 2 added SlipFileSteps and the date indexes the lists read.
     if (db.scalar(QStringLiteral("SELECT MAX(version) FROM SchemaVersion")).toLongLong() != Version - 1)
         return;
     createMissing(db);

@@ -175,8 +175,11 @@ TEST_F(StoredbDemo, MakesAnInstallationTheCoreOpens) {
 
 TEST_F(StoredbDemo, TheSameSeedGivesTheSameStore) {
     const QString a = tmp.filePath(u"a"_s), b = tmp.filePath(u"b"_s);
-    ASSERT_EQ(storedb({u"demo"_s, a, u"--goods"_s, u"300"_s, u"--date"_s, u"2010-03-15"_s}).code, 0);
-    ASSERT_EQ(storedb({u"demo"_s, b, u"--goods"_s, u"300"_s, u"--date"_s, u"2010-03-15"_s}).code, 0);
+    for (const QString& dir : {a, b})
+        ASSERT_EQ(storedb({u"demo"_s, dir, u"--goods"_s, u"300"_s, u"--transactions"_s, u"800"_s, u"--date"_s,
+                           u"2010-03-15"_s})
+                      .code,
+                  0);
     core::DatabaseConfig ca, cb;
     ca.path = a + u"/DATA/VMPOS.sqlite"_s;
     cb.path = b + u"/DATA/VMPOS.sqlite"_s;
@@ -186,12 +189,88 @@ TEST_F(StoredbDemo, TheSameSeedGivesTheSameStore) {
     for (const auto& [table, key] : {std::pair{u"GoodsMst"_s, u"商品コード"_s},
                                      {u"GoodsSub"_s, u"商品コード"_s},
                                      {u"Shiire"_s, u"仕入先コード"_s},
-                                     {u"Staff"_s, u"担当者コード"_s}}) {
+                                     {u"Staff"_s, u"担当者コード"_s},
+                                     {u"Hattyu"_s, u"処理ナンバー"_s}}) {
         const QStringList rows = dump(da, table, key);
         EXPECT_FALSE(rows.isEmpty());
         EXPECT_EQ(rows, dump(dbb, table, key)) << table.toStdString();
     }
     EXPECT_TRUE(QFile::exists(a + u"/DATA/D/201003150001.DAY"_s));
+}
+
+// The history is a store's own: rows numbered in posting order, slips of the two years before the
+// business day, receipts that match their orders, and stock counters that hold what it added.
+TEST_F(StoredbDemo, TransactionsMakeAHistoryTheStockCountersAgreeWith) {
+    const QString plain = tmp.filePath(u"plain"_s), busy = tmp.filePath(u"busy"_s);
+    ASSERT_EQ(storedb({u"demo"_s, plain, u"--goods"_s, u"400"_s, u"--date"_s, u"2010-03-15"_s}).code, 0);
+    const Outcome r = storedb({u"demo"_s, busy, u"--goods"_s, u"400"_s, u"--transactions"_s, u"3000"_s,
+                               u"--date"_s, u"2010-03-15"_s});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(u"3000 transaction rows"_s)) << r.out.toStdString();
+    core::DatabaseConfig cp, cb;
+    cp.path = plain + u"/DATA/VMPOS.sqlite"_s;
+    cb.path = busy + u"/DATA/VMPOS.sqlite"_s;
+    core::Database before(cp, u"demo_plain"_s), db(cb, u"demo_busy"_s);
+    before.open();
+    db.open();
+    // The masters are the same with or without a history.
+    EXPECT_EQ(dump(before, u"GoodsMst"_s, u"商品コード"_s), dump(db, u"GoodsMst"_s, u"商品コード"_s));
+
+    EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM Hattyu"_s).toInt(), 3000);
+    EXPECT_EQ(db.scalar(u"SELECT MIN(処理ナンバー) || '-' || MAX(処理ナンバー) FROM Hattyu"_s).toString(),
+              u"1-3000"_s);
+    // Every row names a goods of the master and an active supplier, on a day of the two years.
+    EXPECT_EQ(
+        db.scalar(u"SELECT COUNT(*) FROM Hattyu h LEFT JOIN GoodsMst g ON g.商品コード = h.商品コード "
+                  u"LEFT JOIN Shiire s ON s.仕入先コード = h.仕入先コード "
+                  u"WHERE g.商品コード IS NULL OR s.取引区分 = '9' OR h.仕入先名 <> s.仕入先名１ "
+                  u"OR h.取込日 < '2008-03-15' OR h.取込日 >= '2010-03-15' OR length(h.発注番号) <> 13"_s)
+            .toInt(),
+        0);
+    // Processing numbers follow the posting days.
+    EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM Hattyu a JOIN Hattyu b ON b.処理ナンバー = a.処理ナンバー + 1 "
+                        u"WHERE b.取込日 < a.取込日"_s)
+                  .toInt(),
+              0);
+    // Every kind is there; cancelled rows carry their day.
+    for (const char16_t* kind : {u"0", u"1", u"2", u"3"})
+        EXPECT_GT(db.scalar(u"SELECT COUNT(*) FROM Hattyu WHERE substr(発注番号, 9, 1) = :K"_s,
+                            {{u":K"_s, QString::fromUtf16(kind)}})
+                      .toInt(),
+                  0)
+            << QString::fromUtf16(kind).toStdString();
+    EXPECT_EQ(
+        db.scalar(u"SELECT COUNT(*) FROM Hattyu WHERE substr(発注番号, 9, 1) = '1' AND 中止日 IS NULL"_s)
+            .toInt(),
+        0);
+    // An order row's received total is what the purchases against it brought, never more than
+    // was ordered; some orders are still open.
+    EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM Hattyu o LEFT JOIN Hattyu p "
+                        u"ON p.発注番号 = substr(o.発注番号, 1, 8) || '2' || substr(o.発注番号, 10, 4) "
+                        u"AND p.商品コード = o.商品コード WHERE substr(o.発注番号, 9, 1) = '0' "
+                        u"AND (o.合計仕入数 <> COALESCE(p.今回仕入数, 0) OR o.合計仕入数 > o.発注数 "
+                        u"OR (p.処理ナンバー IS NOT NULL AND p.処理ナンバー < o.処理ナンバー))"_s)
+                  .toInt(),
+              0);
+    EXPECT_GT(
+        db.scalar(u"SELECT COUNT(*) FROM Hattyu WHERE substr(発注番号, 9, 1) = '0' AND 合計仕入数 < 発注数"_s)
+            .toInt(),
+        0);
+    // The stock rows took the purchases less the returns.
+    db.exec(u"ATTACH DATABASE '%1' AS plain"_s.arg(cp.path));
+    const QString month = u"仕入数%1月"_s;
+    EXPECT_EQ(
+        db.scalar(u"SELECT COUNT(*) FROM GoodsSub s JOIN plain.GoodsSub p ON p.商品コード = s.商品コード "
+                  u"LEFT JOIN (SELECT 商品コード, SUM(CASE substr(発注番号, 9, 1) WHEN '2' THEN 今回仕入数 "
+                  u"ELSE -今回仕入数 END) AS q, SUM(CASE WHEN 仕入日 >= '2009-03-16' AND "
+                  u"CAST(substr(仕入日, 6, 2) AS INTEGER) = 3 THEN CASE substr(発注番号, 9, 1) WHEN '2' "
+                  u"THEN 今回仕入数 ELSE -今回仕入数 END ELSE 0 END) AS march "
+                  u"FROM Hattyu WHERE substr(発注番号, 9, 1) IN ('2', '3') GROUP BY 商品コード) h "
+                  u"ON h.商品コード = s.商品コード WHERE s.総仕入数 - p.総仕入数 <> COALESCE(h.q, 0) "
+                  u"OR s."_s +
+                  month.arg(3) + u" - p."_s + month.arg(3) + u" <> COALESCE(h.march, 0)"_s)
+            .toInt(),
+        0);
 }
 
 TEST_F(StoredbDemo, LeavesAFolderThatIsNotEmptyAloneUnlessForced) {
@@ -234,6 +313,8 @@ TEST_F(StoredbDemo, BadOptionsAreRefused) {
         {{u"demo"_s, dir, u"--goods"_s, u"0"_s}, 2},
         {{u"demo"_s, dir, u"--goods"_s, u"many"_s}, 2},
         {{u"demo"_s, dir, u"--goods"_s}, 2},
+        {{u"demo"_s, dir, u"--transactions"_s, u"-1"_s}, 2},
+        {{u"demo"_s, dir, u"--transactions"_s}, 2},
         {{u"demo"_s, dir, u"--date"_s, u"2008-02-30"_s}, 2},
         {{u"demo"_s, dir, u"--colour"_s}, 2},
         {{u"demo"_s, dir, dir}, 2},

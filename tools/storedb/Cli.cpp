@@ -30,9 +30,12 @@ QString Cli::usage() {
         "  storedb import TABLE FILE.csv\n"
         "      Loads a CSV file (UTF-8 or CP932, a header row of field names) into a table. A bad row is\n"
         "      reported with its line number and nothing is loaded.\n"
-        "  storedb demo DIR [--goods N] [--date yyyy-mm-dd] [--slip-program PATH] [--force]\n"
+        "  storedb demo DIR [--goods N] [--transactions N] [--date yyyy-mm-dd] [--slip-program PATH]\n"
+        "               [--force]\n"
         "      Makes a demo installation in DIR: registry file, settings files, daily report and a SQLite\n"
-        "      store database with Japanese masters. --goods: number of goods (3000); --date: business day\n"
+        "      store database with Japanese masters. --goods: number of goods (3000); --transactions: rows\n"
+        "      of two years of orders, cancellations, purchases and returns before the business day (0);\n"
+        "      --date: business day\n"
         "      (today); --slip-program: SlipProgramName (the Formprint built beside storedb); --force:\n"
         "      make it in a folder that is not empty.\n"
         "The installation is found through the registry file: $VMPOS_REGISTRY,\n"
@@ -145,6 +148,13 @@ int Cli::demo(const QStringList& args) {
                 return usageError(QStringLiteral("--goods %1: the number of goods must be 1 to %2")
                                       .arg(args.at(i))
                                       .arg(DemoInstallation::MaxGoods));
+        } else if (a == u"--transactions") {
+            bool ok = false;
+            if (hasValue)
+                options.transactions = args.at(++i).toLongLong(&ok);
+            if (!ok || options.transactions < 0 || options.transactions > DemoInstallation::MaxTransactions)
+                return usageError(QStringLiteral("--transactions needs the number of rows, 0 to %1")
+                                      .arg(DemoInstallation::MaxTransactions));
         } else if (a == u"--date") {
             if (!hasValue || !ValueParser::parseDate(args.at(i + 1), &options.day))
                 return usageError(QStringLiteral("--date needs a date yyyy-mm-dd"));
@@ -171,7 +181,7 @@ int Cli::demo(const QStringList& args) {
     const double seconds = double(timer.elapsed()) / 1000.0;
     const QString procura = builtProgram(u"procura"_s, u"Procura"_s);
     m_out << QStringLiteral("Made a demo installation in %1: %2 goods, %3 suppliers, %4 makers, %5 shops, "
-                            "%6 staff, %7 departments (%8 s)\n")
+                            "%6 staff, %7 departments, %8 transaction rows (%9 s)\n")
                  .arg(r.inst.installDir)
                  .arg(r.counts.goods)
                  .arg(r.counts.suppliers)
@@ -179,6 +189,7 @@ int Cli::demo(const QStringList& args) {
                  .arg(r.counts.shops)
                  .arg(r.counts.staff)
                  .arg(r.counts.genres)
+                 .arg(r.counts.transactions)
                  .arg(seconds, 0, 'f', 1);
     m_out << QStringLiteral("Registry file: %1\n").arg(r.registryPath);
     m_out << QStringLiteral("Start a program with it: VMPOS_REGISTRY=%1 %2\n")

@@ -1,5 +1,7 @@
 #include "DemoInstallation.h"
 
+#include "DemoHistory.h"
+
 #include "ToolError.h"
 
 #include <core/Schema.h>
@@ -85,6 +87,8 @@ DemoCounts DemoInstallation::buildDatabase(const QString& path, const DemoOption
     {
         core::WriteTransaction tx(db);
         counts = DemoMasters(db, options.goods, options.day).write();
+        counts.transactions =
+            DemoHistory(db, options.day, weekSetFor(options.day)).write(options.transactions);
         for (const schema::Table& t : schema::tables())
             for (const schema::Index& i : t.indexes)
                 db.exec(u"CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)"_s.arg(i.name, t.name,
@@ -103,6 +107,8 @@ DemoResult DemoInstallation::create(const DemoOptions& options) {
         throw ToolError(QStringLiteral("name the folder for the demo installation"));
     if (options.goods < 1 || options.goods > MaxGoods)
         throw ToolError(QStringLiteral("the number of goods must be 1 to %1").arg(MaxGoods));
+    if (options.transactions < 0 || options.transactions > MaxTransactions)
+        throw ToolError(QStringLiteral("the number of transactions must be 0 to %1").arg(MaxTransactions));
     if (!options.day.isValid())
         throw ToolError(QStringLiteral("the business day is not a valid date"));
     QString slipProgram;

@@ -12,9 +12,10 @@ namespace storedb {
 struct DemoOptions {
     QString dir; // the installation directory to make
     qint64 goods = 3000;
-    QDate day;           // the demo's business day
-    QString slipProgram; // written as SlipProgramName; empty leaves it empty
-    bool force = false;  // rewrite an installation already in dir
+    qint64 transactions = 0; // Hattyu rows of two years of history (DemoHistory)
+    QDate day;               // the demo's business day
+    QString slipProgram;     // written as SlipProgramName; empty leaves it empty
+    bool force = false;      // rewrite an installation already in dir
 };
 
 struct DemoResult {
@@ -31,6 +32,7 @@ struct DemoResult {
 class DemoInstallation {
 public:
     static constexpr qint64 MaxGoods = 10'000'000;
+    static constexpr qint64 MaxTransactions = 100'000'000;
     static constexpr const char* ShopCode = "0001";
 
     // Throws ToolError for bad options or a folder that is not empty (without force), DbError

@@ -15,6 +15,7 @@ struct DemoCounts {
     qint64 shops = 0;
     qint64 staff = 0;
     qint64 genres = 0;
+    qint64 transactions = 0; // Hattyu rows
 };
 
 // The masters of a demo store, made from a fixed seed so every run gives the same rows: goods

@@ -1,0 +1,323 @@
+// The conditions screen of the lists program: list kind, grouping, dates and ranges; F10 lists.
+#include "Gomoramain.h"
+
+#include "Barutan.h"
+#include "ListPrintDialog.h"
+#include "Redking.h"
+#include "Zetton.h"
+
+#include <core/DbError.h>
+#include <ledgerlist/ListRun.h>
+#include <platform/widgets/Fonts.h>
+#include <platform/widgets/FunctionKeyBar.h>
+#include <platform/widgets/Numedit.h>
+#include <platform/widgets/ShowingErrors.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStatusBar>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace ledgerlist {
+
+namespace {
+
+const QColor aqua(Qt::cyan);
+
+QButtonGroup* radioGroup(QGroupBox* box, const QStringList& captions, int columns) {
+    auto* group = new QButtonGroup(box);
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(8, 4, 8, 4);
+    for (int i = 0; i < captions.size(); ++i) {
+        auto* b = new QRadioButton(captions.at(i), box);
+        b->setObjectName(box->objectName() + QString::number(i));
+        group->addButton(b, i);
+        grid->addWidget(b, i / columns, i % columns);
+    }
+    group->button(0)->setChecked(true);
+    return group;
+}
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text, const QRect& at) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setGeometry(at);
+    l->setAutoFillBackground(true);
+    return l;
+}
+
+QLabel* tilde(QWidget* parent, const QRect& at) {
+    auto* l = new QLabel(u"～"_s, parent);
+    l->setGeometry(at);
+    return l;
+}
+
+QLineEdit* dateField(QWidget* parent, const QString& name, const QRect& at, const QString& today) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setGeometry(at);
+    e->setInputMask(u"9999/99/99;_"_s);
+    e->setText(today);
+    e->setAttribute(Qt::WA_InputMethodEnabled, false);
+    return e;
+}
+
+plat::TNumEdit* numField(QWidget* parent, const QString& name, const QRect& at, int digits, qint64 value) {
+    auto* e = new plat::TNumEdit(parent);
+    e->setObjectName(name);
+    e->setGeometry(at);
+    e->SetMaxDegits(digits);
+    e->ZeroDisplay = true;
+    e->ChangeColor = true;
+    e->SetValue(value);
+    return e;
+}
+
+} // namespace
+
+TfrmHattyuListMain::TfrmHattyuListMain(core::StoreServices& ctx, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_settings(ListSettings::from(ctx.settings)) {
+    setObjectName(u"TfrmHattyuListMain"_s);
+    setWindowTitle(u"発注仕入リスト"_s);
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+    setFont(plat::fonts::gothic(13));
+    const QString today = ctx.clock.now().date().toString(u"yyyy/MM/dd"_s);
+
+    lblSelect = label(this, u"lblSelect"_s, u"帳票種別"_s, {16, 12, 80, 20});
+    grpSelect = new QGroupBox(this);
+    grpSelect->setObjectName(u"grpSelect"_s);
+    grpSelect->setGeometry(100, 4, 380, 56);
+    selectButtons =
+        radioGroup(grpSelect, {u"発注"_s, u"発注取消"_s, u"仕入"_s, u"仕入返品"_s, u"発注残"_s}, 3);
+
+    lblOutPut = label(this, u"lblOutPut"_s, u"集計方法"_s, {16, 72, 80, 20});
+    grpOutPutType = new QGroupBox(this);
+    grpOutPutType->setObjectName(u"grpOutPutType"_s);
+    grpOutPutType->setGeometry(100, 64, 380, 32);
+    outPutButtons = radioGroup(grpOutPutType, {u"仕入先"_s, u"伝票番号"_s, u"商品コード"_s}, 3);
+    grpDayType = new QGroupBox(u"対象日付"_s, this);
+    grpDayType->setObjectName(u"grpDayType"_s);
+    grpDayType->setGeometry(100, 100, 380, 44);
+    dayButtons = radioGroup(grpDayType, {u"処理日"_s, u"発注日"_s, u"仕入日"_s, u"予定日"_s}, 4);
+
+    lblDate = label(this, u"lblDate"_s, u"日付範囲"_s, {16, 156, 80, 20});
+    txtDateS = dateField(this, u"txtDateS"_s, {100, 154, 100, 24}, today);
+    tilde(this, {206, 156, 20, 20});
+    txtDateE = dateField(this, u"txtDateE"_s, {228, 154, 100, 24}, today);
+
+    lblShire = label(this, u"lblShire"_s, u"仕入先"_s, {16, 188, 80, 20});
+    txtShireS = numField(this, u"txtShireS"_s, {100, 186, 60, 24}, 4, 0);
+    tilde(this, {166, 188, 20, 20});
+    txtShireE = numField(this, u"txtShireE"_s, {188, 186, 60, 24}, 4, 9999);
+
+    lblHatsu = label(this, u"lblHatsu"_s, u"伝票№"_s, {16, 220, 80, 20});
+    txtHatsuS = numField(this, u"txtHatsuS"_s, {100, 218, 60, 24}, 4, 1);
+    tilde(this, {166, 220, 20, 20});
+    txtHatsuE = numField(this, u"txtHatsuE"_s, {188, 218, 60, 24}, 4, 9999);
+
+    lblKyoku = label(this, u"lblKyoku"_s, u"局№"_s, {16, 252, 80, 20});
+    txtKyokuS = numField(this, u"txtKyokuS"_s, {100, 250, 40, 24}, 2, 1);
+    lblKyokuTo = tilde(this, {146, 252, 20, 20});
+    txtKyokuE = numField(this, u"txtKyokuE"_s, {168, 250, 40, 24}, 2, 9);
+
+    m_keys = new plat::FunctionKeyBar(this, this);
+    m_keys->hide();
+    plat::KeyStates states;
+    for (int n = 1; n <= plat::FunctionKeyBar::KeyCount; ++n)
+        states[size_t(n)].shown = n == 1 || n == 10;
+    states[1].caption = u"F1 終了"_s;
+    states[10].caption = u"F10 実行"_s;
+    m_keys->paint(states);
+    int buttonsTop = 290;
+    int height = 350;
+    if (!m_settings.lanMode) {
+        // One register only: the range is hidden and filters nothing.
+        lblKyoku->hide();
+        txtKyokuS->hide();
+        txtKyokuE->hide();
+        lblKyokuTo->hide();
+        buttonsTop = 252;
+        height -= 30;
+    }
+    for (int n : {1, 10}) {
+        QPushButton* b = m_keys->button(n);
+        b->setParent(this);
+        b->setObjectName(n == 1 ? u"btnF1"_s : u"btnF10"_s);
+        b->setGeometry(n == 1 ? 16 : 370, buttonsTop, 110, 30);
+        b->show();
+    }
+    connect(m_keys->action(1), &QAction::triggered, this, &QWidget::close);
+    connect(m_keys->action(10), &QAction::triggered, this,
+            [this] { plat::showingErrors(m_ctx.prompt, [this] { btnF10Click(); }); });
+
+    m_status = new QStatusBar(this);
+    m_status->setSizeGripEnabled(false);
+    m_status->addWidget(new QLabel(this), 1);
+    m_status->addPermanentWidget(new QLabel(u"Ver 1.05"_s, this));
+    m_status->setGeometry(0, height - 22, 500, 22);
+    setFixedSize(500, height);
+
+    const QList<QWidget*> order = {selectButtons->button(0),
+                                   outPutButtons->button(0),
+                                   dayButtons->button(0),
+                                   txtDateS,
+                                   txtDateE,
+                                   txtShireS,
+                                   txtShireE,
+                                   txtHatsuS,
+                                   txtHatsuE,
+                                   txtKyokuS,
+                                   txtKyokuE};
+    for (int i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(order.at(i), order.at(i + 1));
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+
+    connect(selectButtons, &QButtonGroup::idClicked, this, [this] { grpSelectClick(); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusChanged(now); });
+    ResetLabelColors();
+
+    if (QScreen* s = QApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+}
+
+TfrmHattyuListMain::~TfrmHattyuListMain() = default;
+
+ListKind TfrmHattyuListMain::kind() const {
+    return ListKind(std::max(0, selectButtons->checkedId()));
+}
+Grouping TfrmHattyuListMain::grouping() const {
+    return Grouping(std::max(0, outPutButtons->checkedId()));
+}
+DateBasis TfrmHattyuListMain::dateBasis() const {
+    return DateBasis(std::max(0, dayButtons->checkedId()));
+}
+
+ConditionTexts TfrmHattyuListMain::conditionTexts() const {
+    return {txtDateS->text(),  txtDateE->text(),  txtShireS->text(), txtShireE->text(),
+            txtHatsuS->text(), txtHatsuE->text(), txtKyokuS->text(), txtKyokuE->text()};
+}
+
+void TfrmHattyuListMain::grpSelectClick() {
+    const bool allowed = slipGroupingAllowed(kind());
+    QAbstractButton* slip = outPutButtons->button(int(Grouping::Slip));
+    slip->setEnabled(allowed);
+    if (!allowed && slip->isChecked())
+        outPutButtons->button(int(Grouping::Supplier))->setChecked(true);
+}
+
+void TfrmHattyuListMain::colourLabel(QLabel* l, const QColor& c) {
+    QPalette p = l->palette();
+    p.setColor(QPalette::Window, c);
+    l->setPalette(p);
+}
+
+void TfrmHattyuListMain::setBackground(QWidget* w, const QColor& c) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, c);
+    w->setPalette(p);
+}
+
+void TfrmHattyuListMain::ResetLabelColors() {
+    const QColor form = palette().color(QPalette::Window);
+    for (QLabel* l : {lblSelect, lblDate, lblShire, lblHatsu, lblKyoku, lblOutPut})
+        colourLabel(l, form);
+}
+
+void TfrmHattyuListMain::focusChanged(QWidget* now) {
+    const QColor window = palette().color(QPalette::Base);
+    for (QLineEdit* d : {txtDateS, txtDateE})
+        setBackground(d, d == now ? aqua : window);
+    if (!now || now->window() != this)
+        return;
+    QLabel* lit = nullptr;
+    if (grpSelect->isAncestorOf(now))
+        lit = lblSelect;
+    else if (grpOutPutType->isAncestorOf(now) || grpDayType->isAncestorOf(now))
+        lit = lblOutPut;
+    else if (now == txtDateS || now == txtDateE)
+        lit = lblDate;
+    else if (now == txtShireS || now == txtShireE)
+        lit = lblShire;
+    else if (now == txtHatsuS || now == txtHatsuE)
+        lit = lblHatsu;
+    else if (now == txtKyokuS || now == txtKyokuE)
+        lit = lblKyoku;
+    if (!lit)
+        return;
+    ResetLabelColors();
+    colourLabel(lit, Qt::yellow);
+}
+
+bool TfrmHattyuListMain::handleKey(int key) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        focusNextChild();
+        return true;
+    }
+    if (key == Qt::Key_F1 || key == Qt::Key_F10) {
+        m_keys->press(key);
+        return true;
+    }
+    return false;
+}
+
+bool TfrmHattyuListMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(event)->key()))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmHattyuListMain::keyPressEvent(QKeyEvent* event) {
+    if (handleKey(event->key()))
+        return;
+    QWidget::keyPressEvent(event);
+}
+
+void TfrmHattyuListMain::btnF10Click() {
+    const ConditionTexts texts = conditionTexts();
+    const RunOutcome r = runConditions(m_ctx.db, m_settings, kind(), grouping(), dateBasis(), texts);
+    if (r.kind != RunOutcome::Kind::View) {
+        m_ctx.prompt.message(r.message);
+        return;
+    }
+    std::unique_ptr<ListView> view;
+    switch (r.conditions.grouping) {
+    case Grouping::Supplier:
+        view = std::make_unique<TfrmRedKing>(m_settings.stocking, this);
+        break;
+    case Grouping::Slip:
+        view = std::make_unique<TfrmZetton>(m_settings.stocking, this);
+        break;
+    case Grouping::Goods:
+        view = std::make_unique<TfrmBarutan>(m_settings.stocking, this);
+        break;
+    }
+    view->setWindowTitle(listCaption(r.conditions.kind));
+    view->setConditionLabels(texts);
+    view->setGrid(r.grid);
+    const ListKind k = r.conditions.kind;
+    view->setPrinter([this, k, texts](ListView& v) {
+        plat::showingErrors(m_ctx.prompt, [&] { printList(v, k, texts, m_ctx); });
+    });
+    showView(*view);
+}
+
+void TfrmHattyuListMain::showView(ListView& view) {
+    view.setModal(true);
+    view.exec();
+}
+
+} // namespace ledgerlist

@@ -1,0 +1,82 @@
+// The conditions screen of the lists program: list kind, grouping, dates and ranges; F10 lists.
+#pragma once
+
+#include <core/StoreServices.h>
+#include <ledgerlist/ListConditions.h>
+
+#include <QWidget>
+
+#include <functional>
+
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QStatusBar;
+
+namespace plat {
+class FunctionKeyBar;
+class TNumEdit;
+} // namespace plat
+
+namespace ledgerlist {
+
+class ListView;
+
+class TfrmHattyuListMain : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmHattyuListMain(core::StoreServices& ctx, QWidget* parent = nullptr);
+    ~TfrmHattyuListMain() override;
+
+    // F10: the list of the conditions in its view, shown modally, or a message.
+    void btnF10Click();
+
+    ListKind kind() const;
+    Grouping grouping() const;
+    DateBasis dateBasis() const;
+    ConditionTexts conditionTexts() const;
+    const ListSettings& listSettings() const { return m_settings; }
+
+    QGroupBox* grpSelect = nullptr;
+    QGroupBox* grpOutPutType = nullptr;
+    QGroupBox* grpDayType = nullptr;
+    QButtonGroup* selectButtons = nullptr;
+    QButtonGroup* outPutButtons = nullptr;
+    QButtonGroup* dayButtons = nullptr;
+    QLineEdit* txtDateS = nullptr;
+    QLineEdit* txtDateE = nullptr;
+    plat::TNumEdit* txtShireS = nullptr;
+    plat::TNumEdit* txtShireE = nullptr;
+    plat::TNumEdit* txtHatsuS = nullptr;
+    plat::TNumEdit* txtHatsuE = nullptr;
+    plat::TNumEdit* txtKyokuS = nullptr;
+    plat::TNumEdit* txtKyokuE = nullptr;
+    QLabel* lblSelect = nullptr;  // 帳票種別
+    QLabel* lblDate = nullptr;    // 日付範囲
+    QLabel* lblShire = nullptr;   // 仕入先
+    QLabel* lblHatsu = nullptr;   // 伝票№
+    QLabel* lblKyoku = nullptr;   // 局№
+    QLabel* lblOutPut = nullptr;  // 集計方法
+    QLabel* lblKyokuTo = nullptr; // the "～" between the register fields
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool handleKey(int key);
+    void grpSelectClick();
+    void ResetLabelColors();
+    void focusChanged(QWidget* now);
+    void colourLabel(QLabel* label, const QColor& c);
+    void setBackground(QWidget* w, const QColor& c);
+    void showView(ListView& view);
+
+    core::StoreServices& m_ctx;
+    ListSettings m_settings;
+    plat::FunctionKeyBar* m_keys = nullptr;
+    QStatusBar* m_status = nullptr;
+};
+
+} // namespace ledgerlist

@@ -1,0 +1,340 @@
+#include <ledgerlist/windows/Gomoramain.h>
+#include <ledgerlist/windows/ListView.h>
+
+#include <platform/Prompt.h>
+#include <platform/ShellOpen.h>
+#include <platform/widgets/Numedit.h>
+#include <support/StoreFixture.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+using namespace Qt::StringLiterals;
+using ledgerlist::ListView;
+using ledgerlist::TfrmHattyuListMain;
+
+namespace {
+
+struct Screen {
+    storetest::StoreFixture fx;
+    core::Settings settings;
+    plat::Registry registry;
+    plat::RecordingPrompt prompt;
+    plat::RecordingShellOpener shell;
+    std::unique_ptr<core::StoreServices> ctx;
+    std::unique_ptr<TfrmHattyuListMain> w;
+    qint64 next = 1;
+
+    void line(const QString& slip, const QString& goods, qint64 qty, qint64 price, qint64 kyoku = 1,
+              qint64 supplier = 1) {
+        fx.insert(u"Hattyu"_s, {{u"処理ナンバー"_s, next++},
+                                {u"発注番号"_s, slip},
+                                {u"商品コード"_s, goods},
+                                {u"商品名"_s, u"品"_s + goods.right(1)},
+                                {u"ＪＡＮ"_s, u"J"_s + goods.right(3)},
+                                {u"取込日"_s, fx.businessDay()},
+                                {u"発注数"_s, qty},
+                                {u"発注単価"_s, price},
+                                {u"発注金額"_s, qty * price},
+                                {u"今回仕入数"_s, qty},
+                                {u"今回仕入金額"_s, qty * price},
+                                {u"合計仕入数"_s, 0},
+                                {u"仕入先コード"_s, supplier},
+                                {u"仕入先名"_s, supplier == 1 ? u"東京商事"_s : u"大阪物産"_s},
+                                {u"レジ番号"_s, kyoku}});
+    }
+
+    TfrmHattyuListMain& open() {
+        settings = fx.settings(core::Program::Ledgerlist);
+        registry = fx.registry();
+        ctx.reset(new core::StoreServices{settings, registry, fx.db(), fx.clock(), prompt, shell});
+        w = std::make_unique<TfrmHattyuListMain>(*ctx);
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        w->selectButtons->button(0)->setFocus();
+        QApplication::processEvents();
+        return *w;
+    }
+
+    void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w.get();
+        QTest::keyClick(target, Qt::Key(key), mods);
+        QApplication::processEvents();
+    }
+    void type(const QString& text) {
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        QApplication::processEvents();
+    }
+    // A radio button chosen with the keyboard: focus, then Space.
+    void choose(QButtonGroup* g, int id) {
+        g->button(id)->setFocus();
+        QTest::keyClick(g->button(id), Qt::Key_Space);
+        QApplication::processEvents();
+    }
+    // F10; inspect sees the modal view (or nullptr when none opened), then F1 closes it.
+    void runAndLook(const std::function<void(ListView*)>& inspect) {
+        bool looked = false;
+        QTimer::singleShot(0, [&] {
+            auto* v = qobject_cast<ListView*>(QApplication::activeModalWidget());
+            inspect(v);
+            looked = true;
+            if (v)
+                QTest::keyClick(v->grdListMain, Qt::Key_F1);
+        });
+        press(Qt::Key_F10);
+        if (!looked) {
+            QApplication::processEvents();
+        }
+        EXPECT_TRUE(looked);
+    }
+    static QString cell(ListView* v, int row, int col) {
+        const auto& g = v->grid();
+        return g.rows[size_t(row)].cells[size_t(col)].trimmed();
+    }
+    static QString shown(QTableView* t, int row, int col) {
+        return t->model()->index(row, col).data().toString().trimmed();
+    }
+};
+
+QColor labelColour(QLabel* l) {
+    return l->palette().color(QPalette::Window);
+}
+
+} // namespace
+
+TEST(HattyuListMain, StartsWithTheInitialConditions) {
+    Screen s;
+    TfrmHattyuListMain& w = s.open();
+    EXPECT_EQ(w.windowTitle(), u"発注仕入リスト"_s);
+    EXPECT_EQ(w.txtDateS->text(), u"2008/05/01"_s);
+    EXPECT_EQ(w.txtDateE->text(), u"2008/05/01"_s);
+    EXPECT_EQ(w.txtShireS->text(), u"0"_s);
+    EXPECT_EQ(w.txtShireE->text(), u"9999"_s);
+    EXPECT_EQ(w.txtHatsuS->text(), u"1"_s);
+    EXPECT_EQ(w.txtHatsuE->text(), u"9999"_s);
+    EXPECT_EQ(w.txtKyokuE->text(), u"9"_s);
+    EXPECT_FALSE(w.txtKyokuS->isVisible()) << "NetUse NO hides the register range";
+    EXPECT_FALSE(w.lblKyoku->isVisible());
+    EXPECT_EQ(w.selectButtons->checkedId(), 0);
+    EXPECT_EQ(w.outPutButtons->checkedId(), 0);
+    EXPECT_EQ(w.dayButtons->checkedId(), 0);
+    EXPECT_TRUE(w.findChild<QWidget*>(u"btnF10"_s)->isVisible());
+    EXPECT_EQ(w.findChild<QWidget*>(u"btnF10"_s)->focusPolicy(), Qt::NoFocus);
+}
+
+TEST(HattyuListMain, GroupingBySlipOnlyForOrdersAndPurchases) {
+    Screen s;
+    TfrmHattyuListMain& w = s.open();
+    QAbstractButton* slip = w.outPutButtons->button(1);
+    for (int kind : {1, 3, 4}) {
+        s.choose(w.outPutButtons, 1);
+        s.choose(w.selectButtons, 0);
+        s.choose(w.outPutButtons, 1);
+        ASSERT_TRUE(slip->isChecked());
+        s.choose(w.selectButtons, kind);
+        EXPECT_FALSE(slip->isEnabled()) << kind;
+        EXPECT_EQ(w.outPutButtons->checkedId(), 0) << kind;
+        s.choose(w.selectButtons, kind == 3 ? 2 : 0);
+        EXPECT_TRUE(slip->isEnabled()) << kind;
+    }
+}
+
+TEST(HattyuListMain, EnteringAFieldLightsItsLabel) {
+    Screen s;
+    TfrmHattyuListMain& w = s.open();
+    EXPECT_EQ(labelColour(w.lblSelect), QColor(Qt::yellow));
+    s.press(Qt::Key_Return); // to the grouping
+    EXPECT_EQ(labelColour(w.lblOutPut), QColor(Qt::yellow));
+    EXPECT_NE(labelColour(w.lblSelect), QColor(Qt::yellow));
+    s.press(Qt::Key_Return); // date basis: same label
+    EXPECT_EQ(labelColour(w.lblOutPut), QColor(Qt::yellow));
+    s.press(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.txtDateS);
+    EXPECT_EQ(labelColour(w.lblDate), QColor(Qt::yellow));
+    EXPECT_EQ(w.txtDateS->palette().color(QPalette::Base), QColor(Qt::cyan));
+    s.press(Qt::Key_Return);
+    s.press(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.txtShireS);
+    EXPECT_EQ(labelColour(w.lblShire), QColor(Qt::yellow));
+    EXPECT_NE(w.txtDateS->palette().color(QPalette::Base), QColor(Qt::cyan));
+    EXPECT_EQ(w.txtShireS->palette().color(QPalette::Base), QColor(Qt::cyan));
+}
+
+TEST(HattyuListMain, F10ShowsTheSupplierViewAndF1ClosesIt) {
+    Screen s;
+    s.line(u"2008050100001"_s, u"100000000001"_s, 3, 120);
+    s.line(u"2008050100001"_s, u"100000000002"_s, 1, 50);
+    s.open();
+    s.runAndLook([&](ListView* v) {
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->objectName(), u"TfrmRedKing"_s);
+        EXPECT_EQ(v->windowTitle(), u"発注リスト"_s);
+        EXPECT_EQ(v->lblDisp1->text(), u"日付範囲：2008/05/01～2008/05/01"_s);
+        EXPECT_EQ(v->lblDisp2->text(), u"仕入先：0～9999"_s);
+        EXPECT_EQ(v->lblDisp3->text(), u"伝票№：1～9999"_s);
+        EXPECT_EQ(v->lblDisp4->text(), u"表示方式：仕入先"_s);
+        EXPECT_EQ(Screen::shown(v->grdListHead, 0, 0), u"仕入先コード"_s);
+        EXPECT_EQ(Screen::shown(v->grdListHead, 1, 5), u"金額"_s);
+        QTableView* g = v->grdListMain;
+        ASSERT_EQ(g->model()->rowCount(), 7);
+        EXPECT_EQ(Screen::shown(g, 0, 0), u"0001"_s);
+        EXPECT_EQ(Screen::shown(g, 2, 0), u"100000000001"_s);
+        EXPECT_EQ(Screen::shown(g, 2, 5), u"360"_s);
+        EXPECT_EQ(Screen::shown(g, 4, 1), u"（伝票）"_s);
+        EXPECT_EQ(Screen::shown(g, 6, 3), u"4"_s);
+        EXPECT_EQ(g->model()->index(4, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(0x80, 0, 0));
+        EXPECT_EQ(g->model()->index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
+        QTest::keyClick(g, Qt::Key_F10); // swallowed: the view stays
+        EXPECT_TRUE(v->isVisible());
+    });
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(s.prompt.texts().isEmpty()) << s.prompt.texts().join(u' ').toStdString();
+}
+
+TEST(HattyuListMain, TypedSlipRangeAndPurchaseKindChooseTheSlipView) {
+    Screen s;
+    s.line(u"2008050120005"_s, u"100000000001"_s, 2, 100);
+    s.line(u"2008050120006"_s, u"100000000002"_s, 1, 100);
+    s.line(u"2008050100005"_s, u"100000000003"_s, 1, 100);
+    TfrmHattyuListMain& w = s.open();
+    s.choose(w.selectButtons, 2);
+    s.choose(w.outPutButtons, 1);
+    w.txtHatsuS->setFocus(Qt::TabFocusReason);
+    s.type(u"5"_s);
+    s.press(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.txtHatsuE);
+    s.type(u"5"_s);
+    EXPECT_EQ(w.txtHatsuS->text(), u"5"_s);
+    EXPECT_EQ(w.txtHatsuE->text(), u"5"_s);
+    s.runAndLook([&](ListView* v) {
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->objectName(), u"TfrmZetton"_s);
+        EXPECT_EQ(v->windowTitle(), u"仕入リスト"_s);
+        EXPECT_EQ(v->lblDisp3->text(), u"伝票№：5～5"_s);
+        EXPECT_EQ(Screen::cell(v, 2, 0), u"2008050120005"_s);
+        EXPECT_EQ(Screen::cell(v, 3, 3), u"2"_s);
+        EXPECT_EQ(v->grid().rows.size(), 7u);
+    });
+}
+
+TEST(HattyuListMain, NoDataAndBadDatesGiveMessagesAndNoView) {
+    Screen s;
+    TfrmHattyuListMain& w = s.open();
+    s.choose(w.selectButtons, 2);
+    s.runAndLook([](ListView* v) { EXPECT_EQ(v, nullptr); });
+    EXPECT_EQ(s.prompt.texts(), QStringList{u"指定された範囲の仕入データがありません"_s});
+    s.prompt.clear();
+
+    w.txtDateE->setFocus();
+    w.txtDateE->setCursorPosition(0);
+    s.type(u"20080230"_s);
+    EXPECT_EQ(w.txtDateE->text(), u"2008/02/30"_s);
+    s.runAndLook([](ListView* v) { EXPECT_EQ(v, nullptr); });
+    ASSERT_EQ(s.prompt.texts().size(), 1);
+    EXPECT_TRUE(s.prompt.texts().first().contains(u"終了日"_s));
+    EXPECT_EQ(w.txtDateE->text(), u"2008/02/30"_s) << "the conditions stay";
+    EXPECT_EQ(w.selectButtons->checkedId(), 2);
+}
+
+TEST(HattyuListMain, RegisterRangeShownAndFilteringInLanMode) {
+    Screen s;
+    s.fx.setVmpos(u"KIHON"_s, u"NetUse"_s, u"yes"_s);
+    s.line(u"2008050100001"_s, u"100000000001"_s, 1, 10, 0);
+    s.line(u"2008050100002"_s, u"100000000001"_s, 1, 10, 3);
+    TfrmHattyuListMain& w = s.open();
+    EXPECT_TRUE(w.txtKyokuS->isVisible());
+    s.choose(w.outPutButtons, 2);
+    s.runAndLook([&](ListView* v) {
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->objectName(), u"TfrmBarutan"_s);
+        EXPECT_EQ(Screen::cell(v, 1, 3), u"1"_s) << "register 0 is outside 1 to 9";
+    });
+}
+
+TEST(HattyuListMain, CompactViewsWithStocking) {
+    Screen s;
+    s.fx.setProcura(u"OTHER"_s, u"VMStocking"_s, u"YES"_s);
+    s.line(u"2008050100001"_s, u"100000000001"_s, 1, 10);
+    s.open();
+    s.runAndLook([&](ListView* v) {
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->size(), QSize(780, 550));
+        EXPECT_EQ(v->grdListMain->columnWidth(1), 312);
+    });
+}
+
+namespace {
+
+// Runs step on the next modal window once it is shown (polling, as each dialog opens in its own
+// event loop).
+void onNextModal(QWidget* current, std::function<void(QWidget*)> step) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, current, step] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (m && m != current && m->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            step(m);
+        }
+    });
+    timer->start(10);
+}
+
+} // namespace
+
+TEST(HattyuListMain, F9SavesTheViewAsCsvAndCancelSavesNothing) {
+    Screen s;
+    s.line(u"2008050100001"_s, u"100000000001"_s, 3, 120);
+    s.open();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"list.csv"_s);
+    s.runAndLook([&](ListView* v) {
+        ASSERT_NE(v, nullptr);
+        // Cancel: Esc on the choice leaves the view open and writes nothing.
+        onNextModal(v, [](QWidget* choice) { QTest::keyClick(choice, Qt::Key_Escape); });
+        QTest::keyClick(v->grdListMain, Qt::Key_F9);
+        EXPECT_TRUE(v->isVisible());
+        EXPECT_FALSE(QFile::exists(path));
+
+        // CSV in UTF-8: the fourth choice, then the file name.
+        onNextModal(v, [&](QWidget* choice) {
+            auto* utf8 = choice->findChildren<QRadioButton*>().at(3);
+            utf8->setFocus();
+            QTest::keyClick(utf8, Qt::Key_Space);
+            onNextModal(choice, [&](QWidget* files) {
+                auto* fd = qobject_cast<QFileDialog*>(files);
+                ASSERT_NE(fd, nullptr);
+                fd->selectFile(path);
+                static_cast<QDialog*>(fd)->accept();
+            });
+            QTest::keyClick(choice, Qt::Key_Return);
+        });
+        QTest::keyClick(v->grdListMain, Qt::Key_F9);
+    });
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll().mid(3)).split(u"\r\n"_s);
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines[0], u"商品コード,商品名,第２コード,数量,単価,金額"_s);
+    EXPECT_EQ(lines[3], u"100000000001,品1,J001,3,120,360"_s);
+}
