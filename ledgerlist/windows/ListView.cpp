@@ -30,6 +30,9 @@ void setUpGrid(QTableView* g, const std::array<int, 6>& widths, const QFont& fon
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setWordWrap(false);
+    // Numbers are padded with blanks to their field width ("%15.0n"); a cell narrower than the
+    // field shows the right end, digits first, as the list is printed, never an ellipsis.
+    g->setTextElideMode(Qt::ElideNone);
     g->setTabKeyNavigation(false);
     g->setProperty("columnWidths", QVariant::fromValue(QList<int>(widths.begin(), widths.end())));
 }
