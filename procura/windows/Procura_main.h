@@ -24,7 +24,9 @@ class FunctionKeyBar;
 
 namespace procura {
 
+class HistoryPanel;
 class LinesEntry;
+class TfrmLabelPrint;
 class SlipGridModel;
 class HeaderEntry;
 
@@ -93,6 +95,9 @@ public:
     // false for the refresh that follows the current cell.
     void refreshHistory(bool userAsked);
 
+    // The label report form, kept for the whole run.
+    TfrmLabelPrint& labelPrint() { return *m_labelPrint; }
+
     // Switches the screen to plain colours (a double click on the status bar) for the rest of the run.
     void usePlainColours();
     bool plainColours() const { return m_plainColours; }
@@ -110,6 +115,8 @@ private:
     void linesChanged() override;
     void goToCell(const CellPos& pos) override;
     void screenChanged(const ScreenChange& change) override;
+    void printLabels(const QList<LabelLine>& lines) override;
+    void historyChanged() override;
     // LineDialogs
     std::optional<QString> chooseGoods(const QList<orders::Candidate>& candidates) override;
     bool confirmMasterPrice() override;
@@ -135,6 +142,7 @@ private:
     std::unique_ptr<OrderEntry> m_entry;
     std::unique_ptr<HeaderEntry> m_headerEntry;
     std::unique_ptr<LinesEntry> m_lines;
+    std::unique_ptr<TfrmLabelPrint> m_labelPrint;
     StartUp::Outcome m_startOutcome = StartUp::Outcome::Ready;
     bool m_compact = false;
     bool m_plainColours = false;
@@ -198,7 +206,7 @@ private:
     };
     std::array<DetailItem, DetailCount> m_detail{};
 
-    QFrame* Panel1 = nullptr; // sales history
+    HistoryPanel* Panel1 = nullptr; // sales history
     QLabel* pnlMessage = nullptr;
     plat::FunctionKeyBar* Panel7 = nullptr; // function keys
     QStatusBar* StatusBar1 = nullptr;
