@@ -221,3 +221,34 @@ TEST(Labels, NoPrinter) {
     EXPECT_EQ(s.prompt.texts(), QStringList{TfrmLabelPrint::noPrinterText()});
     EXPECT_EQ(w.grid().goodsCode(1), Choco);
 }
+
+// With ShirePricecardPrint "YES" a posted purchase prints the labels of the lines it posted, taken
+// before the screen is reset.
+TEST(Labels, PurchasePostingPrintsItsLabels) {
+    Screen s;
+    s.fx.setVmpos(u"KIHON"_s, u"ShirePricecardPrint"_s, u"YES"_s);
+    Tfrm_OrderInputMain& w = s.open();
+    QTemporaryDir dir;
+    w.labelPrint().setPdfFolder(dir.path());
+    s.press(Qt::Key_F7);
+    s.enter();
+    s.enter();
+    s.enter(u"1"_s);
+    s.enter(u"1"_s);
+    s.enter(u"4900000000016"_s);
+    s.enter(u"3"_s);
+    s.enter();
+    ASSERT_TRUE(s.shown(u"btnF10"_s));
+    s.press(Qt::Key_F10);
+    EXPECT_TRUE(s.prompt.entries.isEmpty()) << s.prompt.texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(
+        s.fx.db()
+            .scalar(u"SELECT COUNT(*) FROM Hattyu WHERE 商品コード = :C AND substr(発注番号, 9, 1) = '2'"_s,
+                    {{u":C"_s, Choco}})
+            .toLongLong(),
+        1);
+    EXPECT_FALSE(w.entry().hasTypedLines());
+    const formprinttest::PdfText labels(dir.filePath(u"labels-1.pdf"_s));
+    EXPECT_EQ(labels.pageCount(), 3);
+    EXPECT_TRUE(labels.page(1).contains(u"100-000000-001"_s)) << labels.page(1).toStdString();
+}
