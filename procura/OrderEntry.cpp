@@ -609,6 +609,9 @@ void OrderEntry::printLabels() {
     const QList<LabelLine> lines = labelLines();
     if (m_view)
         m_view->printLabels(lines);
+    // The cursor ends below the last line, ready for the next goods.
+    if (!lines.isEmpty())
+        goToCell(m_grid.lineCount() + 1, C::Code);
 }
 
 void OrderEntry::showHistory(bool shown) {

@@ -131,7 +131,7 @@ Tfrm_OrderInputMain::Tfrm_OrderInputMain(core::StoreServices& ctx, QWidget* pare
     connect(grdMain->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         showGoodsDetail(m_entry->detail(m_lines->currentRow()));
         if (m_ctx.settings.stocking() && Panel1->isVisible())
-            refreshHistory(false);
+            refreshHistory();
     });
     runStartUp();
     m_headerEntry->start();
@@ -651,7 +651,7 @@ void Tfrm_OrderInputMain::btnF11Click() {
 void Tfrm_OrderInputMain::historyChanged() {
     Panel1->setVisible(m_entry->historyShown());
     if (m_entry->historyShown())
-        refreshHistory(true);
+        refreshHistory();
 }
 
 void Tfrm_OrderInputMain::headerFieldEnter(QLineEdit* field) {
@@ -670,7 +670,7 @@ QString Tfrm_OrderInputMain::maskedText(const QLineEdit* field) {
     return HeaderEntry::maskedText(field);
 }
 
-void Tfrm_OrderInputMain::refreshHistory(bool userAsked) {
+void Tfrm_OrderInputMain::refreshHistory() {
     // The message line is left alone: a refresh after a cell change must not overwrite its limit
     // messages.
     plat::showingErrors(m_ctx.prompt,

@@ -91,9 +91,8 @@ public:
     bool recheckGridEntry();
     // A field's text as the masked date fields show it, blanks as spaces.
     static QString maskedText(const QLineEdit* field);
-    // The sales history panel's figures for the grid's current row; userAsked is true for F11 and
-    // false for the refresh that follows the current cell.
-    void refreshHistory(bool userAsked);
+    // The sales history panel's figures for the grid's current row.
+    void refreshHistory();
 
     // The label report form, kept for the whole run.
     TfrmLabelPrint& labelPrint() { return *m_labelPrint; }

@@ -199,8 +199,11 @@ TEST(Labels, F2PrintsTheSlipsLabels) {
     const formprinttest::PdfText second(dir.filePath(u"labels-2.pdf"_s));
     EXPECT_EQ(second.pageCount(), 1);
     EXPECT_TRUE(second.page(1).contains(u"ポテトチップス"_s));
-    // The slip stays on the screen.
+    // The slip stays on the screen; the cursor stands below its last line.
     EXPECT_EQ(w.grid().goodsCode(2), Chips);
+    const QModelIndex current = s.find<QTableView>(u"grdMain"_s)->currentIndex();
+    EXPECT_EQ(current.row() + 1, 3);
+    EXPECT_EQ(current.column(), int(SlipGrid::Code));
 }
 
 // Without any printer the user is told and nothing else happens.
