@@ -2,14 +2,9 @@
 // the view, and the history panel's switch.
 #include <procura/OrderEntry.h>
 
-#include <support/StoreFixture.h>
-
-#include <platform/Prompt.h>
-#include <platform/ShellOpen.h>
+#include "OrderEntryHarness.h"
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace procura;
@@ -31,26 +26,14 @@ struct RecordingView : OrderEntryView {
     void historyChanged() override { ++historyChanges; }
 };
 
-class OrderEntryLabelsTest : public ::testing::Test {
+class OrderEntryLabelsTest : public procuratest::OrderEntryHarness {
 protected:
-    storetest::StoreFixture fx;
-    core::Settings settings;
-    plat::Registry registry;
-    plat::RecordingPrompt prompt;
-    plat::RecordingShellOpener shell;
     NoDialogs dialogs;
     RecordingView view;
-    std::unique_ptr<core::StoreServices> services;
-    std::unique_ptr<OrderEntry> entry;
 
     void start() {
         fx.setProcura(u"OTHER"_s, u"VMStocking"_s, u"NO"_s);
-        settings = fx.settings();
-        registry = fx.registry();
-        services.reset(new core::StoreServices{settings, registry, fx.db(), fx.clock(), prompt, shell});
-        entry = std::make_unique<OrderEntry>(*services, dialogs);
-        entry->setView(&view);
-        ASSERT_EQ(entry->start(), StartUp::Outcome::Ready);
+        startWith(dialogs, &view);
     }
     void orderLine() {
         SlipHeader& h = entry->header();
