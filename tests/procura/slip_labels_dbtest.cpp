@@ -164,3 +164,22 @@ TEST_F(SalesHistoryTest, GoodsWithoutAStockRow) {
     EXPECT_EQ(f.totalPurchases, 0);
     EXPECT_EQ(f.stock, 0);
 }
+
+TEST(LabelOptionsTest, FromTheSettings) {
+    storetest::StoreFixture store;
+    LabelOptions o = LabelOptions::from(store.settings());
+    EXPECT_EQ(o.widthMm, 40);
+    EXPECT_EQ(o.heightMm, 30);
+    EXPECT_EQ(o.taxRate, 5);
+    EXPECT_EQ(o.taxMethod, 1);
+    EXPECT_EQ(o.pricePattern, 3);
+    store.setProcura(u"Kaitori"_s, u"LabelWidth"_s, u"50.5"_s);
+    store.setProcura(u"Kaitori"_s, u"LabelHeight"_s, u"5"_s); // too small for a label: the default
+    store.setVmpos(u"KIHON"_s, u"TAXRATE"_s, u"8"_s);
+    store.setVmpos(u"BARCODE"_s, u"katabantagprint"_s, u"yes"_s);
+    o = LabelOptions::from(store.settings());
+    EXPECT_EQ(o.widthMm, 50.5);
+    EXPECT_EQ(o.heightMm, 30);
+    EXPECT_EQ(o.taxRate, 8);
+    EXPECT_TRUE(o.model);
+}
