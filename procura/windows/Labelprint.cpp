@@ -59,13 +59,13 @@ void TfrmLabelPrint::setUpPrinter(QPrinter& printer) const {
 }
 
 void TfrmLabelPrint::paintLabel(QPainter& p, const ShelfLabel& label) const {
-    const double dpmm = p.device()->logicalDpiX() / 25.4;
+    // Dots per millimetre across and down: some label printers resolve the two differently.
+    const double dx = p.device()->logicalDpiX() / 25.4, dy = p.device()->logicalDpiY() / 25.4;
     const double scale = std::min(m_options.widthMm / DesignWidth, m_options.heightMm / DesignHeight);
     const double left = (m_options.widthMm - DesignWidth * scale) / 2;
     const double top = (m_options.heightMm - DesignHeight * scale) / 2;
     const auto rect = [&](double x, double y, double w, double h) {
-        return QRectF((left + x * scale) * dpmm, (top + y * scale) * dpmm, w * scale * dpmm,
-                      h * scale * dpmm);
+        return QRectF((left + x * scale) * dx, (top + y * scale) * dy, w * scale * dx, h * scale * dy);
     };
     const auto text = [&](const Band& b, const QString& s) {
         if (s.isEmpty())
