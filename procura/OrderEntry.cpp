@@ -33,7 +33,8 @@ ModeOptions modeOptions(const core::Settings& s) {
 OrderEntry::OrderEntry(core::StoreServices& ctx, LineDialogs& dialogs)
     : m_ctx(ctx), m_dialogs(dialogs), m_modeOptions(modeOptions(ctx.settings)),
       m_options(LineOptions::from(ctx.settings)), m_lookup(ctx.db, m_options),
-      m_counter(ctx.settings.inst.numwriteIni()), m_grid(ctx.settings.stocking()) {
+      m_counter(ctx.settings.inst.numwriteIni()), m_grid(ctx.settings.stocking()),
+      m_labelOptions(LabelOptions::from(ctx.settings)) {
     for (int n = 1; n <= 11; ++n)
         m_keys[size_t(n)].caption = QString::fromUtf16(KeyCaptions[n]);
     // F11 and its history panel belong to the screen of VMStocking "YES" only.
@@ -539,10 +540,6 @@ void OrderEntry::toggled(const Verdict& v, int row, int column) {
 // ---------------------------------------------------------------------------------------------
 // Posting
 
-QString OrderEntry::labelsNotBuiltText() {
-    return notInThisVersionText(u"ラベル発行"_s);
-}
-
 orders::PostSlipResult OrderEntry::post() {
     orders::PostSlipResult r;
     core::BusinessDay* day = m_startUp->businessDay();
@@ -582,14 +579,57 @@ orders::PostSlipResult OrderEntry::post() {
         else
             m_state.nextSlipNumber = r.nextSerial;
     }
-    QString closing = r.closingMessage;
-    // The labels of a received slip: label printing is not part of this version, so the user is
-    // told rather than left to think they were printed.
-    if (m_header.mode == Mode::Purchase && s.on(s.shirePricecardPrint))
-        closing = closing.isEmpty() ? labelsNotBuiltText() : closing + u"　"_s + labelsNotBuiltText();
+    // The labels of a received slip are taken from the lines before the screen is reset. The
+    // posting stands whatever happens to them.
+    QList<LabelLine> labels;
+    if (m_header.mode == Mode::Purchase && s.on(s.shirePricecardPrint)) {
+        try {
+            labels = labelLines();
+        } catch (const std::exception& e) {
+            m_ctx.prompt.error(QString::fromUtf8(e.what()));
+        }
+    }
     reset();
-    showMessage(closing);
+    showMessage(r.closingMessage);
+    if (!labels.isEmpty() && m_view)
+        m_view->printLabels(labels);
     return r;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Labels and the sales history panel
+
+bool OrderEntry::labelsWanted() const {
+    return mode() == Mode::Purchase || m_labelOptions.labelSelectShiire == 2 || m_labelOptions.kaiTagPrint;
+}
+
+QList<LabelLine> OrderEntry::labelLines() const {
+    return slipLabels(m_ctx.db, m_grid, m_labelOptions);
+}
+
+void OrderEntry::printLabels() {
+    if (!labelsWanted())
+        return;
+    const QList<LabelLine> lines = labelLines();
+    if (m_view)
+        m_view->printLabels(lines);
+    // The cursor ends below the last line, ready for the next goods.
+    if (!lines.isEmpty())
+        goToCell(m_grid.lineCount() + 1, C::Code);
+}
+
+void OrderEntry::showHistory(bool shown) {
+    m_historyShown = shown;
+    if (m_view)
+        m_view->historyChanged();
+}
+
+void OrderEntry::toggleHistory() {
+    showHistory(m_grid.cell(1, C::No).isEmpty() ? false : !m_historyShown);
+}
+
+HistoryFigures OrderEntry::history(int row) const {
+    return SalesHistory(m_ctx.db).read(m_grid.goodsCode(row), m_state.weekNumber);
 }
 
 } // namespace procura

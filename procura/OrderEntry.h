@@ -4,7 +4,9 @@
 #include "ModeTable.h"
 #include "OrderEntryState.h"
 #include "OrderTypes.h"
+#include "SalesHistory.h"
 #include "SlipHeader.h"
+#include "SlipLabels.h"
 #include "StartUp.h"
 #include <core/StoreServices.h>
 #include <core/orders/GoodsLookup.h>
@@ -48,6 +50,11 @@ public:
     virtual void goToCell(const CellPos& pos) {}
     // A mode switch or a reset: the header fields, the title and the focus of the change.
     virtual void screenChanged(const ScreenChange& change) {}
+    // The labels of these lines go to the label printer (F2, or a purchase just posted with
+    // ShirePricecardPrint "YES").
+    virtual void printLabels(const QList<LabelLine>& lines) {}
+    // historyShown() changed, or the current goods of a shown panel did.
+    virtual void historyChanged() {}
 };
 
 // The slip being entered in the order entry program, without widgets: the mode, the header
@@ -167,7 +174,26 @@ public:
     orders::PostSlipResult post();
     // What the last posting returned (the per-line stock and unit cost of the log among it).
     const orders::PostSlipResult& lastPosting() const { return m_lastPosting; }
-    static QString labelsNotBuiltText();
+
+    // --- labels (F2) --------------------------------------------------------------------------
+
+    const LabelOptions& labelOptions() const { return m_labelOptions; }
+    // Whether F2 prints: always in purchase mode or with LabelSelectShiire 2, otherwise only with
+    // KaiTagPrint "YES".
+    bool labelsWanted() const;
+    // The labels of the slip on the screen. Throws core::DbError.
+    QList<LabelLine> labelLines() const;
+    // F2: the slip's labels to the view's label printer, when labelsWanted(). Throws core::DbError.
+    void printLabels();
+
+    // --- sales history panel (F11) ------------------------------------------------------------
+
+    bool historyShown() const { return m_historyShown; }
+    void showHistory(bool shown);
+    // F11: hidden when grid row 1 has no number, otherwise switched.
+    void toggleHistory();
+    // The panel's figures for the goods of a grid row. Throws core::DbError.
+    HistoryFigures history(int row) const;
 
 private:
     void applyChange(const ScreenChange& change);
@@ -199,6 +225,8 @@ private:
     plat::KeyStates m_keys{};
     QString m_message;
     orders::PostSlipResult m_lastPosting;
+    LabelOptions m_labelOptions;
+    bool m_historyShown = false;
 };
 
 } // namespace procura

@@ -1,6 +1,8 @@
 #include "Procura_main.h"
 
 #include "HeaderEntry.h"
+#include "HistoryPanel.h"
+#include "Labelprint.h"
 #include "LinesEntry.h"
 #include "MsgCheckInfo.h"
 #include "MultiCodeCheck.h"
@@ -9,6 +11,7 @@
 #include <platform/Paths.h>
 #include <platform/widgets/Fonts.h>
 #include <platform/widgets/FunctionKeyBar.h>
+#include <platform/widgets/ShowingErrors.h>
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -84,7 +87,8 @@ void showIf(QWidget* w, const std::optional<bool>& v) {
 
 Tfrm_OrderInputMain::Tfrm_OrderInputMain(core::StoreServices& ctx, QWidget* parent)
     : QWidget(parent), m_ctx(ctx),
-      m_entry(std::make_unique<OrderEntry>(ctx, static_cast<LineDialogs&>(*this))) {
+      m_entry(std::make_unique<OrderEntry>(ctx, static_cast<LineDialogs&>(*this))),
+      m_labelPrint(std::make_unique<TfrmLabelPrint>(m_entry->labelOptions())) {
     setObjectName(u"frm_OrderInputMain"_s);
     setWindowTitle(u"発注仕入"_s);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -127,7 +131,7 @@ Tfrm_OrderInputMain::Tfrm_OrderInputMain(core::StoreServices& ctx, QWidget* pare
     connect(grdMain->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         showGoodsDetail(m_entry->detail(m_lines->currentRow()));
         if (m_ctx.settings.stocking() && Panel1->isVisible())
-            refreshHistory(false);
+            refreshHistory();
     });
     runStartUp();
     m_headerEntry->start();
@@ -253,9 +257,7 @@ void Tfrm_OrderInputMain::buildWidgets() {
         m_detail[d.item].value = makeLabel(Panel4, QString::fromUtf16(d.valueName));
     }
 
-    Panel1 = make<QFrame>(this, u"Panel1"_s);
-    Panel1->setFrameShape(QFrame::Panel);
-    fill(Panel1, rgb(DetailColour));
+    Panel1 = new HistoryPanel(this);
     Panel1->hide();
 
     pnlMessage = makeLabel(this, u"pnlMessage"_s);
@@ -368,6 +370,7 @@ void Tfrm_OrderInputMain::layoutNormal() {
     m_detail[GoodsCode].value->hide();
 
     Panel1->setGeometry(0, 304, 1015, 104);
+    Panel1->layoutNormal();
     pnlMessage->setGeometry(0, 408, w, 24);
     Panel7->setGeometry(0, 432, w, 34);
     StatusBar1->setGeometry(0, 466, w, 20);
@@ -422,6 +425,8 @@ void Tfrm_OrderInputMain::layoutCompact() {
     m_detail[GoodsCode].title->setText(u"商品コード"_s);
     m_detail[Capacity].title->setText(u"発注単位"_s);
 
+    // At most as wide as the window.
+    Panel1->layoutCompact();
     Panel1->setGeometry(0, 368, w, 104);
     Panel1->raise();
     pnlMessage->setGeometry(0, 472, w, 24);
@@ -477,7 +482,7 @@ void Tfrm_OrderInputMain::runStartUp() {
         if (s.on(s.secondCodeUse))
             txtSDenNo->setMaxLength(std::max(1, s.secondCodeDigit));
         if (s.ginfoDisp != 0 && s.stocking())
-            Panel1->show();
+            m_entry->showHistory(true);
     }
     // The key bar and the layout follow VMStocking in every case; the clock runs on the compact
     // screen only.
@@ -587,7 +592,13 @@ void Tfrm_OrderInputMain::btnF1Click() {
 }
 
 void Tfrm_OrderInputMain::btnF2Click() {
-    m_entry->featureNotBuilt(u"ラベル発行"_s);
+    plat::showingErrors(m_ctx.prompt, [this] { m_entry->printLabels(); });
+}
+
+void Tfrm_OrderInputMain::printLabels(const QList<LabelLine>& lines) {
+    const TfrmLabelPrint::Outcome out = m_labelPrint->print(lines);
+    if (!out.error.isEmpty())
+        m_ctx.prompt.error(out.error);
 }
 
 void Tfrm_OrderInputMain::btnF3Click() {
@@ -634,11 +645,13 @@ void Tfrm_OrderInputMain::btnF10Click() {
 }
 
 void Tfrm_OrderInputMain::btnF11Click() {
-    if (m_entry->grid().cell(1, SlipGrid::No).isEmpty()) {
-        Panel1->hide();
-        return;
-    }
-    refreshHistory(true);
+    m_entry->toggleHistory();
+}
+
+void Tfrm_OrderInputMain::historyChanged() {
+    Panel1->setVisible(m_entry->historyShown());
+    if (m_entry->historyShown())
+        refreshHistory();
 }
 
 void Tfrm_OrderInputMain::headerFieldEnter(QLineEdit* field) {
@@ -657,11 +670,11 @@ QString Tfrm_OrderInputMain::maskedText(const QLineEdit* field) {
     return HeaderEntry::maskedText(field);
 }
 
-void Tfrm_OrderInputMain::refreshHistory(bool userAsked) {
-    // This version shows no figures in the panel. Only the user's own F11 says so: an automatic
-    // refresh after a cell change must not overwrite the limit messages of the message line.
-    if (userAsked)
-        m_entry->featureNotBuilt(u"売上履歴の表示"_s);
+void Tfrm_OrderInputMain::refreshHistory() {
+    // The message line is left alone: a refresh after a cell change must not overwrite its limit
+    // messages.
+    plat::showingErrors(m_ctx.prompt,
+                        [this] { Panel1->showFigures(m_entry->history(m_lines->currentRow())); });
 }
 
 // ---------------------------------------------------------------------------------------------

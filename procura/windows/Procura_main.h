@@ -24,7 +24,9 @@ class FunctionKeyBar;
 
 namespace procura {
 
+class HistoryPanel;
 class LinesEntry;
+class TfrmLabelPrint;
 class SlipGridModel;
 class HeaderEntry;
 
@@ -89,9 +91,11 @@ public:
     bool recheckGridEntry();
     // A field's text as the masked date fields show it, blanks as spaces.
     static QString maskedText(const QLineEdit* field);
-    // The sales history panel's figures for the grid's current row; userAsked is true for F11 and
-    // false for the refresh that follows the current cell.
-    void refreshHistory(bool userAsked);
+    // The sales history panel's figures for the grid's current row.
+    void refreshHistory();
+
+    // The label report form, kept for the whole run.
+    TfrmLabelPrint& labelPrint() { return *m_labelPrint; }
 
     // Switches the screen to plain colours (a double click on the status bar) for the rest of the run.
     void usePlainColours();
@@ -110,6 +114,8 @@ private:
     void linesChanged() override;
     void goToCell(const CellPos& pos) override;
     void screenChanged(const ScreenChange& change) override;
+    void printLabels(const QList<LabelLine>& lines) override;
+    void historyChanged() override;
     // LineDialogs
     std::optional<QString> chooseGoods(const QList<orders::Candidate>& candidates) override;
     bool confirmMasterPrice() override;
@@ -135,6 +141,7 @@ private:
     std::unique_ptr<OrderEntry> m_entry;
     std::unique_ptr<HeaderEntry> m_headerEntry;
     std::unique_ptr<LinesEntry> m_lines;
+    std::unique_ptr<TfrmLabelPrint> m_labelPrint;
     StartUp::Outcome m_startOutcome = StartUp::Outcome::Ready;
     bool m_compact = false;
     bool m_plainColours = false;
@@ -198,7 +205,7 @@ private:
     };
     std::array<DetailItem, DetailCount> m_detail{};
 
-    QFrame* Panel1 = nullptr; // sales history
+    HistoryPanel* Panel1 = nullptr; // sales history
     QLabel* pnlMessage = nullptr;
     plat::FunctionKeyBar* Panel7 = nullptr; // function keys
     QStatusBar* StatusBar1 = nullptr;

@@ -697,8 +697,8 @@ TEST(LinesEntry, GoodsSearchTakesAnEightDigitGoodsCode) {
 }
 
 // On the compact screen with the sales history panel shown, a cell change leaves the red message
-// line alone: a limit message stays until the user goes on. Only the user's F11 says that this
-// version shows no history figures.
+// line alone: a limit message stays until the user goes on, through F11 hiding and showing the
+// panel again.
 TEST(LinesEntry, LimitMessagesStayBesideTheHistoryPanel) {
     Screen s;
     s.fx.setProcura(u"OTHER"_s, u"VMStocking"_s, u"YES"_s);
@@ -720,7 +720,10 @@ TEST(LinesEntry, LimitMessagesStayBesideTheHistoryPanel) {
     s.clickCell(1, C::Name);
     EXPECT_EQ(s.w->message(), u"処理限度金額オーバー  F10実行は押さないでください"_s);
     s.press(Qt::Key_F11);
-    EXPECT_EQ(s.w->message(), u"売上履歴の表示はこの版ではまだ使えません"_s);
+    EXPECT_FALSE(s.shown(u"Panel1"_s));
+    s.press(Qt::Key_F11);
+    EXPECT_TRUE(s.shown(u"Panel1"_s));
+    EXPECT_EQ(s.w->message(), u"処理限度金額オーバー  F10実行は押さないでください"_s);
     EXPECT_TRUE(s.prompt.entries.isEmpty()) << s.prompt.texts().join(u" | "_s).toStdString();
 }
 

@@ -3,6 +3,8 @@
 // daily report of the fixture installation.
 #include <procura/OrderEntry.h>
 
+#include "OrderEntryHarness.h"
+
 #include <support/PostingGoods.h>
 #include <support/StoreFixture.h>
 
@@ -42,29 +44,16 @@ struct ScriptedDialogs : LineDialogs {
     }
 };
 
-class OrderEntryTest : public ::testing::Test {
+class OrderEntryTest : public procuratest::OrderEntryHarness {
 protected:
-    storetest::StoreFixture fx;
-    core::Settings settings;
-    plat::Registry registry;
-    plat::RecordingPrompt prompt;
-    plat::RecordingShellOpener shell;
     ScriptedDialogs dialogs;
-    std::unique_ptr<core::StoreServices> services;
-    std::unique_ptr<OrderEntry> entry;
 
     void SetUp() override {
         fx.setProcura(u"OTHER"_s, u"VMStocking"_s, u"NO"_s);
         fx.setIni(fx.installation().numwriteIni(), u"Bill"_s, u"BillNumber"_s, u"12"_s);
     }
 
-    void start() {
-        settings = fx.settings();
-        registry = fx.registry();
-        services.reset(new core::StoreServices{settings, registry, fx.db(), fx.clock(), prompt, shell});
-        entry = std::make_unique<OrderEntry>(*services, dialogs);
-        ASSERT_EQ(entry->start(), StartUp::Outcome::Ready);
-    }
+    void start() { startWith(dialogs); }
 
     // The header as its lookups leave it: supplier 1, staff 1 and, where the mode has one, shop 0002.
     void header(bool shop) {

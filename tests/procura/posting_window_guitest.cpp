@@ -4,6 +4,7 @@
 #include <core/orders/SlipPosting.h>
 #include <procura/LineRules.h>
 #include <procura/OrderEntry.h>
+#include <procura/windows/Labelprint.h>
 #include <procura/windows/Procura_main.h>
 #include <procura/windows/SlipGridModel.h>
 
@@ -268,9 +269,9 @@ TEST(PostingWindow, PurchaseAgainstAnOrder) {
     ASSERT_EQ(w.grid().cell(1, SlipGrid::Quantity), u"5"_s);
     ASSERT_TRUE(s.find(u"btnF10"_s)->isVisible());
 
+    w.labelPrint().setPrinters({}, {});
     s.press(Qt::Key_F10);
 
-    EXPECT_TRUE(s.prompt.entries.isEmpty()) << s.prompt.texts().join(u" | "_s).toStdString();
     EXPECT_EQ(s.fx.db()
                   .scalar(u"SELECT 合計仕入数 FROM Hattyu WHERE 発注番号 = :N AND 商品コード = :C"_s,
                           {{u":N"_s, u"2008050100012"_s}, {u":C"_s, Choco}})
@@ -290,8 +291,10 @@ TEST(PostingWindow, PurchaseAgainstAnOrder) {
     EXPECT_EQ(s.counter(), 13); // a purchase against an order keeps the order's serial
     EXPECT_NE(fileBytes(s.fx.dailyReportPath()), reportBefore);
 
-    // No new slip number to announce; the labels are said to be missing, not pretended.
-    EXPECT_EQ(w.message(), OrderEntry::labelsNotBuiltText());
+    // No new slip number to announce. The received line's labels went to the label printer, and
+    // this station has none: the user is told, the posting stands.
+    EXPECT_TRUE(w.message().isEmpty()) << w.message().toStdString();
+    EXPECT_EQ(s.prompt.texts(), QStringList{TfrmLabelPrint::noPrinterText()});
     EXPECT_EQ(w.mode(), Mode::Purchase);
     EXPECT_TRUE(s.text(u"txtDenNo"_s).isEmpty());
     EXPECT_FALSE(w.entry().hasTypedLines());
