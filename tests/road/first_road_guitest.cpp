@@ -1,9 +1,9 @@
 // The road of one order through the programs, on one installation and through the windows with
 // real key events: the order typed in Procura, F9 starting Formprint, the order form printed by
 // Formprint's window into a PDF, the goods received against the order partly and then the rest,
-// and a return. After every step the whole transaction table, the stock rows, the records the
-// step appended to the operation log and the daily report's department totals are compared with
-// what the shop expects.
+// a return and its return slip printed the same way. After every step the whole transaction
+// table, the stock rows, the records the step appended to the operation log and the daily
+// report's department totals are compared with what the shop expects.
 #include <procura/OrderEntryScreen.h>
 
 #include <formprint/PdfText.h>
@@ -19,6 +19,8 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTableWidget>
@@ -38,6 +40,16 @@ namespace {
 
 std::string joined(const QStringList& l) {
     return l.join(u'\n').toStdString();
+}
+
+// Whether the layout text of a printed page has a line of these words, apart by blanks only.
+bool hasLine(const QString& page, const QStringList& words) {
+    QStringList quoted;
+    for (const QString& w : words)
+        quoted << QRegularExpression::escape(w);
+    const QRegularExpression line(u"^\\s*"_s + quoted.join(u"\\s+"_s) + u"\\s*$"_s,
+                                  QRegularExpression::MultilineOption);
+    return line.match(page).hasMatch();
 }
 
 struct Road : procuratest::OrderEntryScreen {
@@ -184,7 +196,7 @@ struct Road : procuratest::OrderEntryScreen {
 
 // Formprint's window on the same installation, its print dialog answered into a PDF file.
 struct FormprintWindow {
-    explicit FormprintWindow(storetest::StoreFixture& fx) : pdf(fx.root() + u"/order-form.pdf"_s) {
+    FormprintWindow(storetest::StoreFixture& fx, const QString& pdfName) : pdf(fx.root() + u'/' + pdfName) {
         prompt.defaultAnswer = true;
         prompt.onPrinter = [this](QPrinter& p) {
             p.setOutputFormat(QPrinter::PdfFormat);
@@ -265,7 +277,7 @@ TEST(FirstRoad, OrderFormPurchasesAndReturn) {
     EXPECT_EQ(s.shell.opened, QStringList{QString::fromUtf8(FORMPRINT_PROGRAM)});
     s.expectNoMessages();
     {
-        FormprintWindow fp(s.fx);
+        FormprintWindow fp(s.fx, u"order-form.pdf"_s);
         EXPECT_EQ(fp.w->txtPrintDate->text(), u"2008/05/01"_s);
         fp.press(Qt::Key_Return); // lists the day's order slips
         ASSERT_EQ(fp.w->grdSMain->rowCount(), 1);
@@ -277,8 +289,13 @@ TEST(FirstRoad, OrderFormPurchasesAndReturn) {
         ASSERT_EQ(pdf.pageCount(), 1);
         const QString page = pdf.page(1);
         for (const QString& text : {u"発注書"_s, u"2008050100012"_s, u"東京商事"_s, u"チョコレート"_s,
-                                    u"ポテトチップス"_s, u"乾電池"_s, u"1,200"_s, u"2,160"_s})
+                                    u"ポテトチップス"_s, u"乾電池"_s})
             EXPECT_TRUE(page.contains(text)) << text.toStdString() << "\n" << page.toStdString();
+        // Each line's quantity and amount under its name, and the slip's totals.
+        for (const QStringList& words : {QStringList{u"チョコレート"_s, u"ミルク"_s, u"10"_s, u"1,200"_s},
+                                         QStringList{u"ポテトチップス"_s, u"うすしお"_s, u"4"_s, u"360"_s},
+                                         QStringList{u"合"_s, u"計"_s, u"16"_s, u"2,160"_s}})
+            EXPECT_TRUE(hasLine(page, words)) << words.join(u' ').toStdString() << "\n" << page.toStdString();
         for (const auto& e : fp.prompt.entries)
             EXPECT_NE(e.kind, u"error"_s) << e.text.toStdString();
     }
@@ -371,4 +388,31 @@ TEST(FirstRoad, OrderFormPurchasesAndReturn) {
                                          }));
     EXPECT_EQ(joined(s.departmentTotals()), joined({u"100 12 1320"_s, u"200 2 600"_s, u"day 14 1920"_s}));
     EXPECT_EQ(s.counter(), 14);
+
+    // 6. Formprint prints the return slip of the day.
+    s.press(Qt::Key_F9);
+    EXPECT_EQ(s.shell.opened.size(), 2);
+    {
+        FormprintWindow fp(s.fx, u"return-slip.pdf"_s);
+        QTest::mouseClick(fp.w->rdoReturn, Qt::LeftButton);
+        ASSERT_TRUE(fp.w->rdoReturn->isChecked());
+        fp.w->txtPrintDate->setFocus();
+        fp.press(Qt::Key_Return);
+        ASSERT_EQ(fp.w->grdSMain->rowCount(), 1);
+        EXPECT_EQ(fp.w->grdSMain->item(0, 0)->text(), u"2008050130013"_s);
+        fp.press(Qt::Key_F10);
+        ASSERT_TRUE(QFileInfo::exists(fp.pdf));
+        const formprinttest::PdfText pdf(fp.pdf);
+        ASSERT_EQ(pdf.pageCount(), 1);
+        const QString page = pdf.page(1);
+        for (const QString& text :
+             {u"仕入返品伝票"_s, u"2008050130013"_s, u"東京商事"_s, u"御返品申し上げます"_s})
+            EXPECT_TRUE(page.contains(text)) << text.toStdString() << "\n" << page.toStdString();
+        for (const QStringList& words : {QStringList{u"チョコレート"_s, u"ミルク"_s, u"2"_s, u"240"_s},
+                                         QStringList{u"合"_s, u"計"_s, u"2"_s, u"240"_s}})
+            EXPECT_TRUE(hasLine(page, words)) << words.join(u' ').toStdString() << "\n" << page.toStdString();
+        EXPECT_FALSE(page.contains(u"ポテトチップス"_s)) << page.toStdString();
+        for (const auto& e : fp.prompt.entries)
+            EXPECT_NE(e.kind, u"error"_s) << e.text.toStdString();
+    }
 }
