@@ -52,6 +52,14 @@ bool hasLine(const QString& page, const QStringList& words) {
     return line.match(page).hasMatch();
 }
 
+// The texts somewhere on a printed page, and lines of words on it.
+void expectOnPage(const QString& page, const QStringList& texts, const QList<QStringList>& lines) {
+    for (const QString& text : texts)
+        EXPECT_TRUE(page.contains(text)) << text.toStdString() << "\n" << page.toStdString();
+    for (const QStringList& words : lines)
+        EXPECT_TRUE(hasLine(page, words)) << words.join(u' ').toStdString() << "\n" << page.toStdString();
+}
+
 struct Road : procuratest::OrderEntryScreen {
     Road() {
         fx.setProcura(u"OTHER"_s, u"VMStocking"_s, u"NO"_s);
@@ -216,6 +224,27 @@ struct FormprintWindow {
         QTest::keyClick(target, Qt::Key(key));
         QCoreApplication::processEvents();
     }
+    // The list of the day's slips: slip number and supplier of each row.
+    QStringList listed() const {
+        QStringList out;
+        for (int r = 0; r < w->grdSMain->rowCount(); ++r)
+            out << w->grdSMain->item(r, 0)->text() + u'|' + w->grdSMain->item(r, 1)->text();
+        return out;
+    }
+    // F10 on the selected slip: the text of the one page printed into the PDF file, with no error
+    // shown; empty when there is none.
+    QString printSelected() {
+        press(Qt::Key_F10);
+        for (const auto& e : prompt.entries)
+            EXPECT_NE(e.kind, u"error"_s) << e.text.toStdString();
+        if (!QFileInfo::exists(pdf)) {
+            ADD_FAILURE() << "nothing printed into " << pdf.toStdString();
+            return {};
+        }
+        const formprinttest::PdfText text(pdf);
+        EXPECT_EQ(text.pageCount(), 1);
+        return text.page(1);
+    }
 
     QString pdf;
     core::Settings settings;
@@ -280,24 +309,12 @@ TEST(FirstRoad, OrderFormPurchasesAndReturn) {
         FormprintWindow fp(s.fx, u"order-form.pdf"_s);
         EXPECT_EQ(fp.w->txtPrintDate->text(), u"2008/05/01"_s);
         fp.press(Qt::Key_Return); // lists the day's order slips
-        ASSERT_EQ(fp.w->grdSMain->rowCount(), 1);
-        EXPECT_EQ(fp.w->grdSMain->item(0, 0)->text(), u"2008050100012"_s);
-        EXPECT_EQ(fp.w->grdSMain->item(0, 1)->text(), u"東京商事"_s);
-        fp.press(Qt::Key_F10);
-        ASSERT_TRUE(QFileInfo::exists(fp.pdf));
-        const formprinttest::PdfText pdf(fp.pdf);
-        ASSERT_EQ(pdf.pageCount(), 1);
-        const QString page = pdf.page(1);
-        for (const QString& text : {u"発注書"_s, u"2008050100012"_s, u"東京商事"_s, u"チョコレート"_s,
-                                    u"ポテトチップス"_s, u"乾電池"_s})
-            EXPECT_TRUE(page.contains(text)) << text.toStdString() << "\n" << page.toStdString();
+        EXPECT_EQ(fp.listed(), QStringList{u"2008050100012|東京商事"_s});
         // Each line's quantity and amount under its name, and the slip's totals.
-        for (const QStringList& words : {QStringList{u"チョコレート"_s, u"ミルク"_s, u"10"_s, u"1,200"_s},
-                                         QStringList{u"ポテトチップス"_s, u"うすしお"_s, u"4"_s, u"360"_s},
-                                         QStringList{u"合"_s, u"計"_s, u"16"_s, u"2,160"_s}})
-            EXPECT_TRUE(hasLine(page, words)) << words.join(u' ').toStdString() << "\n" << page.toStdString();
-        for (const auto& e : fp.prompt.entries)
-            EXPECT_NE(e.kind, u"error"_s) << e.text.toStdString();
+        expectOnPage(fp.printSelected(), {u"発注書"_s, u"2008050100012"_s, u"東京商事"_s, u"乾電池"_s},
+                     {{u"チョコレート"_s, u"ミルク"_s, u"10"_s, u"1,200"_s},
+                      {u"ポテトチップス"_s, u"うすしお"_s, u"4"_s, u"360"_s},
+                      {u"合"_s, u"計"_s, u"16"_s, u"2,160"_s}});
     }
     s.backToProcura();
 
@@ -398,21 +415,11 @@ TEST(FirstRoad, OrderFormPurchasesAndReturn) {
         ASSERT_TRUE(fp.w->rdoReturn->isChecked());
         fp.w->txtPrintDate->setFocus();
         fp.press(Qt::Key_Return);
-        ASSERT_EQ(fp.w->grdSMain->rowCount(), 1);
-        EXPECT_EQ(fp.w->grdSMain->item(0, 0)->text(), u"2008050130013"_s);
-        fp.press(Qt::Key_F10);
-        ASSERT_TRUE(QFileInfo::exists(fp.pdf));
-        const formprinttest::PdfText pdf(fp.pdf);
-        ASSERT_EQ(pdf.pageCount(), 1);
-        const QString page = pdf.page(1);
-        for (const QString& text :
-             {u"仕入返品伝票"_s, u"2008050130013"_s, u"東京商事"_s, u"御返品申し上げます"_s})
-            EXPECT_TRUE(page.contains(text)) << text.toStdString() << "\n" << page.toStdString();
-        for (const QStringList& words : {QStringList{u"チョコレート"_s, u"ミルク"_s, u"2"_s, u"240"_s},
-                                         QStringList{u"合"_s, u"計"_s, u"2"_s, u"240"_s}})
-            EXPECT_TRUE(hasLine(page, words)) << words.join(u' ').toStdString() << "\n" << page.toStdString();
+        EXPECT_EQ(fp.listed(), QStringList{u"2008050130013|東京商事"_s});
+        const QString page = fp.printSelected();
+        expectOnPage(
+            page, {u"仕入返品伝票"_s, u"2008050130013"_s, u"東京商事"_s, u"御返品申し上げます"_s},
+            {{u"チョコレート"_s, u"ミルク"_s, u"2"_s, u"240"_s}, {u"合"_s, u"計"_s, u"2"_s, u"240"_s}});
         EXPECT_FALSE(page.contains(u"ポテトチップス"_s)) << page.toStdString();
-        for (const auto& e : fp.prompt.entries)
-            EXPECT_NE(e.kind, u"error"_s) << e.text.toStdString();
     }
 }
