@@ -1,9 +1,6 @@
 #include "EosFile.h"
 
-#include <platform/Paths.h>
-
-#include <QFileInfo>
-#include <QSaveFile>
+#include "WholeFile.h"
 
 using namespace Qt::StringLiterals;
 
@@ -58,19 +55,11 @@ void EosFile::WriteEosBlock(const QByteArray& header, const QList<QByteArray>& s
 }
 
 bool EosFile::save(const QString& path, QString* error) const {
-    const QString target = plat::paths::resolve(path);
-    plat::paths::makeDirs(QFileInfo(target).absolutePath());
-    QSaveFile f(target);
-    if (!f.open(QIODevice::WriteOnly)) {
-        *error = openErrorText() + f.errorString();
-        return false;
-    }
-    if (f.write(m_bytes) != m_bytes.size() || !f.commit()) {
-        *error = writeErrorText() + f.errorString();
-        f.cancelWriting();
-        return false;
-    }
-    return true;
+    WholeFile file;
+    if (file.write(path, m_bytes))
+        return true;
+    *error = (file.failure == WholeFile::Failure::Open ? openErrorText() : writeErrorText()) + file.errorText;
+    return false;
 }
 
 } // namespace scanload::eos

@@ -1,9 +1,9 @@
 #include "FaxList.h"
 
+#include "WholeFile.h"
+
 #include <platform/Cp932.h>
 #include <platform/Paths.h>
-
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -74,11 +74,9 @@ QString FaxList::save(const QString& folder, const QDateTime& now, QString* erro
     QString path = plat::paths::join(folder, u"/"_s + stamp + u".TXT"_s);
     for (int n = 2; plat::paths::exists(path); ++n)
         path = plat::paths::join(folder, u"/%1_%2.TXT"_s.arg(stamp).arg(n));
-    QSaveFile f(plat::paths::resolve(path));
-    const QByteArray data = bytes();
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit()) {
-        *error = writeErrorText(path, f.errorString());
-        f.cancelWriting();
+    WholeFile file;
+    if (!file.write(path, bytes())) {
+        *error = writeErrorText(path, file.errorText);
         return {};
     }
     return path;

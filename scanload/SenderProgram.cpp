@@ -15,7 +15,7 @@ QString SenderProgram::notStartedText(const QString& setting, const QString& nam
 }
 
 QString SenderProgram::notStartedEvent() {
-    return u"ｴﾗｰ:送信ﾌﾟﾛｸﾞﾗﾑ起動"_s;
+    return u"ｴﾗｰ:送信起動"_s;
 }
 
 QString SenderProgram::resolve(const QString& windowsName, const plat::Registry& registry, QString* reason) {
