@@ -4,6 +4,7 @@
 #include <scanload/EosFile.h>
 #include <scanload/SenderProgram.h>
 
+#include <core/LanLock.h>
 #include <core/LittleEndian.h>
 #include <platform/Cp932.h>
 #include <support/PostingRun.h>
@@ -255,6 +256,38 @@ TEST(Reflect, BadScreenValuesAreRefusedBeforeAnythingIsWritten) {
         EXPECT_EQ(f.fx.count(u"Hattyu"_s), 0);
         EXPECT_TRUE(eventsOf(records(f.logBytes())).isEmpty());
     }
+}
+
+TEST(Reflect, TheBusinessDayReCheckComesFirst) {
+    ReflectFixture f;
+    f.fx.setVmpos(u"KIHON"_s, u"KoshinTimeUse"_s, u"YES"_s);
+    f.fx.setVmpos(u"KIHON"_s, u"KoshinTime"_s, u"11"_s);
+    f.stage(1, goods1, 1, 100);
+    f.open();                   // started at 10:00
+    f.fx.clock().advance(5400); // 11:30: the intermediate close fell while the program ran
+    const ReflectOutcome r = f.run({u"x"_s, u"2008/05/02"_s, u"2"_s});
+    EXPECT_EQ(r.status, Status::Refused);
+    EXPECT_EQ(f.prompt.texts(), QStringList{core::BusinessDay::closePassedText()});
+    EXPECT_EQ(f.fx.count(u"Hattyu"_s), 0);
+    EXPECT_TRUE(eventsOf(records(f.logBytes())).isEmpty());
+}
+
+TEST(Reflect, InLanModeTheLockIsTakenAndLetGo) {
+    ReflectFixture f;
+    f.fx.setVmpos(u"KIHON"_s, u"NetUse"_s, u"YES"_s);
+    f.stage(1, goods1, 1, 100);
+    f.open();
+    core::LanLock lan(*f.settings, f.prompt, f.log.get());
+    ASSERT_TRUE(lan.create());
+    core::StoreServices services{*f.settings, *f.registry, f.fx.db(), f.fx.clock(), f.prompt, f.shell};
+    Reflect reflect(services, f.options, *f.day, *f.log, &lan);
+    ASSERT_EQ(reflect.btnOrderClick({u"1"_s, u"2008/05/02"_s, u"2"_s}).status, Status::Done);
+    // Released at the end: the next reflect takes it again at once.
+    f.stage(1, goods1, 1, 100);
+    const ReflectOutcome again = reflect.btnOrderClick({u"1"_s, u"2008/05/02"_s, u"2"_s});
+    EXPECT_EQ(again.status, Status::Done);
+    EXPECT_EQ(again.slipNumbers, QStringList{u"2008050100002"_s});
+    EXPECT_TRUE(lan.acquire(core::lockwait::make({}, f.prompt)).held());
 }
 
 TEST(Reflect, NothingStagedIsSaid) {
