@@ -2,6 +2,7 @@
 
 #include "EosFile.h"
 #include "SenderProgram.h"
+#include "WholeFile.h"
 
 #include <core/DailyReport.h>
 #include <core/SlipSerial.h>
@@ -11,6 +12,8 @@
 #include <core/orders/SlipWriter.h>
 #include <platform/Paths.h>
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QSqlQuery>
 
 #include <optional>
@@ -73,6 +76,31 @@ QString Reflect::stoppedText(const QString& reason, int slipsWritten) {
     return u"発注データの作成を中断しました（作成済みの伝票 %1 枚はそのまま残ります）\n"_s.arg(slipsWritten) +
            reason;
 }
+QString Reflect::alreadyReflectedText() {
+    return u"既に反映済みです。もう一度発注しますか？"_s;
+}
+
+QString Reflect::markPath(const core::Settings& settings) {
+    return settings.inst.dataDir + u"/SCANLOAD.REF"_s;
+}
+
+void Reflect::forgetMark(const core::Settings& settings) {
+    QFile::remove(plat::paths::resolve(markPath(settings)));
+}
+
+QByteArray Reflect::digest(const std::vector<Supplier>& suppliers) {
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    for (const Supplier& s : suppliers)
+        for (const Line& l : s.lines)
+            h.addData(u"%1\t%2\t%3\t%4\t%5\n"_s.arg(s.code)
+                          .arg(l.goodsCode)
+                          .arg(l.price)
+                          .arg(l.quantity)
+                          .arg(l.stagedAmount)
+                          .toUtf8());
+    return h.result().toHex();
+}
+
 QString Reflect::faxFolderText(const QString& reason) {
     return u"FAX用CSVファイルの出力フォルダを使用できません\n"_s + reason;
 }
@@ -174,6 +202,16 @@ ReflectOutcome Reflect::btnOrderClick(const ReflectRequest& request, const Obser
         return r;
     }
 
+    const std::vector<Supplier> suppliers = readStaged();
+    const QByteArray mark = digest(suppliers);
+    QFile markFile(plat::paths::resolve(markPath(m_ctx.settings)));
+    if (markFile.open(QIODevice::ReadOnly) && markFile.readAll() == mark &&
+        !m_ctx.prompt.questionDefaultNo(alreadyReflectedText())) {
+        r.message = alreadyReflectedText();
+        return r;
+    }
+    markFile.close();
+
     const core::Settings& s = m_ctx.settings;
     core::LanLock::Guard lock;
     if (s.lanMode() && m_lan) {
@@ -198,7 +236,7 @@ ReflectOutcome Reflect::btnOrderClick(const ReflectRequest& request, const Obser
 
     r.status = ReflectOutcome::Status::Done;
     try {
-        for (const Supplier& supplier : readStaged()) {
+        for (const Supplier& supplier : suppliers) {
             const int size = m_o.eosUse && supplier.tradeKind == u"2"_s ? eos::LinesPerSlip : SlipLines;
             for (size_t from = 0; from < supplier.lines.size(); from += size_t(size)) {
                 const size_t to = std::min(supplier.lines.size(), from + size_t(size));
@@ -222,6 +260,9 @@ ReflectOutcome Reflect::btnOrderClick(const ReflectRequest& request, const Obser
     }
     if (r.status == ReflectOutcome::Status::Stopped)
         m_ctx.prompt.error(r.message);
+    // Slips were made of these lines: ordering them again asks first.
+    if (!r.slipNumbers.isEmpty())
+        WholeFile().write(markPath(s), mark);
 
     if (m_o.eosUse && !m_runNumbers.empty())
         sendOrders(c, r);

@@ -70,6 +70,13 @@ public:
     static QString shopMissingText(const QString& code);
     static QString stoppedText(const QString& reason, int slipsWritten);
     static QString faxFolderText(const QString& reason);
+    static QString alreadyReflectedText(); // asked before the same staged lines are ordered again
+
+    // The mark of the staged lines last reflected (a digest of their groups in the data folder, so
+    // every station sees it): written once a reflect has made a slip, dropped when the staging table
+    // is emptied or filled anew.
+    static QString markPath(const core::Settings& settings);
+    static void forgetMark(const core::Settings& settings);
 
     Reflect(const ScanloadContext& ctx, const ScanloadSettings& options, core::BusinessDay& day,
             core::OperationLog& log, core::LanLock* lanLock);
@@ -88,6 +95,7 @@ private:
     struct Supplier;
     bool check(const ReflectRequest& request, Checked& c, ReflectOutcome& r);
     std::vector<Supplier> readStaged() const;
+    static QByteArray digest(const std::vector<Supplier>& suppliers);
     void postSlip(const Checked& c, const Supplier& supplier, const std::vector<Line>& lines, size_t from,
                   size_t to, ReflectOutcome& r);
     void sendOrders(const Checked& c, ReflectOutcome& r);

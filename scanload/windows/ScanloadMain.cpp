@@ -453,6 +453,9 @@ void TfrmScanloadMain::btnTorikomiClick() {
         ~HideBar() { bar->hide(); }
     } hide{ProgressBar1};
     const ImportOutcome r = import.run(m_screen.request(txtFileName->text().trimmed(), supplier), obs);
+    // Lines imported anew are not the lines last reflected.
+    if (r.status == ImportOutcome::Status::Done && !m_screen.append())
+        Reflect::forgetMark(m_ctx.settings);
     flushLines();
     showCounters(r.counts.read, r.counts.valid, r.counts.rejected);
     using S = ImportOutcome::Status;
@@ -520,6 +523,7 @@ void TfrmScanloadMain::btnOrderClick() {
     m_ctx.prompt.message(u"データ反映終了"_s);
     if (m_ctx.prompt.question(u"元データを削除しますか？"_s)) {
         StagingTable(m_ctx.db).clear();
+        Reflect::forgetMark(m_ctx.settings);
         pnlKeys->setShown(8, false);
     }
 }

@@ -290,6 +290,35 @@ TEST(Reflect, InLanModeTheLockIsTakenAndLetGo) {
     EXPECT_TRUE(lan.acquire(core::lockwait::make({}, f.prompt)).held());
 }
 
+TEST(Reflect, TheSameStagedLinesAreOrderedAgainOnlyWhenTheUserSaysSo) {
+    ReflectFixture f;
+    f.stage(1, goods1, 2, 100);
+    ASSERT_EQ(f.run().status, Status::Done);
+    EXPECT_TRUE(f.prompt.texts().isEmpty());
+
+    f.prompt.queueAnswers({false});
+    EXPECT_EQ(f.run().status, Status::Refused);
+    ASSERT_EQ(f.prompt.entries.size(), 1);
+    EXPECT_EQ(f.prompt.entries[0].text, Reflect::alreadyReflectedText());
+    EXPECT_TRUE(f.prompt.entries[0].defaultNo);
+    EXPECT_EQ(f.fx.count(u"Hattyu"_s), 1);
+
+    f.prompt.clear();
+    f.prompt.queueAnswers({true});
+    const ReflectOutcome again = f.run();
+    EXPECT_EQ(again.status, Status::Done);
+    EXPECT_EQ(again.slipNumbers, QStringList{u"2008050100002"_s});
+    EXPECT_EQ(f.prompt.texts(), QStringList{Reflect::alreadyReflectedText()});
+
+    // Other lines, or the same ones once the mark is dropped, go without the question.
+    f.prompt.clear();
+    f.stage(1, goods1, 1, 100);
+    EXPECT_EQ(f.run().status, Status::Done);
+    Reflect::forgetMark(*f.settings);
+    EXPECT_EQ(f.run().status, Status::Done);
+    EXPECT_TRUE(f.prompt.texts().isEmpty());
+}
+
 TEST(Reflect, NothingStagedIsSaid) {
     ReflectFixture f;
     const ReflectOutcome r = f.run();
