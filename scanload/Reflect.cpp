@@ -224,12 +224,6 @@ ReflectOutcome Reflect::btnOrderClick(const ReflectRequest& request, const Obser
         }
     }
 
-    core::DailyReport report(s, m_ctx.clock, m_ctx.prompt, m_log, core::lockwait::make({}, m_ctx.prompt));
-    const core::DayFiles files{m_day, m_log, report, m_lan};
-    // The records a program left undone after its commit come first, so the log keeps the order
-    // of the slips.
-    orders::SlipFileSteps(m_ctx, files).finishDue({});
-
     m_log.writeEvent(startEvent());
     if (observer.started)
         observer.started(staged);
@@ -297,6 +291,9 @@ void Reflect::postSlip(const Checked& c, const Supplier& supplier, const std::ve
 
     core::DailyReport report(s, m_ctx.clock, m_ctx.prompt, m_log, core::lockwait::make({}, m_ctx.prompt));
     orders::SlipFileSteps steps(m_ctx, core::DayFiles{m_day, m_log, report, m_lan});
+    // The records a program left undone after its commit (a crash, or a log write of an earlier
+    // slip that failed) come first, so the log keeps the order of the slips.
+    steps.finishDue({});
     // The serial's source is read before the write lock is taken (reading the log may show a box).
     const qint64 candidate = m_log.open();
     plat::LockWait engineWait = core::lockwait::make({}, m_ctx.prompt);
