@@ -4,8 +4,10 @@
 #include <scanload/EosFile.h>
 #include <scanload/SenderProgram.h>
 
+#include <core/DailyReport.h>
 #include <core/LanLock.h>
 #include <core/LittleEndian.h>
+#include <core/orders/SlipFileSteps.h>
 #include <platform/Cp932.h>
 #include <support/PostingRun.h>
 
@@ -217,6 +219,44 @@ TEST(Reflect, NumbersContinueTheLogSerialAndSkipSerialsUsedThatDay) {
     const ReflectOutcome r = f.run();
     ASSERT_EQ(r.status, Status::Done) << r.message.toStdString();
     EXPECT_EQ(r.slipNumbers, (QStringList{u"2008050100003"_s, u"2008050100004"_s}));
+}
+
+TEST(Reflect, LogRecordsACrashLeftUndoneComeFirst) {
+    ReflectFixture f;
+    f.open();
+    // A slip committed by a program that ended before its log records were written.
+    f.fx.insertOrderLine({1, u"2008050100001"_s, goods1, u"x"_s, 3, 0, 120});
+    orders::SlipFiles undone;
+    undone.businessDay = u"20080501"_s;
+    undone.slipNumber = u"2008050100001"_s;
+    undone.logOffset = f.log->size();
+    undone.slip.serial = 1;
+    undone.slip.lineCount = 1;
+    undone.slip.slipNumber = undone.slipNumber;
+    core::oplog::Line line;
+    line.serial = 1;
+    line.goodsCode = goods1;
+    line.quantity = 3;
+    undone.lines << line;
+    {
+        core::StoreServices services{*f.settings, *f.registry, f.fx.db(), f.fx.clock(), f.prompt, f.shell};
+        core::DailyReport report(*f.settings, f.fx.clock(), f.prompt, *f.log,
+                                 core::lockwait::make({}, f.prompt));
+        core::WriteTransaction tx(f.fx.db());
+        const qint64 id = orders::SlipFileSteps(services, {*f.day, *f.log, report, nullptr}).record(undone);
+        f.fx.db().exec(u"UPDATE SlipFileSteps SET プロセス番号 = 0 WHERE 記録番号 = :Id"_s, {{u":Id"_s, id}});
+        tx.commit();
+    }
+    f.stage(1, goods1, 1, 100);
+    const ReflectOutcome r = f.run();
+    ASSERT_EQ(r.status, Status::Done) << r.message.toStdString();
+    EXPECT_EQ(r.slipNumbers, QStringList{u"2008050100002"_s});
+    const QList<LogRecord> slips = ofKind(records(f.logBytes()), "$$");
+    ASSERT_EQ(slips.size(), 2);
+    EXPECT_EQ(slips[0].text(88, 13), u"2008050100001"_s);
+    EXPECT_EQ(slips[1].text(88, 13), u"2008050100002"_s);
+    EXPECT_TRUE(eventsOf(records(f.logBytes())).contains(orders::SlipFileSteps::recoveredEvent()));
+    EXPECT_EQ(f.fx.count(u"SlipFileSteps"_s), 0);
 }
 
 TEST(Reflect, ASumAboveTheLogRoomIsSplitIntoLines) {
