@@ -186,6 +186,11 @@ std::vector<Reflect::Supplier> Reflect::readStaged() const {
 ReflectOutcome Reflect::btnOrderClick(const ReflectRequest& request, const Observer& observer) {
     ReflectOutcome r;
     m_runNumbers.clear();
+    m_observer = &observer;
+    struct Forget {
+        const Observer*& observer;
+        ~Forget() { observer = nullptr; }
+    } forget{m_observer};
     if (!m_day.recheckImport(m_ctx.prompt)) {
         r.message = m_day.stopText();
         return r;
@@ -469,7 +474,7 @@ void Reflect::writeFax(const QString& inRun, const Params& p, ReflectOutcome& r)
         u" WHERE sh.取引区分 = '1' AND "_s +
             inRun + u" ORDER BY h.処理ナンバー"_s,
         p);
-    FaxList list;
+    std::vector<FaxRow> rows;
     while (q.next()) {
         FaxRow f;
         f.processingNumber = q.value(0).toLongLong();
@@ -497,7 +502,15 @@ void Reflect::writeFax(const QString& inRun, const Params& p, ReflectOutcome& r)
         f.shopCode = textOf(q.value(22));
         f.shopName = textOf(q.value(23));
         f.stock = q.value(24).toLongLong();
-        list.AddFaxListLine(f);
+        rows.push_back(std::move(f));
+    }
+    FaxList list;
+    if (!rows.empty() && m_observer && m_observer->listing)
+        m_observer->listing(qint64(rows.size()));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        list.AddFaxListLine(rows[i]);
+        if (m_observer && m_observer->listed)
+            m_observer->listed(qint64(i) + 1);
     }
     if (list.isEmpty())
         return;

@@ -59,6 +59,8 @@ public:
     struct Observer {
         std::function<void(qint64 stagedRows)> started;    // the bar's maximum
         std::function<void(qint64 linesWritten)> progress; // after each order line
+        std::function<void(qint64 rows)> listing;          // the FAX list starts: the bar restarts
+        std::function<void(qint64 rowsListed)> listed;     // after each FAX list line
     };
 
     static QString startEvent() { return QStringLiteral("発注取込開始"); }
@@ -111,6 +113,7 @@ private:
     core::OperationLog& m_log;
     core::LanLock* m_lan;
     std::function<void(int)> m_engineSleep;
+    const Observer* m_observer = nullptr;                // during btnOrderClick
     std::vector<std::pair<qint64, qint64>> m_runNumbers; // the 処理ナンバー ranges written, inclusive
 };
 

@@ -510,6 +510,18 @@ void TfrmScanloadMain::btnOrderClick() {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         painted.restart();
     };
+    obs.listing = [&](qint64 rows) {
+        ProgressBar1->setRange(0, int(qMin<qint64>(rows, INT_MAX)));
+        ProgressBar1->setValue(0);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    obs.listed = [&](qint64 rows) {
+        if (painted.elapsed() < 50)
+            return;
+        ProgressBar1->setValue(int(qMin<qint64>(rows, INT_MAX)));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        painted.restart();
+    };
     struct HideBar {
         QProgressBar* bar;
         ~HideBar() { bar->hide(); }

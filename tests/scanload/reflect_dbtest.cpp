@@ -400,9 +400,15 @@ TEST(ReflectEos, ThirteenLinesOfAnEosSupplierMakeSlipsOfSixAndTheOtherSupplierUp
         f.stage(2, goods2, 1, price);
         f.stage(1, goods1, 1, price);
     }
-    const ReflectOutcome r = f.run();
+    qint64 listing = 0, listed = 0;
+    Reflect::Observer obs;
+    obs.listing = [&](qint64 n) { listing = n; };
+    obs.listed = [&](qint64 n) { listed = n; };
+    const ReflectOutcome r = f.run({u"1"_s, u"2008/05/02"_s, u"2"_s}, obs);
     ASSERT_EQ(r.status, Status::Done) << r.message.toStdString();
     EXPECT_EQ(linesPerSlip(f.fx.db()), (QList<int>{13, 6, 6, 1}));
+    EXPECT_EQ(listing, 13); // the bar restarts for the FAX list
+    EXPECT_EQ(listed, 13);
     EXPECT_TRUE(r.eosWritten);
     EXPECT_EQ(f.shell.opened, (QStringList{eosProgram, faxProgram}));
     const QByteArray eosFile = storetest::fileBytes(f.eosPath());
