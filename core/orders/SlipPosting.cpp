@@ -1,6 +1,7 @@
 #include "SlipPosting.h"
 
 #include "LineLimits.h"
+#include "LogLines.h"
 #include "PurchaseWeek.h"
 #include "SlipFileSteps.h"
 
@@ -28,18 +29,6 @@ bool takesNewSerial(Mode mode, bool loaded) {
 
 qint64 numberOf(const QString& text) {
     return cellNumber(text).value_or(0);
-}
-
-// The goods field the log's second code comes from (LogJanInput).
-QString secondCodeOf(const GoodsInfo& g, int logJanInput) {
-    const QString field = core::oplog::secondCodeField(logJanInput);
-    if (field == u"インストアコード"_s)
-        return g.instore;
-    if (field == u"バーコード"_s)
-        return g.barcode;
-    if (field == u"型番１"_s)
-        return g.model1;
-    return g.jan;
 }
 
 } // namespace
@@ -422,22 +411,8 @@ SlipFiles SlipPosting::slipFiles(const PostingHeader& header, const SlipGrid& gr
         l.amount = lineAmount(mode, pl.quantity, pl.price, grid.outstandingAmount(int(i) + 1));
         l.stock = done.stock;
         l.unitCost = done.unitCost;
-        if (done.goods) {
-            const GoodsInfo& g = done.goods->info;
-            l.secondCode = secondCodeOf(g, s.logJanInput);
-            l.masterPrice = g.price(level);
-            switch (s.logSubGUse) {
-            case 1:
-                l.groupCode = done.goods->makerCode.toLongLong();
-                break;
-            case 2:
-                l.groupCode = g.supplier.value_or(0);
-                break;
-            default:
-                l.groupCode = done.goods->genreSub;
-                break;
-            }
-        }
+        if (done.goods)
+            fillGoodsFields(l, *done.goods, s, level);
         lines << l;
     }
 

@@ -85,8 +85,11 @@ PostingResult SlipWriter::post(const PostingSlip& slip) {
     r.lines.resize(slip.lines.size());
     const std::vector<Goods> goods = readGoods(slip);
     checkGoods(slip, goods);
-    for (size_t i = 0; i < goods.size(); ++i)
+    for (size_t i = 0; i < goods.size(); ++i) {
         r.lines[i].goods = goods[i].master;
+        if (goods[i].stock)
+            r.lines[i].storedStock = goods[i].stock->stock;
+    }
 
     switch (slip.mode) {
     case Mode::Order:
@@ -250,11 +253,12 @@ void SlipWriter::appendRows(const PostingSlip& slip, const std::vector<Goods>& g
     const QStringList fields = rowFields(mode);
 
     const bool secondCodeUse = m_settings.on(m_settings.secondCodeUse);
-    const QString deliveryShop = m_settings.on(m_settings.deliveredplaceOff)
+    const QString deliveryShop = m_settings.on(m_settings.deliveredplaceOff) && !slip.deliveryAsGiven
                                      ? u"%1"_s.arg(m_settings.shopCode.toInt(), 4, 10, QChar(u'0'))
                                      : slip.shopCode;
-    const QVariant delivery =
-        m_settings.on(m_settings.deliveryDayOff) ? noDate() : dateOrNull(slip.deliveryDate);
+    const QVariant delivery = m_settings.on(m_settings.deliveryDayOff) && !slip.deliveryAsGiven
+                                  ? noDate()
+                                  : dateOrNull(slip.deliveryDate);
     const QDate returnDate = slip.orderDate.isValid() ? slip.orderDate : slip.today;
 
     qint64 n = core::nextProcessingNumber(m_db);

@@ -45,6 +45,9 @@ struct PostingSlip {
     QString supplierSlipNumber; // txtSDenNo: written as バーコード of purchase rows with 2ndCodeUse "YES"
     int weekNumber = 1;         // 1..8: the weekly purchase field of GoodsSub
     std::vector<PostingLine> lines; // the lines the line check passed, in grid order
+    // The delivery date and shop are written as given, whatever DeliveryDayOff and
+    // DeliveredplaceOff hide on the order entry screen (orders made from staged lines).
+    bool deliveryAsGiven = false;
 
     bool loaded() const { return !loadedSlipNumber.isEmpty(); }
 };
@@ -58,8 +61,9 @@ struct PostingGoods {
 
 // What the posting leaves for the journal and the operation log, per line of the slip.
 struct PostedLine {
-    qint64 stock = 0;    // the stock after the posting; for orders and corrections the stock shown
-    qint64 unitCost = 0; // the stock cost per unit after the posting
+    qint64 stock = 0;       // the stock after the posting; for orders and corrections the stock shown
+    qint64 unitCost = 0;    // the stock cost per unit after the posting
+    qint64 storedStock = 0; // GoodsSub 在庫 as the posting read it (0 without a stock row)
     std::optional<PostingGoods> goods; // empty when the goods is no longer in the master
 };
 

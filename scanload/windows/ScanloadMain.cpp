@@ -4,9 +4,12 @@
 #include "ScanloadDbView.h"
 
 #include <scanload/HandheldRecord.h>
+#include <scanload/Reflect.h>
 #include <scanload/StagingTable.h>
 #include <scanload/TextImport.h>
 
+#include <core/LanLock.h>
+#include <core/OperationLog.h>
 #include <platform/Paths.h>
 #include <platform/widgets/Fonts.h>
 #include <platform/widgets/FunctionKeyBar.h>
@@ -399,7 +402,7 @@ void TfrmScanloadMain::btnF10Click() {
     applyControls();
     if (m_ctx.prompt.question(m_screen.confirmation())) {
         if (m_screen.step() == Step::Reflect) {
-            m_ctx.prompt.message(u"反映（発注データの作成）はこの版ではまだ使えません"_s);
+            plat::showingErrors(m_ctx.prompt, [this] { btnOrderClick(); });
         } else if (!plat::paths::exists(txtFileName->text().trimmed()) ||
                    txtFileName->text().trimmed().isEmpty()) {
             m_ctx.prompt.message(u"指定されたファイルは存在しません"_s);
@@ -450,6 +453,9 @@ void TfrmScanloadMain::btnTorikomiClick() {
         ~HideBar() { bar->hide(); }
     } hide{ProgressBar1};
     const ImportOutcome r = import.run(m_screen.request(txtFileName->text().trimmed(), supplier), obs);
+    // Lines imported anew are not the lines last reflected.
+    if (r.status == ImportOutcome::Status::Done && !m_screen.append())
+        Reflect::forgetMark(m_ctx.settings);
     flushLines();
     showCounters(r.counts.read, r.counts.valid, r.counts.rejected);
     using S = ImportOutcome::Status;
@@ -470,6 +476,67 @@ void TfrmScanloadMain::btnTorikomiClick() {
     case S::ConversionError:
         m_ctx.prompt.error(r.message);
         break;
+    }
+}
+
+void TfrmScanloadMain::btnOrderClick() {
+    core::BusinessDay* day = m_startUp.businessDay();
+    if (!day)
+        return;
+    const core::Settings& s = m_ctx.settings;
+    if (!m_log)
+        m_log = std::make_unique<core::OperationLog>(s, m_ctx.clock, m_ctx.prompt, day->day());
+    if (s.lanMode() && !m_lanLock) {
+        m_lanLock = std::make_unique<core::LanLock>(s, m_ctx.prompt, m_log.get());
+        m_lanLock->create();
+    }
+    Reflect reflect(m_ctx, m_options, *day, *m_log, m_lanLock.get());
+    QElapsedTimer painted;
+    painted.start();
+    qint64 staged = 0;
+    Reflect::Observer obs;
+    obs.started = [&](qint64 rows) {
+        staged = rows;
+        ProgressBar1->setRange(0, int(qMin<qint64>(rows, INT_MAX)));
+        ProgressBar1->setValue(0);
+        ProgressBar1->show();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    obs.progress = [&](qint64 written) {
+        if (painted.elapsed() < 50)
+            return;
+        showCounters(written, written, 0);
+        ProgressBar1->setValue(int(qMin<qint64>(qMin(written, staged), INT_MAX)));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        painted.restart();
+    };
+    obs.listing = [&](qint64 rows) {
+        ProgressBar1->setRange(0, int(qMin<qint64>(rows, INT_MAX)));
+        ProgressBar1->setValue(0);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    obs.listed = [&](qint64 rows) {
+        if (painted.elapsed() < 50)
+            return;
+        ProgressBar1->setValue(int(qMin<qint64>(rows, INT_MAX)));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        painted.restart();
+    };
+    struct HideBar {
+        QProgressBar* bar;
+        ~HideBar() { bar->hide(); }
+    } hide{ProgressBar1};
+    const ReflectOutcome r =
+        reflect.btnOrderClick({txtStaffCode->text(), txtNouki->text(), txtShopCode->text()}, obs);
+    showCounters(r.lines, r.lines, 0);
+    if (r.status != ReflectOutcome::Status::Done)
+        return;
+    ProgressBar1->hide();
+    m_ctx.prompt.message(u"データ反映終了"_s);
+    if (m_ctx.prompt.question(u"元データを削除しますか？"_s)) {
+        StagingTable(m_ctx.db).clear();
+        Reflect::forgetMark(m_ctx.settings);
+        pnlKeys->setShown(8, false);
     }
 }
 

@@ -19,6 +19,11 @@ class QProgressBar;
 class QPushButton;
 class QStatusBar;
 
+namespace core {
+class LanLock;
+class OperationLog;
+} // namespace core
+
 namespace plat {
 class FunctionKeyBar;
 }
@@ -49,6 +54,9 @@ public:
     // The import with the screen's choices; called by btnF10Click after its confirmation, once the
     // file is known to exist.
     void btnTorikomiClick();
+    // The reflect into order slips with the screen's staff, delivery date and shop; called by
+    // btnF10Click after its confirmation. At the end it asks whether to delete the staged lines.
+    void btnOrderClick();
     // The mode switch of grpSelect, also run after every F10.
     void grpSelectClick();
     void EnableImportSettings(bool on);
@@ -83,6 +91,8 @@ private:
     ScanloadSettings m_options;
     ImportScreen m_screen;
     StartUp m_startUp;
+    std::unique_ptr<core::OperationLog> m_log; // the day's operation log, opened by the first reflect
+    std::unique_ptr<core::LanLock> m_lanLock;  // LAN mode: the lock file, held open from then on
     bool m_refused = false;
     bool m_checkingSupplier = false;
     QList<shared::MasterEntry> m_suppliers, m_staff, m_shops;

@@ -2,6 +2,7 @@
 #include "ImportFixture.h"
 #include "ScanloadScreen.h"
 
+#include <scanload/Reflect.h>
 #include <scanload/ResultList.h>
 #include <scanload/StagingTable.h>
 #include <scanload/StartUp.h>
@@ -9,6 +10,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QProgressBar>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -340,6 +342,90 @@ TEST(ScanloadMain, ReflectStepFillsStaffAndShopAndAsksBeforeOrdering) {
     EXPECT_EQ(s.texts(u"question"_s), QStringList{u"発注しますよろしいですか？"_s});
     EXPECT_EQ(s.chosen(u"grpSelect"_s), 1);
     EXPECT_TRUE(s.enabled(u"txtStaffCode"_s));
+}
+
+// The staged rows of a reflect: goods 100000000001 of supplier 1, twice, and one of supplier 2.
+void stageForReflect(ScanloadScreen& s) {
+    scanload::StagingTable t(s.fx.db());
+    const QDate today = s.fx.clock().today();
+    t.append({1, u"100000000001"_s, 2, 120, 240, 0, today});
+    t.append({1, u"100000000001"_s, 3, 120, 360, 0, today});
+    t.append({2, u"200000000001"_s, 1, 300, 300, 0, today});
+    t.flush();
+}
+
+QList<QVariantList> orderRows(ScanloadScreen& s) {
+    QSqlQuery q = s.fx.db().exec(u"SELECT 発注番号, 商品コード, 発注数, 担当者, 入荷予定日, 納入先店舗コード "
+                                 u"FROM Hattyu ORDER BY 処理ナンバー"_s);
+    QList<QVariantList> rows;
+    while (q.next())
+        rows << QVariantList{q.value(0).toString(), q.value(1).toString(), q.value(2).toLongLong(),
+                             q.value(3).toString(), q.value(4).toDate(),   q.value(5).toString()};
+    return rows;
+}
+
+TEST(ScanloadMain, F10ReflectsTheStagedLinesAndDeletesThemOnYes) {
+    ScanloadScreen s;
+    stageForReflect(s);
+    s.open();
+    s.press(Qt::Key_Right); // 反映
+    s.prompt.clear();
+    s.prompt.queueAnswers({true, true});
+    s.press(Qt::Key_F10);
+    EXPECT_EQ(s.prompt.texts(), (QStringList{u"発注しますよろしいですか？"_s, u"データ反映終了"_s,
+                                             u"元データを削除しますか？"_s}));
+    EXPECT_EQ(orderRows(s),
+              (QList<QVariantList>{
+                  {u"2008050100001"_s, u"100000000001"_s, qint64(5), u"1"_s, QDate(2008, 5, 2), u"0001"_s},
+                  {u"2008050100002"_s, u"200000000001"_s, qint64(1), u"1"_s, QDate(2008, 5, 2), u"0001"_s}}));
+    EXPECT_EQ(s.fx.count(u"Scanload"_s), 0);
+    EXPECT_FALSE(s.shown(u"btnF8"_s));
+    EXPECT_FALSE(s.shown(u"ProgressBar1"_s));
+    EXPECT_EQ(s.text(u"lblReadCount"_s), u"2件"_s);
+    EXPECT_EQ(s.chosen(u"grpSelect"_s), 1);
+}
+
+TEST(ScanloadMain, ValuesTypedWithoutEnterAreWhatTheReflectWrites) {
+    ScanloadScreen s;
+    stageForReflect(s);
+    s.open();
+    s.press(Qt::Key_Right); // 反映
+    // The staff code already confirmed as 1 is typed over with 2 and F10 pressed without Enter.
+    s.enterTo(u"txtStaffCode"_s);
+    s.retype(u"2"_s);
+    s.enterTo(u"txtShopCode"_s);
+    s.retype(u"2"_s);
+    QLineEdit* nouki = s.find<QLineEdit>(u"txtNouki"_s);
+    nouki->setFocus();
+    s.retype(u"20080510"_s);
+    s.enterTo(u"txtShopCode"_s);
+    s.prompt.clear();
+    s.prompt.queueAnswers({true, false});
+    s.press(Qt::Key_F10);
+    const QList<QVariantList> rows = orderRows(s);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0][3].toString(), u"2"_s);
+    EXPECT_EQ(rows[0][4].toDate(), QDate(2008, 5, 10));
+    EXPECT_EQ(rows[0][5].toString(), u"0002"_s);
+    // No: the staged lines stay for another reflect.
+    EXPECT_EQ(s.fx.count(u"Scanload"_s), 3);
+    EXPECT_TRUE(s.shown(u"btnF8"_s));
+}
+
+TEST(ScanloadMain, AReflectRefusedForABadStaffCodeWritesNothing) {
+    ScanloadScreen s;
+    stageForReflect(s);
+    s.open();
+    s.press(Qt::Key_Right); // 反映
+    s.enterTo(u"txtStaffCode"_s);
+    s.retype(u"x"_s);
+    s.prompt.clear();
+    s.prompt.queueAnswers({true});
+    s.press(Qt::Key_F10);
+    EXPECT_EQ(s.prompt.texts(),
+              (QStringList{u"発注しますよろしいですか？"_s, scanload::Reflect::staffNotNumberText()}));
+    EXPECT_EQ(s.fx.count(u"Hattyu"_s), 0);
+    EXPECT_EQ(s.fx.count(u"Scanload"_s), 3);
 }
 
 TEST(ScanloadMain, F1EndsTheProgram) {

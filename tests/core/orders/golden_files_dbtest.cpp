@@ -1,3 +1,4 @@
+#include <support/GoldenCase.h>
 #include <support/PostingRun.h>
 #include <support/StoreFixture.h>
 
@@ -22,44 +23,6 @@ QString caseFolder(const char* name) {
     return QStringLiteral(STORE_TEST_DATA "/") + QString::fromLatin1(name);
 }
 
-// A small INI reader for the case files: "[section]" lines and "key=value" lines, ";" comments.
-std::map<QString, std::vector<std::pair<QString, QString>>> readIni(const QString& path) {
-    std::map<QString, std::vector<std::pair<QString, QString>>> out;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return out;
-    QString section;
-    for (const QString& raw : QString::fromUtf8(file.readAll()).split(u'\n')) {
-        const QString line = raw.trimmed();
-        if (line.isEmpty() || line.startsWith(u';'))
-            continue;
-        if (line.startsWith(u'[') && line.endsWith(u']')) {
-            section = line.mid(1, line.size() - 2);
-            continue;
-        }
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq > 0)
-            out[section].emplace_back(line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
-    }
-    return out;
-}
-
-// settings.ini: "[FILE:SECTION]" names one of the installation's settings files and its section.
-void applySettings(storetest::StoreFixture& f, const QString& path) {
-    const core::Installation& inst = f.installation();
-    const std::map<QString, QString> files = {{u"VMPOS.INI"_s, inst.vmposIni()},
-                                              {u"Procura.INI"_s, inst.procuraIni()},
-                                              {u"COMMON.INI"_s, inst.commonIni()},
-                                              {u"Numwrite.ini"_s, inst.numwriteIni()}};
-    for (const auto& [where, keys] : readIni(path)) {
-        const QString file = where.section(u':', 0, 0), section = where.section(u':', 1);
-        const auto it = files.find(file);
-        ASSERT_NE(it, files.end()) << "unknown settings file " << file.toStdString();
-        for (const auto& [key, value] : keys)
-            f.setIni(it->second, section, key, value);
-    }
-}
-
 Mode modeOf(const QString& text) {
     if (text == u"Purchase")
         return Mode::Purchase;
@@ -68,29 +31,18 @@ Mode modeOf(const QString& text) {
     return Mode::Order;
 }
 
-void compareOrWrite(const QString& expectedPath, const QByteArray& actual, bool update) {
-    if (update) {
-        QFile out(expectedPath);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(actual);
-        return;
-    }
-    const QByteArray expected = storetest::fileBytes(expectedPath);
-    ASSERT_FALSE(expected.isEmpty()) << "missing " << expectedPath.toStdString();
-    ASSERT_EQ(actual.size(), expected.size()) << expectedPath.toStdString();
-    for (qsizetype i = 0; i < actual.size(); ++i)
-        ASSERT_EQ(int(uchar(actual[i])), int(uchar(expected[i])))
-            << expectedPath.toStdString() << " differs first at offset " << i;
-}
-
 TEST(GoldenFiles, EveryFolderIsACase) {
     const QStringList folders =
         QDir(QStringLiteral(STORE_TEST_DATA)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     QStringList cases;
     for (const char* c : Cases)
         cases << QString::fromLatin1(c);
-    for (const QString& folder : folders)
+    for (const QString& folder : folders) {
+        // The reflect cases of the import program have their own table.
+        if (QFile::exists(QStringLiteral(STORE_TEST_DATA "/") + folder + u"/staged.ini"_s))
+            continue;
         EXPECT_TRUE(cases.contains(folder)) << "tests/data/" << folder.toStdString() << " is in no table";
+    }
 }
 
 TEST(GoldenFiles, PostedSlipWritesTheExpectedLogAndDailyReport) {
@@ -99,11 +51,11 @@ TEST(GoldenFiles, PostedSlipWritesTheExpectedLogAndDailyReport) {
         SCOPED_TRACE(name);
         const QString folder = caseFolder(name);
         storetest::StoreFixture f;
-        applySettings(f, folder + u"/settings.ini"_s);
+        storetest::applyCaseSettings(f, folder + u"/settings.ini"_s);
         storetest::PostingRun run(f);
         ASSERT_TRUE(run.start());
 
-        const auto slip = readIni(folder + u"/slip.ini"_s);
+        const auto slip = storetest::readCaseIni(folder + u"/slip.ini"_s);
         ASSERT_TRUE(slip.count(u"Slip"_s) && slip.count(u"Lines"_s)) << "slip.ini needs [Slip] and [Lines]";
         Mode mode = Mode::Order;
         for (const auto& [key, value] : slip.at(u"Slip"_s))
@@ -119,8 +71,10 @@ TEST(GoldenFiles, PostedSlipWritesTheExpectedLogAndDailyReport) {
         const orders::PostSlipResult r =
             run.post(run.header(mode), storetest::PostingRun::grid(mode, lines, run.settings.stocking()));
         ASSERT_TRUE(r.posted()) << r.message.toStdString();
-        compareOrWrite(folder + u"/expected.LOG"_s, storetest::fileBytes(run.log->path()), update);
-        compareOrWrite(folder + u"/expected.DAY"_s, storetest::fileBytes(f.dailyReportPath()), update);
+        storetest::compareOrWriteGolden(folder + u"/expected.LOG"_s, storetest::fileBytes(run.log->path()),
+                                        update);
+        storetest::compareOrWriteGolden(folder + u"/expected.DAY"_s,
+                                        storetest::fileBytes(f.dailyReportPath()), update);
     }
 }
 

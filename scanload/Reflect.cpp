@@ -1,0 +1,540 @@
+#include "Reflect.h"
+
+#include "EosFile.h"
+#include "SenderProgram.h"
+#include "WholeFile.h"
+
+#include <core/DailyReport.h>
+#include <core/SlipSerial.h>
+#include <core/orders/LogLines.h>
+#include <core/orders/SlipFileSteps.h>
+#include <core/orders/SlipPosting.h>
+#include <core/orders/SlipWriter.h>
+#include <platform/Paths.h>
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QSqlQuery>
+
+#include <optional>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace scanload {
+
+namespace {
+
+using Params = std::vector<std::pair<QString, QVariant>>;
+
+QString textOf(const QVariant& v) {
+    return v.isNull() ? QString() : v.toString();
+}
+
+} // namespace
+
+// The screen's values once checked: what the slips are written with.
+struct Reflect::Checked {
+    QString day; // the business day, yyyymmdd
+    QDate businessDay;
+    QDate delivery;
+    orders::StaffRecord staff;
+    orders::ShopRecord shop;
+};
+
+// One order line: a goods at one unit price, its staged quantities summed.
+struct Reflect::Line {
+    QString goodsCode;
+    qint64 price = 0;
+    qint64 quantity = 0;
+    qint64 stagedAmount = 0; // the staged 合計金額 of the group: the slip total adds these
+};
+
+struct Reflect::Supplier {
+    qint64 code = 0;
+    QString name;
+    QString tradeKind;
+    std::vector<Line> lines;
+};
+
+QString Reflect::nothingStagedText() {
+    return u"反映するデータがありません"_s;
+}
+QString Reflect::staffNotNumberText() {
+    return u"担当者コードは数字で入力してください"_s;
+}
+QString Reflect::staffMissingText(const QString& code) {
+    return u"担当者コード %1 は登録されていません"_s.arg(code);
+}
+QString Reflect::deliveryDateText() {
+    return u"納入期日が正しくありません"_s;
+}
+QString Reflect::shopMissingText(const QString& code) {
+    return u"納入先店舗コード %1 は登録されていません"_s.arg(code);
+}
+QString Reflect::stoppedText(const QString& reason, int slipsWritten) {
+    return u"発注データの作成を中断しました（作成済みの伝票 %1 枚はそのまま残ります）\n"_s.arg(slipsWritten) +
+           reason;
+}
+QString Reflect::alreadyReflectedText() {
+    return u"既に反映済みです。もう一度発注しますか？"_s;
+}
+
+QString Reflect::markPath(const core::Settings& settings) {
+    return settings.inst.dataDir + u"/SCANLOAD.REF"_s;
+}
+
+void Reflect::forgetMark(const core::Settings& settings) {
+    QFile::remove(plat::paths::resolve(markPath(settings)));
+}
+
+QByteArray Reflect::digest(const std::vector<Supplier>& suppliers) {
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    for (const Supplier& s : suppliers)
+        for (const Line& l : s.lines)
+            h.addData(u"%1\t%2\t%3\t%4\t%5\n"_s.arg(s.code)
+                          .arg(l.goodsCode)
+                          .arg(l.price)
+                          .arg(l.quantity)
+                          .arg(l.stagedAmount)
+                          .toUtf8());
+    return h.result().toHex();
+}
+
+QString Reflect::faxFolderText(const QString& reason) {
+    return u"FAX用CSVファイルの出力フォルダを使用できません\n"_s + reason;
+}
+
+Reflect::Reflect(const ScanloadContext& ctx, const ScanloadSettings& options, core::BusinessDay& day,
+                 core::OperationLog& log, core::LanLock* lanLock)
+    : m_ctx(ctx), m_o(options), m_day(day), m_log(log), m_lan(lanLock) {}
+
+QString Reflect::GetSupplierTradeKind(qint64 supplier) const {
+    QSqlQuery q = m_ctx.db.exec(u"SELECT 取引区分 FROM Shiire WHERE 仕入先コード = :SHIIRECODE"_s,
+                                {{u":SHIIRECODE"_s, supplier}});
+    if (!q.next())
+        return {};
+    const QString kind = textOf(q.value(0));
+    return q.next() ? QString() : kind;
+}
+
+bool Reflect::check(const ReflectRequest& request, Checked& c, ReflectOutcome& r) {
+    const auto refuse = [&](const QString& text) {
+        r.message = text;
+        m_ctx.prompt.message(text);
+        return false;
+    };
+    bool isNumber = false;
+    const qint64 staff = request.staffCode.trimmed().toLongLong(&isNumber);
+    if (!isNumber)
+        return refuse(staffNotNumberText());
+    QSqlQuery st = m_ctx.db.exec(u"SELECT 担当者コード, 担当者名 FROM Staff WHERE 担当者コード = :Code"_s,
+                                 {{u":Code"_s, staff}});
+    if (!st.next())
+        return refuse(staffMissingText(request.staffCode.trimmed()));
+    c.staff = {st.value(0).toLongLong(), textOf(st.value(1))};
+    c.delivery = QDate::fromString(request.deliveryDate.trimmed(), u"yyyy/MM/dd"_s);
+    if (!c.delivery.isValid())
+        return refuse(deliveryDateText());
+    // The shop as typed ("2") or as stored ("0002"): its stored code is what the rows carry.
+    bool shopIsNumber = false;
+    const int shop = request.shopCode.trimmed().toInt(&shopIsNumber);
+    QSqlQuery sh = m_ctx.db.exec(u"SELECT ＳＨＯＰコード, 店舗名 FROM Shop ORDER BY ＳＨＯＰコード"_s);
+    while (shopIsNumber && sh.next()) {
+        bool ok = false;
+        if (textOf(sh.value(0)).trimmed().toInt(&ok) == shop && ok) {
+            c.shop = {textOf(sh.value(0)), textOf(sh.value(1))};
+            break;
+        }
+    }
+    if (c.shop.code.isEmpty())
+        return refuse(shopMissingText(request.shopCode.trimmed()));
+    return true;
+}
+
+// The staged rows grouped by supplier, goods and unit price, summed; a sum above the log's room
+// for a quantity is split into lines of at most MaxLineQuantity.
+std::vector<Reflect::Supplier> Reflect::readStaged() const {
+    QSqlQuery q = m_ctx.db.exec(
+        u"SELECT g.code, g.goods, g.price, g.qty, g.amount, sh.仕入先名１"
+        u" FROM (SELECT 仕入先コード AS code, 商品コード AS goods, 単価 AS price, SUM(数量) AS qty,"
+        u" SUM(合計金額) AS amount FROM Scanload GROUP BY 仕入先コード, 商品コード, 単価) g"
+        u" LEFT JOIN Shiire sh ON sh.仕入先コード = g.code"
+        u" ORDER BY g.code, g.goods, g.price"_s);
+    std::vector<Supplier> suppliers;
+    while (q.next()) {
+        const qint64 code = q.value(0).toLongLong();
+        if (suppliers.empty() || suppliers.back().code != code)
+            suppliers.push_back({code, textOf(q.value(5)), {}, {}});
+        Line line{q.value(1).toString(), q.value(2).toLongLong(), q.value(3).toLongLong(),
+                  q.value(4).toLongLong()};
+        while (line.quantity > MaxLineQuantity) {
+            Line part = line;
+            part.quantity = MaxLineQuantity;
+            part.stagedAmount = MaxLineQuantity * line.price;
+            line.quantity -= MaxLineQuantity;
+            line.stagedAmount -= part.stagedAmount;
+            suppliers.back().lines.push_back(part);
+        }
+        suppliers.back().lines.push_back(line);
+    }
+    for (Supplier& s : suppliers)
+        s.tradeKind = GetSupplierTradeKind(s.code);
+    return suppliers;
+}
+
+ReflectOutcome Reflect::btnOrderClick(const ReflectRequest& request, const Observer& observer) {
+    ReflectOutcome r;
+    m_runNumbers.clear();
+    m_observer = &observer;
+    struct Forget {
+        const Observer*& observer;
+        ~Forget() { observer = nullptr; }
+    } forget{m_observer};
+    if (!m_day.recheckImport(m_ctx.prompt)) {
+        r.message = m_day.stopText();
+        return r;
+    }
+    Checked c;
+    c.day = m_day.day();
+    c.businessDay = m_day.date();
+    if (!check(request, c, r))
+        return r;
+    const qint64 staged = m_ctx.db.scalar(u"SELECT COUNT(仕入先コード) FROM Scanload"_s).toLongLong();
+    if (staged == 0) {
+        r.message = nothingStagedText();
+        m_ctx.prompt.message(r.message);
+        return r;
+    }
+
+    const std::vector<Supplier> suppliers = readStaged();
+    const QByteArray mark = digest(suppliers);
+    QFile markFile(plat::paths::resolve(markPath(m_ctx.settings)));
+    if (markFile.open(QIODevice::ReadOnly) && markFile.readAll() == mark &&
+        !m_ctx.prompt.questionDefaultNo(alreadyReflectedText())) {
+        r.message = alreadyReflectedText();
+        return r;
+    }
+    markFile.close();
+
+    const core::Settings& s = m_ctx.settings;
+    core::LanLock::Guard lock;
+    if (s.lanMode() && m_lan) {
+        lock = m_lan->acquire(core::lockwait::make({}, m_ctx.prompt));
+        if (!lock.mayPost()) {
+            if (lock.state() == core::LanLock::State::Failed)
+                m_ctx.prompt.error(lock.errorText());
+            r.message = lock.errorText();
+            return r;
+        }
+    }
+
+    m_log.writeEvent(startEvent());
+    if (observer.started)
+        observer.started(staged);
+
+    r.status = ReflectOutcome::Status::Done;
+    try {
+        for (const Supplier& supplier : suppliers) {
+            const int size = m_o.eosUse && supplier.tradeKind == u"2"_s ? eos::LinesPerSlip : SlipLines;
+            for (size_t from = 0; from < supplier.lines.size(); from += size_t(size)) {
+                const size_t to = std::min(supplier.lines.size(), from + size_t(size));
+                postSlip(c, supplier, supplier.lines, from, to, r);
+                if (observer.progress)
+                    observer.progress(r.lines);
+            }
+        }
+    } catch (const core::WriteWaitCancelled& e) {
+        r.status = ReflectOutcome::Status::Stopped;
+        r.message = stoppedText(e.text(), int(r.slipNumbers.size()));
+    } catch (const core::DbError& e) {
+        r.status = ReflectOutcome::Status::Stopped;
+        r.message = stoppedText(orders::SlipPosting::engineErrorText(e), int(r.slipNumbers.size()));
+    } catch (const orders::PostingRefused& e) {
+        r.status = ReflectOutcome::Status::Stopped;
+        r.message = stoppedText(e.text(), int(r.slipNumbers.size()));
+    } catch (const core::SlipSerialExhausted& e) {
+        r.status = ReflectOutcome::Status::Stopped;
+        r.message = stoppedText(e.text(), int(r.slipNumbers.size()));
+    }
+    if (r.status == ReflectOutcome::Status::Stopped)
+        m_ctx.prompt.error(r.message);
+    // Slips were made of these lines: ordering them again asks first.
+    if (!r.slipNumbers.isEmpty())
+        WholeFile().write(markPath(s), mark);
+
+    if (m_o.eosUse && !m_runNumbers.empty())
+        sendOrders(c, r);
+    m_log.writeEvent(endEvent());
+    return r;
+}
+
+void Reflect::postSlip(const Checked& c, const Supplier& supplier, const std::vector<Line>& lines,
+                       size_t from, size_t to, ReflectOutcome& r) {
+    const core::Settings& s = m_ctx.settings;
+    orders::PostingSlip slip;
+    slip.mode = orders::Mode::Order;
+    slip.businessDay = c.businessDay;
+    slip.today = m_ctx.clock.today();
+    slip.orderDate = c.businessDay;
+    slip.deliveryDate = c.delivery;
+    slip.deliveryAsGiven = true;
+    slip.supplierCode = supplier.code;
+    slip.supplierName = supplier.name;
+    slip.shopCode = c.shop.code;
+    slip.staffCode = c.staff.codeText();
+    qint64 total = 0;
+    for (size_t i = from; i < to; ++i) {
+        orders::PostingLine pl;
+        pl.row = int(i - from) + 1;
+        pl.goodsCode = lines[i].goodsCode;
+        pl.quantity = lines[i].quantity;
+        pl.price = lines[i].price;
+        slip.lines.push_back(pl);
+        total += lines[i].stagedAmount;
+    }
+
+    core::DailyReport report(s, m_ctx.clock, m_ctx.prompt, m_log, core::lockwait::make({}, m_ctx.prompt));
+    orders::SlipFileSteps steps(m_ctx, core::DayFiles{m_day, m_log, report, m_lan});
+    // The records a program left undone after its commit (a crash, or a log write of an earlier
+    // slip that failed) come first, so the log keeps the order of the slips.
+    steps.finishDue({});
+    // The serial's source is read before the write lock is taken (reading the log may show a box).
+    const qint64 candidate = m_log.open();
+    plat::LockWait engineWait = core::lockwait::make({}, m_ctx.prompt);
+    engineWait.intervalMs = 100;
+    engineWait.sleep = m_engineSleep;
+    core::WriteTransaction transaction(m_ctx.db, &engineWait);
+    slip.serial = core::SlipSerial::allocate(m_ctx.db, c.day, candidate);
+    const orders::PostingResult posted = orders::SlipWriter(m_ctx.db, s).post(slip);
+    const qint64 first = posted.firstProcessingNumber;
+    const qint64 last = first + posted.rowsAppended - 1;
+    // The fields only a reflect writes: not printed, not inspected in EOS mode, and the maker code
+    // "0" for a maker the maker master does not hold.
+    const QString inspected = m_o.eosUse ? u", 検品済フラグ = :No"_s : QString();
+    m_ctx.db.exec(u"UPDATE Hattyu SET 印刷済みフラグ = :No"_s + inspected +
+                      u", メーカーコード = COALESCE(NULLIF(メーカーコード, ''), '0')"
+                      u" WHERE 処理ナンバー >= :First AND 処理ナンバー <= :Last"_s,
+                  {{u":No"_s, false}, {u":First"_s, first}, {u":Last"_s, last}});
+
+    orders::SlipFiles f;
+    f.businessDay = c.day;
+    f.slipNumber = posted.slipNumber;
+    f.logOffset = m_log.size();
+    const QDateTime now = m_ctx.clock.now();
+    f.slip.serial = posted.serial;
+    f.slip.kind = core::oplog::OrderKind;
+    f.slip.hour = now.time().hour();
+    f.slip.minute = now.time().minute();
+    f.slip.staffCode = c.staff.code;
+    f.slip.supplierCode = QString::number(supplier.code);
+    f.slip.station = s.station;
+    f.slip.total = total;
+    f.slip.lineCount = int(slip.lines.size());
+    f.slip.deliveryDate = c.delivery.toString(u"yyyyMMdd"_s).toLongLong();
+    f.slip.slipNumber = posted.slipNumber;
+    const int level = core::oplog::priceLevel(s.orderPrice);
+    for (size_t i = 0; i < slip.lines.size(); ++i) {
+        const orders::PostingLine& pl = slip.lines[i];
+        const orders::PostedLine& done = posted.lines[i];
+        core::oplog::Line l;
+        l.serial = posted.serial;
+        l.kind = core::oplog::OrderKind;
+        l.goodsCode = pl.goodsCode;
+        l.price = pl.price;
+        l.quantity = pl.quantity;
+        l.amount = pl.price * pl.quantity;
+        l.stock = done.storedStock;
+        l.unitCost = done.unitCost;
+        if (done.goods)
+            orders::fillGoodsFields(l, *done.goods, s, level);
+        if (s.logSubGUse == 2)
+            l.groupCode = supplier.code; // the slip's supplier
+        f.lines << l;
+    }
+    const qint64 stepsId = steps.record(f);
+    transaction.commit();
+
+    r.slipNumbers << posted.slipNumber;
+    r.lines += qint64(slip.lines.size());
+    if (!m_runNumbers.empty() && m_runNumbers.back().second + 1 == first)
+        m_runNumbers.back().second = last;
+    else
+        m_runNumbers.emplace_back(first, last);
+    try {
+        steps.run(stepsId, f);
+    } catch (const core::DbError& e) {
+        // The records stay due and are written before the next slip.
+        m_ctx.prompt.error(orders::SlipPosting::engineErrorText(e));
+    }
+}
+
+bool Reflect::startSender(const QString& setting, const QString& name) {
+    if (name.trimmed().isEmpty())
+        return false;
+    QString reason;
+    if (SenderProgram::start(name, m_ctx.registry, m_ctx.shell, &reason))
+        return true;
+    m_log.writeEvent(SenderProgram::notStartedEvent(), name);
+    m_ctx.prompt.error(SenderProgram::notStartedText(setting, name, reason));
+    return false;
+}
+
+void Reflect::sendOrders(const Checked& c, ReflectOutcome& r) {
+    // The rows of this run, by the numbers it wrote: never a row another station posted between
+    // two slips.
+    QStringList ranges;
+    Params p;
+    for (const auto& [first, last] : m_runNumbers) {
+        const QString a = u":a"_s + QString::number(p.size());
+        p.emplace_back(a, first);
+        const QString b = u":b"_s + QString::number(p.size());
+        p.emplace_back(b, last);
+        ranges << u"(h.処理ナンバー >= "_s + a + u" AND h.処理ナンバー <= "_s + b + u")"_s;
+    }
+    const QString inRun = u"("_s + ranges.join(u" OR "_s) + u")"_s;
+    try {
+        writeEos(c, inRun, p, r);
+        writeFax(inRun, p, r);
+    } catch (const core::DbError& e) {
+        m_ctx.prompt.error(e.text());
+    }
+}
+
+void Reflect::writeEos(const Checked& c, const QString& inRun, const Params& p, ReflectOutcome& r) {
+    QSqlQuery q = m_ctx.db.exec(u"SELECT h.処理ナンバー, h.仕入先コード, h.ＪＡＮ, h.発注数, h.発注単価, "
+                                u"h.発注金額, sh.ＴＥＬ２, sh.備考,"
+                                u" g.容量, g.金額１０, g.商品名カナ"
+                                u" FROM Hattyu h"
+                                u" INNER JOIN Shiire sh ON (sh.仕入先コード = h.仕入先コード)"
+                                u" INNER JOIN GoodsMst g ON (g.商品コード = h.商品コード)"
+                                u" WHERE sh.取引区分 = '2' AND "_s +
+                                    inRun + u" ORDER BY h.仕入先コード, h.処理ナンバー"_s,
+                                p);
+    std::vector<eos::EosRow> rows;
+    while (q.next()) {
+        eos::EosRow e;
+        e.processingNumber = q.value(0).toLongLong();
+        e.supplier = q.value(1).toLongLong();
+        e.jan = textOf(q.value(2));
+        e.quantity = q.value(3).toLongLong();
+        e.price = q.value(4).toLongLong();
+        e.amount = q.value(5).toLongLong();
+        e.tel2 = textOf(q.value(6));
+        e.remarks = textOf(q.value(7));
+        e.capacity = textOf(q.value(8));
+        e.price10 = q.value(9).toLongLong();
+        e.kana = textOf(q.value(10));
+        rows.push_back(std::move(e));
+    }
+    // No EOS rows: an earlier EOS file is left as it is and nothing is sent.
+    if (rows.empty())
+        return;
+    eos::EosFile file(
+        {m_ctx.clock.now(), c.delivery, m_o.orderCompanyCode, m_o.companyName, m_o.shopName, m_o.eosGenka});
+    file.addRows(rows);
+    for (const QString& problem : file.problems())
+        m_ctx.prompt.error(problem);
+    if (file.blocks() == 0)
+        return;
+    QString error;
+    const QString path = plat::paths::join(m_ctx.settings.inst.installDir, u"/"_s + m_o.eosFileName);
+    QString target = path;
+    try {
+        if (m_o.eosFileName.contains(u':') || m_o.eosFileName.startsWith(u'/'))
+            target = m_ctx.registry.mapPath(m_o.eosFileName, u"EosFileName"_s);
+    } catch (const std::runtime_error& e) {
+        m_ctx.prompt.error(eos::EosFile::openErrorText() + QString::fromStdString(e.what()));
+        return;
+    }
+    if (!file.save(target, &error)) {
+        m_ctx.prompt.error(error);
+        return;
+    }
+    r.eosWritten = true;
+    // A file that lacks a supplier's block is not sent: the user sends it after mending the lines.
+    if (file.complete())
+        r.eosSenderStarted = startSender(u"EosExeName"_s, m_o.eosExeName);
+}
+
+void Reflect::writeFax(const QString& inRun, const Params& p, ReflectOutcome& r) {
+    QSqlQuery q = m_ctx.db.exec(
+        u"SELECT h.処理ナンバー, h.発注番号, h.ＪＡＮ, h.商品コード, h.取込日, h.発注数, h.発注単価, "
+        u"h.発注金額,"
+        u" h.発注日, g.型番１, g.型番２, h.商品名, h.仕入先コード, sh.仕入先名１, sh.郵便番号, sh.住所１,"
+        u" sh.ＴＥＬ, sh.ＦＡＸ, sh.仕入先担当, h.担当者, st.担当者名, h.行番号, h.納入先店舗コード, "
+        u"sp.店舗名,"
+        u" gs.在庫"
+        u" FROM Hattyu h"
+        u" INNER JOIN Shiire sh ON (sh.仕入先コード = h.仕入先コード)"
+        u" INNER JOIN GoodsMst g ON (g.商品コード = h.商品コード)"
+        u" LEFT OUTER JOIN Shop sp ON (sp.ＳＨＯＰコード = h.納入先店舗コード)"
+        u" LEFT OUTER JOIN Staff st ON (CAST(st.担当者コード AS TEXT) = h.担当者)"
+        u" LEFT OUTER JOIN GoodsSub gs ON (gs.商品コード = h.商品コード)"
+        u" WHERE sh.取引区分 = '1' AND "_s +
+            inRun + u" ORDER BY h.処理ナンバー"_s,
+        p);
+    std::vector<FaxRow> rows;
+    while (q.next()) {
+        FaxRow f;
+        f.processingNumber = q.value(0).toLongLong();
+        f.slipNumber = textOf(q.value(1));
+        f.jan = textOf(q.value(2));
+        f.goodsCode = textOf(q.value(3));
+        f.importedOn = q.value(4).toDate();
+        f.quantity = q.value(5).toLongLong();
+        f.price = q.value(6).toLongLong();
+        f.amount = q.value(7).toLongLong();
+        f.orderDate = q.value(8).toDate();
+        f.model1 = textOf(q.value(9));
+        f.model2 = textOf(q.value(10));
+        f.name = textOf(q.value(11));
+        f.supplierCode = textOf(q.value(12));
+        f.supplierName = textOf(q.value(13));
+        f.postCode = textOf(q.value(14));
+        f.address = textOf(q.value(15));
+        f.tel = textOf(q.value(16));
+        f.fax = textOf(q.value(17));
+        f.contact = textOf(q.value(18));
+        f.staff = textOf(q.value(19)).toLongLong();
+        f.staffName = textOf(q.value(20));
+        f.line = q.value(21).toLongLong();
+        f.shopCode = textOf(q.value(22));
+        f.shopName = textOf(q.value(23));
+        f.stock = q.value(24).toLongLong();
+        rows.push_back(std::move(f));
+    }
+    FaxList list;
+    if (!rows.empty() && m_observer && m_observer->listing)
+        m_observer->listing(qint64(rows.size()));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        list.AddFaxListLine(rows[i]);
+        if (m_observer && m_observer->listed)
+            m_observer->listed(qint64(i) + 1);
+    }
+    if (list.isEmpty())
+        return;
+    QString folder;
+    try {
+        folder = m_ctx.registry.mapPath(u"C:\\VMPOS\\FAX\\"_s, u"FAX"_s);
+    } catch (const std::runtime_error& e) {
+        m_ctx.prompt.error(faxFolderText(QString::fromStdString(e.what())));
+        return;
+    }
+    if (!plat::paths::exists(folder)) {
+        if (!plat::paths::makeDirs(folder)) {
+            m_ctx.prompt.error(faxFolderText(folder));
+            return;
+        }
+        m_ctx.prompt.message(FaxList::folderCreatedText(folder), u"確認"_s);
+    }
+    QString error;
+    r.faxPath = list.save(folder, m_ctx.clock.now(), &error);
+    if (r.faxPath.isEmpty()) {
+        m_ctx.prompt.error(error);
+        return;
+    }
+    r.faxSenderStarted = startSender(u"FaxExeName"_s, m_o.faxExeName);
+}
+
+} // namespace scanload
