@@ -117,8 +117,12 @@ QString WidgetPrompt::saveFileName(const QString& title, const QList<FileFilter>
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(filterNames(filters));
     // A name typed without its ending gets the first pattern's ("*.csv" -> "list.csv").
-    if (!filters.isEmpty() && !filters.first().patterns.isEmpty())
-        dialog.setDefaultSuffix(filters.first().patterns.first().section(u'.', -1));
+    if (!filters.isEmpty() && !filters.first().patterns.isEmpty()) {
+        const QString pattern = filters.first().patterns.first();
+        const QString ending = pattern.section(u'.', -1);
+        if (pattern.contains(u'.') && !ending.contains(u'*') && !ending.contains(u'?'))
+            dialog.setDefaultSuffix(ending);
+    }
     if (!suggested.isEmpty())
         dialog.selectFile(suggested);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
