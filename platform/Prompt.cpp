@@ -43,14 +43,34 @@ bool RecordingPrompt::questionDefaultNo(const QString& text, const QString& titl
     return answer();
 }
 
+QString Prompt::saveFileName(const QString&, const QList<FileFilter>&, const QString&) {
+    return {};
+}
+
+namespace {
+
+QString captionsOf(const QList<Prompt::FileFilter>& filters) {
+    QStringList captions;
+    for (const Prompt::FileFilter& f : filters)
+        captions << f.caption;
+    return captions.join(u'|');
+}
+
+} // namespace
+
 QString RecordingPrompt::openFileName(const QString& title, const QList<FileFilter>& filters, int preset,
                                       const QString&) {
-    QStringList captions;
-    for (const FileFilter& f : filters)
-        captions << f.caption;
-    entries.append({QStringLiteral("file"), captions.join(u'|'), title});
+    entries.append({QStringLiteral("file"), captionsOf(filters), title});
     lastFilters = filters;
     lastPreset = preset;
+    return m_files.isEmpty() ? QString() : m_files.takeFirst();
+}
+
+QString RecordingPrompt::saveFileName(const QString& title, const QList<FileFilter>& filters,
+                                      const QString& suggested) {
+    entries.append({QStringLiteral("save"), captionsOf(filters), title});
+    lastFilters = filters;
+    lastSuggested = suggested;
     return m_files.isEmpty() ? QString() : m_files.takeFirst();
 }
 

@@ -43,13 +43,18 @@ public:
     // empty when the user cancelled. A prompt without a file dialog answers empty.
     virtual QString openFileName(const QString& title, const QList<FileFilter>& filters, int preset,
                                  const QString& folder = {});
+    // The file dialog for a file to write, with its filters and the suggested path; the dialog asks
+    // before an existing file is replaced. The path chosen, or empty when the user cancelled. A
+    // prompt without a file dialog answers empty.
+    virtual QString saveFileName(const QString& title, const QList<FileFilter>& filters,
+                                 const QString& suggested = {});
 };
 
 // Records every text and answers questions from a script (default answer when it runs out).
 class RecordingPrompt : public Prompt {
 public:
     struct Entry {
-        QString kind; // "message", "error", "warning", "question", "print", "preview"
+        QString kind; // "message", "error", "warning", "question", "print", "preview", "file", "save"
         QString text;
         QString title;
         bool defaultNo = false; // a question whose default button is No
@@ -68,6 +73,11 @@ public:
     // queueFiles() (empty, as a cancel, when it runs out). The last filters and preset are kept.
     QString openFileName(const QString& title, const QList<FileFilter>& filters, int preset,
                          const QString& folder = {}) override;
+    // Recorded as kind "save" with the filter captions as its text and the suggested path kept;
+    // answered from the same queue as openFileName.
+    QString saveFileName(const QString& title, const QList<FileFilter>& filters,
+                         const QString& suggested = {}) override;
+    QString lastSuggested;
 
     void queueAnswers(std::initializer_list<bool> answers);
     void queueFiles(std::initializer_list<QString> paths);

@@ -3,6 +3,7 @@
 #include <core/orders/GoodsRow.h>
 #include <core/orders/LineLimits.h>
 #include <core/orders/LineOptions.h>
+#include <core/orders/MasterLookup.h>
 #include <core/orders/MasterRecords.h>
 #include <core/orders/SlipGrid.h>
 #include <core/orders/SlipLoader.h>
@@ -15,6 +16,9 @@ using orders::GoodsDetail;
 using orders::GoodsInfo;
 using orders::LineOptions;
 using orders::LoadedRow;
+using orders::Lookup;
+using orders::MasterEntry;
+using orders::MasterLookup;
 using orders::Mode;
 using orders::ShopRecord;
 using orders::SlipGrid;

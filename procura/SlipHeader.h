@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MasterLookup.h"
 #include "ModeTable.h"
+#include "OrderTypes.h"
 
 #include <core/Database.h>
 #include <core/Settings.h>

@@ -1,11 +1,11 @@
 #pragma once
 
-// The lookups this program shares with the order entry program: the goods row with its ten prices,
-// the search order of a code's shape, and the supplier, staff and shop lists of the drop-downs. One
-// include to switch when they move.
+// The lookups this program shares with the order entry program through the store core: the goods row
+// with its ten prices, the search order of a code's shape, and the supplier, staff and shop lists of
+// the drop-downs.
 #include <core/orders/GoodsLookup.h>
 #include <core/orders/GoodsRow.h>
-#include <procura/MasterLookup.h>
+#include <core/orders/MasterLookup.h>
 
 namespace scanload::shared {
 
@@ -13,7 +13,7 @@ using orders::CodeField;
 using orders::CodeShape;
 using orders::GoodsInfo;
 using orders::GoodsLookup;
-using procura::MasterEntry;
-using procura::MasterLookup;
+using orders::MasterEntry;
+using orders::MasterLookup;
 
 } // namespace scanload::shared

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -52,7 +54,8 @@ TfrmFormprintMain::~TfrmFormprintMain() {
 void TfrmFormprintMain::build() {
     const FormprintSettings& s = m_sel.settings();
     const bool perMaker = s.makerDsp;
-    const int width = perMaker ? 420 : 330;
+    constexpr int NarrowWidth = 330;
+    const int width = perMaker ? 420 : NarrowWidth;
     setObjectName(u"frmFormprintMain"_s);
     setWindowTitle(u"発注・仕入返品伝票印刷"_s);
     setFont(plat::fonts::gothic(14));
@@ -134,7 +137,13 @@ void TfrmFormprintMain::build() {
     Panel1 = new plat::FunctionKeyBar(this, this);
     Panel1->setObjectName(u"Panel1"_s);
     Panel1->setGeometry(0, 350, width, 44);
-    Panel1->setButtonLook(QSize(perMaker ? 120 : 100, 36), plat::fonts::gothic(14));
+    Panel1->setButtonLook(QSize(100, 36), plat::fonts::gothic(14));
+    // The wider window of the maker column moves F5 and F10 right by as much as it grows: F1 stays
+    // on the left, F10 keeps its distance from the right edge.
+    if (perMaker) {
+        if (auto* row = qobject_cast<QBoxLayout*>(Panel1->layout()))
+            row->insertSpacing(row->indexOf(Panel1->button(5)), width - NarrowWidth);
+    }
     plat::KeyStates keys;
     for (int n = 1; n <= plat::FunctionKeyBar::KeyCount; ++n)
         keys[size_t(n)].shown = false;

@@ -9,10 +9,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -98,8 +95,8 @@ void printList(ListView& view, ListKind kind, const ConditionTexts& conditions, 
 
     const int what = group->checkedId();
     if (what >= 2) {
-        const QString path = QFileDialog::getSaveFileName(&view, u"CSV保存"_s, view.windowTitle() + u".csv"_s,
-                                                          u"CSV (*.csv)"_s);
+        const QString path =
+            ctx.prompt.saveFileName(u"CSV保存"_s, {{u"CSV"_s, {u"*.csv"_s}}}, view.windowTitle() + u".csv"_s);
         if (path.isEmpty())
             return;
         QFile f(path);
@@ -117,14 +114,10 @@ void printList(ListView& view, ListKind kind, const ConditionTexts& conditions, 
     const PrintHeader header{kind, conditions, ctx.clock.now()};
     const std::vector<PrintPage> pages = listPages(view.grid(), header);
     if (what == 1) {
-        QPrintPreviewDialog preview(&printer, &view);
-        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &view,
-                         [&](QPrinter* pr) { paintListPages(*pr, pages); });
-        preview.exec();
+        ctx.prompt.printPreview(printer, [&](QPrinter* pr) { paintListPages(*pr, pages); });
         return;
     }
-    QPrintDialog dialog(&printer, &view);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!ctx.prompt.printDialog(printer))
         return;
     paintListPages(printer, pages);
 }

@@ -25,7 +25,8 @@ PrintGeometry printGeometry(QPrinter& printer);
 // 45 less 8 dots at 600 dpi (scaled to the device), the column width that of "W" in the body font.
 void paintListPages(QPrinter& printer, const std::vector<PrintPage>& pages);
 
-// F9 of a list view: the choice of printer, preview or CSV file, then that output.
+// F9 of a list view: the choice of printer, preview or CSV file, then that output through the
+// prompt service's print dialog, preview or file dialog.
 void printList(ListView& view, ListKind kind, const ConditionTexts& conditions, core::StoreServices& ctx);
 
 } // namespace ledgerlist

@@ -3,10 +3,10 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QPointer>
 
 namespace plat {
 
@@ -45,6 +45,22 @@ QMessageBox::StandardButton ask(QWidget* parent, QMessageBox::Icon icon, const Q
     QMessageBox box(icon, titleOr(title), text, buttons, parentOr(parent));
     box.setDefaultButton(preset);
     return QMessageBox::StandardButton(box.exec());
+}
+
+// The dialog's filter lines. File names ignore case on the store's PCs: every pattern is offered
+// in both cases.
+QStringList filterNames(const QList<Prompt::FileFilter>& filters) {
+    QStringList names;
+    for (const Prompt::FileFilter& f : filters) {
+        QStringList patterns;
+        for (const QString& p : f.patterns) {
+            patterns << p;
+            if (p.toLower() != p)
+                patterns << p.toLower();
+        }
+        names << QStringLiteral("%1 (%2)").arg(f.caption, patterns.join(u' '));
+    }
+    return names;
 }
 
 } // namespace
@@ -86,22 +102,32 @@ void WidgetPrompt::printPreview(QPrinter& printer, const PaintPages& paint, cons
     dialog.exec();
 }
 
-// File names ignore case on the store's PCs: every pattern is offered in both cases.
 QString WidgetPrompt::openFileName(const QString& title, const QList<FileFilter>& filters, int preset,
                                    const QString& folder) {
-    QStringList names;
-    for (const FileFilter& f : filters) {
-        QStringList patterns;
-        for (const QString& p : f.patterns) {
-            patterns << p;
-            if (p.toLower() != p)
-                patterns << p.toLower();
-        }
-        names << QStringLiteral("%1 (%2)").arg(f.caption, patterns.join(u' '));
-    }
+    const QStringList names = filterNames(filters);
     QString selected = preset >= 0 && preset < names.size() ? names[preset] : QString();
     return QFileDialog::getOpenFileName(parentOr(m_parent), titleOr(title), folder,
                                         names.join(QStringLiteral(";;")), &selected);
+}
+
+QString WidgetPrompt::saveFileName(const QString& title, const QList<FileFilter>& filters,
+                                   const QString& suggested) {
+    QFileDialog dialog(parentOr(m_parent), titleOr(title));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(filterNames(filters));
+    // A name typed without its ending gets the first pattern's ("*.csv" -> "list.csv").
+    if (!filters.isEmpty() && !filters.first().patterns.isEmpty()) {
+        const QString pattern = filters.first().patterns.first();
+        const QString ending = pattern.section(u'.', -1);
+        if (pattern.contains(u'.') && !ending.contains(u'*') && !ending.contains(u'?'))
+            dialog.setDefaultSuffix(ending);
+    }
+    if (!suggested.isEmpty())
+        dialog.selectFile(suggested);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
 }
 
 } // namespace plat

@@ -23,6 +23,8 @@ public:
     bool questionDefaultNo(const QString& text, const QString& title = {}) override;
     QString openFileName(const QString& title, const QList<FileFilter>& filters, int preset,
                          const QString& folder = {}) override;
+    QString saveFileName(const QString& title, const QList<FileFilter>& filters,
+                         const QString& suggested = {}) override;
 
 private:
     QWidget* m_parent;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <core/orders/SlipSearch.h>
-#include <procura/MasterLookup.h>
 #include <procura/OrderEntry.h>
 #include <procura/SlipHeader.h>
 

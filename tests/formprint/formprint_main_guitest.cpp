@@ -80,6 +80,32 @@ TEST(FormprintMain, SettingsShapeTheScreen) {
     EXPECT_EQ(w.grdSMain->columnWidth(2), 92);
 }
 
+TEST(FormprintMain, TheMakerColumnMovesF5AndF10RightWithTheWindow) {
+    FormprintScreen s;
+    // Where each key's button stands in the window, and its size.
+    const auto buttons = [&] {
+        QList<QRect> out;
+        for (int n : {1, 5, 10}) {
+            auto* b = s.w->findChild<QPushButton*>(u"btnF%1"_s.arg(n));
+            out << QRect(b->mapTo(s.w.get(), QPoint(0, 0)), b->size());
+        }
+        return out;
+    };
+    s.open();
+    const QList<QRect> narrow = buttons();
+    s.fx.setProcura(u"SLIP"_s, u"MakerDsp"_s, u"YES"_s);
+    s.open();
+    const QList<QRect> wide = buttons();
+    ASSERT_EQ(s.w->width(), 420);
+
+    EXPECT_EQ(wide[0], narrow[0]) << "F1 stays on the left";
+    for (int i : {1, 2}) {
+        EXPECT_EQ(wide[i], narrow[i].translated(90, 0)) << "F5 and F10 move right by 90 pixels";
+        EXPECT_LT(wide[i - 1].right(), wide[i].left()) << "the buttons do not overlap";
+    }
+    EXPECT_EQ(420 - wide[2].right(), 330 - narrow[2].right()) << "F10 keeps its distance from the right edge";
+}
+
 TEST(FormprintMain, EnterInTheDateListsTheDaysSlipsAndF10PrintsTheSelectedOne) {
     FormprintScreen s;
     s.rows.lines(u"2008050100002"_s, 13);

@@ -10,9 +10,10 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QFile>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -300,6 +301,30 @@ void onNextModal(QWidget* current, std::function<void(QWidget*)> step) {
     timer->start(10);
 }
 
+// F9 on the view, then one output of the choice taken with the keyboard (0 print, 1 preview, 2 and
+// 3 CSV in CP932 and UTF-8); -1 leaves the choice with Esc.
+void f9Choosing(ListView* v, int output) {
+    onNextModal(v, [output](QWidget* choice) {
+        if (output < 0) {
+            QTest::keyClick(choice, Qt::Key_Escape);
+            return;
+        }
+        auto* b = choice->findChildren<QRadioButton*>().at(output);
+        b->setFocus();
+        QTest::keyClick(b, Qt::Key_Space);
+        QTest::keyClick(choice, Qt::Key_Return);
+    });
+    QTest::keyClick(v->grdListMain, Qt::Key_F9);
+    QApplication::processEvents();
+}
+
+QString pdfText(const QString& pdf) {
+    QProcess p;
+    p.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
 } // namespace
 
 TEST(HattyuListMain, F9SavesTheViewAsCsvAndCancelSavesNothing) {
@@ -310,26 +335,25 @@ TEST(HattyuListMain, F9SavesTheViewAsCsvAndCancelSavesNothing) {
     const QString path = dir.filePath(u"list.csv"_s);
     s.runAndLook([&](ListView* v) {
         ASSERT_NE(v, nullptr);
-        // Cancel: Esc on the choice leaves the view open and writes nothing.
-        onNextModal(v, [](QWidget* choice) { QTest::keyClick(choice, Qt::Key_Escape); });
-        QTest::keyClick(v->grdListMain, Qt::Key_F9);
+        // Esc on the choice: the view stays open, nothing is asked and nothing written.
+        f9Choosing(v, -1);
         EXPECT_TRUE(v->isVisible());
+        EXPECT_TRUE(s.prompt.entries.isEmpty());
+
+        // CSV chosen, the file dialog cancelled: nothing written.
+        f9Choosing(v, 3);
+        ASSERT_EQ(s.prompt.entries.size(), 1);
+        EXPECT_EQ(s.prompt.entries[0].kind, u"save"_s);
+        EXPECT_EQ(s.prompt.entries[0].title, u"CSV保存"_s);
+        EXPECT_EQ(s.prompt.lastSuggested, v->windowTitle() + u".csv"_s);
+        ASSERT_EQ(s.prompt.lastFilters.size(), 1);
+        EXPECT_EQ(s.prompt.lastFilters[0].patterns, QStringList{u"*.csv"_s});
         EXPECT_FALSE(QFile::exists(path));
 
-        // CSV in UTF-8: the fourth choice, then the file name.
-        onNextModal(v, [&](QWidget* choice) {
-            auto* utf8 = choice->findChildren<QRadioButton*>().at(3);
-            utf8->setFocus();
-            QTest::keyClick(utf8, Qt::Key_Space);
-            onNextModal(choice, [&](QWidget* files) {
-                auto* fd = qobject_cast<QFileDialog*>(files);
-                ASSERT_NE(fd, nullptr);
-                fd->selectFile(path);
-                static_cast<QDialog*>(fd)->accept();
-            });
-            QTest::keyClick(choice, Qt::Key_Return);
-        });
-        QTest::keyClick(v->grdListMain, Qt::Key_F9);
+        // CSV in UTF-8 under the name the file dialog answers.
+        s.prompt.queueFiles({path});
+        f9Choosing(v, 3);
+        EXPECT_TRUE(v->isVisible());
     });
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -337,4 +361,44 @@ TEST(HattyuListMain, F9SavesTheViewAsCsvAndCancelSavesNothing) {
     ASSERT_GE(lines.size(), 4);
     EXPECT_EQ(lines[0], u"商品コード,商品名,第２コード,数量,単価,金額"_s);
     EXPECT_EQ(lines[3], u"100000000001,品1,J001,3,120,360"_s);
+}
+
+TEST(HattyuListMain, F9PrintsThroughThePrintDialogAndPreviewsThePages) {
+    Screen s;
+    s.line(u"2008050100001"_s, u"100000000001"_s, 3, 120);
+    s.open();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"list.pdf"_s);
+    QList<QPageLayout::Orientation> orientations;
+    s.prompt.onPrinter = [&](QPrinter& p) {
+        orientations << p.pageLayout().orientation();
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(pdf);
+    };
+    s.runAndLook([&](ListView* v) {
+        ASSERT_NE(v, nullptr);
+        // The print dialog cancelled: nothing printed.
+        s.prompt.queueAnswers({false});
+        f9Choosing(v, 0);
+        EXPECT_FALSE(QFile::exists(pdf));
+
+        // Accepted: the pages go to the printer it chose.
+        s.prompt.queueAnswers({true});
+        f9Choosing(v, 0);
+        ASSERT_TRUE(QFile::exists(pdf));
+        const QString printed = pdfText(pdf);
+        EXPECT_TRUE(printed.contains(u"100000000001"_s)) << printed.toStdString();
+        ASSERT_TRUE(QFile::remove(pdf));
+
+        // The preview paints the same pages.
+        f9Choosing(v, 1);
+        ASSERT_TRUE(QFile::exists(pdf)) << "the preview painted no page";
+        EXPECT_TRUE(pdfText(pdf).contains(u"100000000001"_s));
+        EXPECT_TRUE(v->isVisible());
+    });
+    QStringList kinds;
+    for (const auto& e : s.prompt.entries)
+        kinds << e.kind;
+    EXPECT_EQ(kinds, (QStringList{u"print"_s, u"print"_s, u"preview"_s}));
+    EXPECT_EQ(orientations, QList<QPageLayout::Orientation>(3, QPageLayout::Landscape));
 }

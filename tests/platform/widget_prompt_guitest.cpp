@@ -2,9 +2,12 @@
 #include <platform/widgets/WidgetPrompt.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -91,6 +94,50 @@ TEST(WidgetPrompt, ShowsMessageBoxesAndReturnsTheAnswer) {
         EXPECT_EQ(seen.icon, c.icon) << c.name;
         EXPECT_EQ(seen.title, c.title.isEmpty() ? appTitle : c.title) << c.name;
     }
+}
+
+namespace {
+
+// Runs step on the next file dialog once it is shown.
+void onFileDialog(std::function<void(QFileDialog*)> step) {
+    QTimer::singleShot(0, [step] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible()) {
+            onFileDialog(step); // not shown yet
+            return;
+        }
+        step(d);
+    });
+}
+
+} // namespace
+
+TEST(WidgetPrompt, SaveFileDialogSuggestsANameAndAddsTheEnding) {
+    WidgetPrompt prompt;
+    QTemporaryDir dir;
+    const QString suggested = dir.filePath(QStringLiteral("list.csv"));
+    const QList<Prompt::FileFilter> csv{{QStringLiteral("CSV"), {QStringLiteral("*.csv")}}};
+
+    // Esc cancels: no path.
+    QString shownName;
+    onFileDialog([&](QFileDialog* d) {
+        shownName = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+        EXPECT_EQ(d->acceptMode(), QFileDialog::AcceptSave);
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    EXPECT_EQ(prompt.saveFileName(QStringLiteral("CSV"), csv, suggested), QString());
+    EXPECT_EQ(shownName, QStringLiteral("list.csv"));
+
+    // A name typed without its ending gets the filter's.
+    onFileDialog([](QFileDialog* d) {
+        auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(name, QStringLiteral("orders"));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    EXPECT_EQ(prompt.saveFileName(QStringLiteral("CSV"), csv, suggested),
+              dir.filePath(QStringLiteral("orders.csv")));
 }
 
 TEST(Fonts, GothicFacesAreSubstituted) {

@@ -4,9 +4,7 @@
 
 #include "../platform/PosPrinterTestPrinter.h"
 
-#include <procura/OrderEntry.h>
-
-#include <support/PostingGoods.h>
+#include <support/OrderEntryFixture.h>
 
 #include <core/SlipCounter.h>
 #include <platform/Prompt.h>
@@ -24,53 +22,8 @@ namespace {
 
 using C = SlipGrid::Column;
 
-// Line entry's dialogs are not reached by these slips.
-struct NoDialogs : LineDialogs {
-    std::optional<QString> chooseGoods(const QList<orders::Candidate>& c) override {
-        return c.isEmpty() ? std::nullopt : std::optional<QString>(c.first().code);
-    }
-    bool confirmMasterPrice() override { return false; }
-};
-
-class JournalOrderEntryTest : public ::testing::Test {
+class JournalOrderEntryTest : public storetest::OrderEntryFixture {
 protected:
-    storetest::StoreFixture fx;
-    core::Settings settings;
-    plat::Registry registry;
-    plat::RecordingPrompt prompt;
-    plat::RecordingShellOpener shell;
-    NoDialogs dialogs;
-    std::unique_ptr<core::StoreServices> services;
-    std::unique_ptr<OrderEntry> entry;
-
-    void SetUp() override {
-        fx.setProcura(u"OTHER"_s, u"VMStocking"_s, u"NO"_s);
-        fx.setIni(fx.installation().numwriteIni(), u"Bill"_s, u"BillNumber"_s, u"12"_s);
-    }
-    void start() {
-        settings = fx.settings();
-        registry = fx.registry();
-        services.reset(new core::StoreServices{settings, registry, fx.db(), fx.clock(), prompt, shell});
-        entry = std::make_unique<OrderEntry>(*services, dialogs);
-        ASSERT_EQ(entry->start(), StartUp::Outcome::Ready);
-    }
-    void header(bool shop) {
-        SlipHeader& h = entry->header();
-        h.supplier = SupplierRecord{1, u"東京商事"_s};
-        h.staff = StaffRecord{1, u"山田太郎"_s};
-        if (shop)
-            h.shop = ShopRecord{u"0002"_s, u"駅前店"_s};
-        ASSERT_TRUE(entry->checkGridEntry().ok);
-    }
-    void type(int row, int column, const QString& text) {
-        entry->grid().setCell(row, column, text);
-        entry->confirmCell(row, column);
-    }
-    void typeLine(int row, const Line& l) {
-        type(row, C::Code, l.code);
-        type(row, C::Quantity, QString::number(l.q));
-        type(row, C::Price, QString::number(l.p));
-    }
     std::vector<journaltest::Event> events() const {
         return journaltest::events(entry->startUp().operationLog()->path());
     }

@@ -1,12 +1,7 @@
 // The order entry controller without a window: an order, a purchase against it and a return,
 // each typed cell by cell and posted with F10, on the store database, the operation log and the
 // daily report of the fixture installation.
-#include <procura/OrderEntry.h>
-
-#include "OrderEntryHarness.h"
-
-#include <support/PostingGoods.h>
-#include <support/StoreFixture.h>
+#include <support/OrderEntryFixture.h>
 
 #include <core/DailyReport.h>
 #include <core/DailyReportImage.h>
@@ -29,52 +24,8 @@ namespace {
 
 using C = SlipGrid::Column;
 
-// The dialogs a window would show: the duplicate-code window takes its first goods, the master
-// price question is answered No. Each question is counted.
-struct ScriptedDialogs : LineDialogs {
-    int goodsChoices = 0;
-    int priceQuestions = 0;
-    std::optional<QString> chooseGoods(const QList<orders::Candidate>& candidates) override {
-        ++goodsChoices;
-        return candidates.isEmpty() ? std::nullopt : std::optional<QString>(candidates.first().code);
-    }
-    bool confirmMasterPrice() override {
-        ++priceQuestions;
-        return false;
-    }
-};
-
-class OrderEntryTest : public procuratest::OrderEntryHarness {
+class OrderEntryTest : public storetest::OrderEntryFixture {
 protected:
-    ScriptedDialogs dialogs;
-
-    void SetUp() override {
-        fx.setProcura(u"OTHER"_s, u"VMStocking"_s, u"NO"_s);
-        fx.setIni(fx.installation().numwriteIni(), u"Bill"_s, u"BillNumber"_s, u"12"_s);
-    }
-
-    void start() { startWith(dialogs); }
-
-    // The header as its lookups leave it: supplier 1, staff 1 and, where the mode has one, shop 0002.
-    void header(bool shop) {
-        SlipHeader& h = entry->header();
-        h.supplier = SupplierRecord{1, u"東京商事"_s};
-        h.staff = StaffRecord{1, u"山田太郎"_s};
-        if (shop)
-            h.shop = ShopRecord{u"0002"_s, u"駅前店"_s};
-        ASSERT_TRUE(entry->checkGridEntry().ok);
-    }
-    // A cell typed and confirmed with Enter.
-    void type(int row, int column, const QString& text) {
-        entry->grid().setCell(row, column, text);
-        entry->confirmCell(row, column);
-    }
-    void typeLine(int row, const Line& l) {
-        type(row, C::Code, l.code);
-        type(row, C::Quantity, QString::number(l.q));
-        type(row, C::Price, QString::number(l.p));
-    }
-
     // The rows of the slips whose numbers match, one text each, joined by newlines.
     std::string rows(const QString& slipPattern) {
         QSqlQuery q =

@@ -2,7 +2,7 @@
 // the view, and the history panel's switch.
 #include <procura/OrderEntry.h>
 
-#include "OrderEntryHarness.h"
+#include <support/OrderEntryFixture.h>
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ struct RecordingView : OrderEntryView {
     void historyChanged() override { ++historyChanges; }
 };
 
-class OrderEntryLabelsTest : public procuratest::OrderEntryHarness {
+class OrderEntryLabelsTest : public storetest::OrderEntryFixture {
 protected:
     NoDialogs dialogs;
     RecordingView view;

@@ -6,6 +6,7 @@
 #include <scanload/windows/ScanloadMain.h>
 
 #include <support/StoreFixture.h>
+#include <support/WindowScreen.h>
 
 #include <platform/Prompt.h>
 #include <platform/ShellOpen.h>
@@ -25,7 +26,7 @@
 
 namespace scanloadtest {
 
-struct ScanloadScreen {
+struct ScanloadScreen : storetest::WindowScreen {
     storetest::StoreFixture fx;
     core::Settings settings;
     plat::Registry registry;
@@ -49,39 +50,11 @@ struct ScanloadScreen {
         return *w;
     }
 
-    template <class T = QWidget> T* find(const QString& name) const {
-        T* c = w->findChild<T*>(name);
-        EXPECT_NE(c, nullptr) << name.toStdString();
-        return c;
-    }
-    QString text(const QString& name) const {
-        if (auto* e = qobject_cast<QLineEdit*>(find(name)))
-            return e->text();
-        if (auto* b = qobject_cast<QPushButton*>(find(name)))
-            return b->text();
-        if (auto* t = qobject_cast<QPlainTextEdit*>(find(name)))
-            return t->toPlainText();
-        return find<QLabel>(name)->text();
-    }
-    QStringList messageLines() const { return text(QStringLiteral("txtMsg")).split(u'\n'); }
-    bool enabled(const QString& name) const { return find(name)->isEnabled(); }
-    bool shown(const QString& name) const { return find(name)->isVisible(); }
-    int chosen(const QString& group) const { return find<scanload::RadioGroup>(group)->itemIndex(); }
-    QString focus() const {
-        QWidget* f = QApplication::focusWidget();
-        return f ? f->objectName() : QString();
-    }
+    QWidget* window() const override { return w.get(); }
 
-    // A key as the user presses it, to the widget that has the focus, then the queued events run.
-    void press(int key) {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w.get();
-        QTest::keyClick(target, Qt::Key(key));
-        QCoreApplication::processEvents();
-    }
-    void type(const QString& text) {
-        QTest::keyClicks(QApplication::focusWidget(), text);
-        QCoreApplication::processEvents();
-    }
+    QStringList messageLines() const { return text(QStringLiteral("txtMsg")).split(u'\n'); }
+    int chosen(const QString& group) const { return find<scanload::RadioGroup>(group)->itemIndex(); }
+
     // Enter until the focus is on the named control (at most 20 presses).
     void enterTo(const QString& name) {
         for (int i = 0; i < 20 && focus() != name; ++i)

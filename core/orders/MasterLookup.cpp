@@ -4,7 +4,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace procura {
+namespace orders {
 
 namespace {
 
@@ -102,4 +102,4 @@ QList<MasterEntry> MasterLookup::staffList() const {
     return entries(m_db, u"SELECT 担当者コード, 担当者名 FROM Staff ORDER BY 担当者コード"_s);
 }
 
-} // namespace procura
+} // namespace orders

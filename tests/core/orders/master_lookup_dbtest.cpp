@@ -1,11 +1,11 @@
-#include <procura/MasterLookup.h>
+#include <core/orders/MasterLookup.h>
 
 #include <support/StoreFixture.h>
 
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
-using namespace procura;
+using namespace orders;
 
 namespace {
 

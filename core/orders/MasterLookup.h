@@ -1,15 +1,14 @@
 #pragma once
 
-#include "OrderTypes.h"
-
 #include <core/Database.h>
+#include <core/orders/MasterRecords.h>
 
 #include <QList>
 #include <QString>
 
 #include <optional>
 
-namespace procura {
+namespace orders {
 
 // One line of a drop-down: the code as the field shows it, and the name.
 struct MasterEntry {
@@ -56,4 +55,4 @@ private:
     const core::Database& m_db;
 };
 
-} // namespace procura
+} // namespace orders

@@ -1,0 +1,60 @@
+#pragma once
+
+// What the window tests look at on a window and how they press its keys: its controls by object
+// name, their texts, the focus, and keys and text typed as the user types them.
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace storetest {
+
+class WindowScreen {
+public:
+    virtual ~WindowScreen() = default;
+    // The window under test; keys go to it when no control has the focus.
+    virtual QWidget* window() const = 0;
+
+    // A control of the window by its object name; a missing one fails the test.
+    template <class T = QWidget> T* find(const QString& name) const {
+        T* c = window()->findChild<T*>(name);
+        EXPECT_NE(c, nullptr) << name.toStdString();
+        return c;
+    }
+    // The text of a field, a button, a text box or a label.
+    QString text(const QString& name) const {
+        if (auto* e = qobject_cast<QLineEdit*>(find(name)))
+            return e->text();
+        if (auto* b = qobject_cast<QPushButton*>(find(name)))
+            return b->text();
+        if (auto* t = qobject_cast<QPlainTextEdit*>(find(name)))
+            return t->toPlainText();
+        return find<QLabel>(name)->text();
+    }
+    bool shown(const QString& name) const { return find(name)->isVisible(); }
+    bool enabled(const QString& name) const { return find(name)->isEnabled(); }
+    // The object name of the control that has the focus; empty when none has.
+    QString focus() const {
+        QWidget* f = QApplication::focusWidget();
+        return f ? f->objectName() : QString();
+    }
+
+    // A key as the user presses it: to the control that has the focus (the window when none has),
+    // then the queued events run.
+    void press(int key) const {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window();
+        QTest::keyClick(target, Qt::Key(key));
+        QCoreApplication::processEvents();
+    }
+    // Text typed into the control that has the focus.
+    void type(const QString& text) const {
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        QCoreApplication::processEvents();
+    }
+};
+
+} // namespace storetest
