@@ -2,7 +2,7 @@
 // them (autocommit, a different key every call), each beside its floor measured in the same run on
 // the same database: the same reads written straight on libsqlite3 / libpq, prepared once, with a
 // positional parameter, every column of every row read. Per round and case a batch runs over
-// 2,000 distinct random keys of the whole store (the search: 200 prefixes). Prints
+// 2,000 distinct random keys of the whole store (the search: 50 prefixes). Prints
 //   goods_lookup/<case>/<goods>/<engine>: ours=<µs> floor=<µs> ratio=<ours/floor>
 // and how the largest store compares with the smallest:
 //   goods_lookup/<case>/<engine>: <goods> goods / <goods> goods: ours=<factor> floor=<factor>
@@ -18,9 +18,9 @@
 #include "PgStores.h"
 
 #include <core/Database.h>
-#include <procura/GoodsLookup.h>
+#include <core/orders/GoodsLookup.h>
+#include <core/orders/GoodsRow.h>
 #include <procura/GoodsSearch.h>
-#include <procura/SlipLine.h>
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -39,16 +39,16 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
-using procura::GoodsLookup;
+using orders::GoodsLookup;
+using orders::LookupResult;
+using orders::Mode;
 using procura::GoodsSearch;
-using procura::LookupResult;
-using procura::Mode;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int Keys = 2000;
-constexpr int Prefixes = 200;
+constexpr int Prefixes = 50;
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -58,7 +58,7 @@ double median(std::vector<double> v) {
 // The statement of the order-mode lookup: the master row, the stock row and the goods' open
 // order quantity.
 const QString lookupSelect =
-    u"SELECT "_s + procura::GoodsInfo::columns(u"g"_s) +
+    u"SELECT "_s + orders::GoodsInfo::columns(u"g"_s) +
     u", s.商品コード, s.在庫, (SELECT SUM(h.発注数) - SUM(h.合計仕入数) FROM Hattyu h "
     u"WHERE h.商品コード = g.商品コード AND substr(h.発注番号, 9, 1) = '0') "
     u"FROM GoodsMst g LEFT JOIN GoodsSub s ON s.商品コード = g.商品コード WHERE "_s;
@@ -78,7 +78,7 @@ public:
     Store(const core::DatabaseConfig& cfg, std::unique_ptr<floorc::Db> floor, const QString& engine,
           int index)
         : m_engine(engine), m_db(cfg, u"bench%1"_s.arg(index)), m_floor(std::move(floor)),
-          m_lookup(m_db, procura::LineOptions{}), m_search(m_db) {
+          m_lookup(m_db, orders::LineOptions{}), m_search(m_db) {
         m_db.open();
         m_goods = m_db.scalar(u"SELECT COUNT(*) FROM GoodsMst"_s).toLongLong();
         std::printf("# %s: %lld goods, %lld transaction rows\n", cfg.describe().toUtf8().constData(),

@@ -12,10 +12,11 @@
 // with --pg-master the copy is kept under that name and reused by later runs.
 // Prints "posting/CASE_LINES/ENGINE: ours=… floor=… ratio=…", medians in milliseconds.
 
+#include <core/orders/PurchaseWeek.h>
+#include <core/orders/SlipLoader.h>
+#include <core/orders/SlipPosting.h>
 #include <procura/LineRules.h>
-#include <procura/PostSlip.h>
-#include <procura/SlipLoader.h>
-#include <procura/StartUp.h>
+#include <procura/SlipHeader.h>
 
 #include "FloorDb.h"
 #include "PgStores.h"
@@ -40,7 +41,7 @@
 #include <tuple>
 
 using namespace Qt::StringLiterals;
-using procura::Mode;
+using orders::Mode;
 
 namespace {
 
@@ -93,12 +94,12 @@ public:
     core::Database& db() { return *m_db; }
     QDate day() const { return m_day; }
 
-    procura::PostSlipResult post(const procura::SlipHeader& h, const procura::SlipGrid& g, double* ms) {
-        procura::PostSlip p(
-            {*m_db, m_settings, m_clock, m_prompt, *m_businessDay, *m_log, *m_report, nullptr}, {});
+    orders::PostSlipResult post(const procura::SlipHeader& h, const orders::SlipGrid& g, double* ms) {
+        const core::StoreServices services{m_settings, m_registry, *m_db, m_clock, m_prompt, m_shell};
+        orders::SlipPosting p(services, {*m_businessDay, *m_log, *m_report, nullptr}, {});
         QElapsedTimer t;
         t.start();
-        procura::PostSlipResult r = p.run(h, g);
+        orders::PostSlipResult r = p.run(h.posting(), g);
         *ms = double(t.nsecsElapsed()) / 1e6;
         for (const auto& e : m_prompt.entries)
             say(u"  prompt (%1): %2"_s.arg(e.kind, e.text));
@@ -120,6 +121,8 @@ private:
     QDate m_day;
     plat::FixedClock m_clock;
     plat::RecordingPrompt m_prompt;
+    plat::Registry m_registry;
+    plat::ShellOpener m_shell;
     std::unique_ptr<core::Database> m_db;
     std::unique_ptr<core::BusinessDay> m_businessDay;
     std::unique_ptr<core::OperationLog> m_log;
@@ -298,16 +301,16 @@ struct Figures {
     std::vector<double> ours, floor;
 };
 
-// ours: PostSlip (the whole F10 sequence with its files) up to the 200 lines a slip holds; beyond
-// that, the posting's database work alone (Posting in one write transaction), with the floor
+// ours: SlipPosting (the whole F10 sequence with its files) up to the 200 lines a slip holds; beyond
+// that, the posting's database work alone (SlipWriter in one write transaction), with the floor
 // likewise without files.
 struct Ours {
     Store& store;
     const core::Settings& s;
-    procura::SupplierRecord supplier;
-    procura::ShopRecord shop;
-    procura::StaffRecord staff;
-    procura::LineOptions options;
+    orders::SupplierRecord supplier;
+    orders::ShopRecord shop;
+    orders::StaffRecord staff;
+    orders::LineOptions options;
 
     procura::SlipHeader header(Mode mode) const {
         procura::SlipHeader h;
@@ -317,17 +320,17 @@ struct Ours {
         h.staff = staff;
         return h;
     }
-    procura::SlipGrid grid(Mode mode, const std::vector<GoodsRow>& lines) const {
-        procura::SlipGrid g(s.stocking());
+    orders::SlipGrid grid(Mode mode, const std::vector<GoodsRow>& lines) const {
+        orders::SlipGrid g(s.stocking());
         for (int r = 1; r <= int(lines.size()); ++r) {
             const GoodsRow& line = lines[size_t(r - 1)];
-            g.setNumber(r, procura::SlipGrid::No, r);
+            g.setNumber(r, orders::SlipGrid::No, r);
             g.setCell(r, g.codeColumn(), line.code);
-            g.setCell(r, procura::SlipGrid::Stock, u"0"_s);
-            g.setCell(r, procura::SlipGrid::Outstanding, u"0"_s);
-            g.setNumber(r, procura::SlipGrid::Quantity, 1);
-            g.setNumber(r, procura::SlipGrid::Price, line.price);
-            g.setNumber(r, procura::SlipGrid::Amount, procura::LineRules::lineAmount(mode, 1, line.price, 0));
+            g.setCell(r, orders::SlipGrid::Stock, u"0"_s);
+            g.setCell(r, orders::SlipGrid::Outstanding, u"0"_s);
+            g.setNumber(r, orders::SlipGrid::Quantity, 1);
+            g.setNumber(r, orders::SlipGrid::Price, line.price);
+            g.setNumber(r, orders::SlipGrid::Amount, procura::LineRules::lineAmount(mode, 1, line.price, 0));
         }
         procura::LineRules(mode, false, options).recomputeTotals(g);
         return g;
@@ -335,7 +338,7 @@ struct Ours {
     // Returns the slip number and the first processing number.
     std::pair<QString, qint64> postLarge(Mode mode, const std::vector<GoodsRow>& lines, const QString& order,
                                          qint64 orderFirst, int serial, double* ms) {
-        procura::PostingSlip slip;
+        orders::PostingSlip slip;
         slip.mode = mode;
         slip.businessDay = store.day();
         slip.today = store.day();
@@ -348,7 +351,7 @@ struct Ours {
         slip.shopCode = shop.code;
         slip.staffCode = staff.codeText();
         for (size_t i = 0; i < lines.size(); ++i) {
-            procura::PostingLine l;
+            orders::PostingLine l;
             l.row = int(i) + 1;
             l.goodsCode = lines[i].code;
             l.quantity = 1;
@@ -360,7 +363,7 @@ struct Ours {
         QElapsedTimer t;
         t.start();
         core::WriteTransaction tx(store.db());
-        const procura::PostingResult r = procura::Posting(store.db(), s).post(slip);
+        const orders::PostingResult r = orders::SlipWriter(store.db(), s).post(slip);
         tx.commit();
         *ms = double(t.nsecsElapsed()) / 1e6;
         return {r.slipNumber, r.firstProcessingNumber};
@@ -378,7 +381,7 @@ void runEngine(const QString& engine, Store& store, FloorPosting& floor, const s
               {first(u"SELECT MIN(仕入先コード) FROM Shiire"_s).toLongLong(), u"仕入先"_s},
               {first(u"SELECT MIN(ＳＨＯＰコード) FROM Shop"_s).toString(), u"店"_s},
               {first(u"SELECT MIN(担当者コード) FROM Staff"_s).toLongLong(), u"担当"_s},
-              procura::LineOptions::from(s)};
+              orders::LineOptions::from(s)};
 
     QRandomGenerator rng(20080501);
     const auto pick = [&](int count) {
@@ -405,7 +408,7 @@ void runEngine(const QString& engine, Store& store, FloorPosting& floor, const s
         for (int size : {20, 200, 2000}) {
             // The quadratic cost of our largest statements makes a 2,000-line round take seconds:
             // a few of them give a stable median.
-            if (size > procura::SlipGrid::RowCount && round > LargeRounds)
+            if (size > orders::SlipGrid::RowCount && round > LargeRounds)
                 continue;
             const auto record = [&](const QString& kind, double o, double f) {
                 const QString name = u"posting/%1_%2/%3"_s.arg(kind).arg(size).arg(engine);
@@ -418,14 +421,14 @@ void runEngine(const QString& engine, Store& store, FloorPosting& floor, const s
                 figures[name].ours.push_back(o);
                 figures[name].floor.push_back(f);
             };
-            const bool large = size > procura::SlipGrid::RowCount;
+            const bool large = size > orders::SlipGrid::RowCount;
             const std::vector<GoodsRow> orderLines = pick(size), returnLines = pick(size);
             double ms = 0, fms = 0;
             std::int64_t floorFirst = 0, floorOrderFirst = 0;
             QString orderNo, purchaseNo, returnNo;
             qint64 orderFirst = 0;
             if (!large) {
-                const procura::PostSlipResult order =
+                const orders::PostSlipResult order =
                     store.post(ours.header(Mode::Order), ours.grid(Mode::Order, orderLines), &ms);
                 orderNo = order.slipNumber;
             } else {
@@ -437,11 +440,11 @@ void runEngine(const QString& engine, Store& store, FloorPosting& floor, const s
 
             if (!large) {
                 procura::SlipHeader h = ours.header(Mode::Purchase);
-                procura::SlipGrid g(s.stocking());
-                const procura::SlipLoad load = procura::SlipLoader(db, s).load(orderNo, Mode::Purchase, g);
+                orders::SlipGrid g(s.stocking());
+                const orders::SlipLoad load = orders::SlipLoader(db, s).load(orderNo, Mode::Purchase, g);
                 if (!load.loaded())
                     throw std::runtime_error((u"cannot load "_s + load.message).toStdString());
-                procura::SlipLoader::apply(load, h);
+                h.applyLoad(load);
                 h.slipNumberText = orderNo;
                 procura::LineRules(Mode::Purchase, true, ours.options).receiveAll(g);
                 purchaseNo = store.post(h, g, &ms).slipNumber;
@@ -501,9 +504,9 @@ int main(int argc, char** argv) {
         core::Settings base =
             core::Settings::loadFrom(core::Program::Procura, storeDir, plat::Registry::fromFile(QString()));
         const QString day = base.readBusinessDay().remove(u'/');
-        const QDate weekSet = procura::parseSettingsDate(base.weekSet);
+        const QDate weekSet = orders::parseSettingsDate(base.weekSet);
         const int week =
-            weekSet.isValid() ? procura::weekNumber(weekSet, QDate::fromString(day, u"yyyyMMdd"_s)) : 1;
+            weekSet.isValid() ? orders::weekNumber(weekSet, QDate::fromString(day, u"yyyyMMdd"_s)) : 1;
         std::vector<GoodsRow> goods;
         {
             core::Database demo(base.database, u"demo"_s);

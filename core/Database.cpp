@@ -51,6 +51,15 @@ QString Dialect::beginWrite() const {
     return isPostgres() ? u"BEGIN"_s : u"BEGIN IMMEDIATE"_s;
 }
 
+QString Dialect::collationQuery() const {
+    return isPostgres() ? u"SELECT datcollate FROM pg_database WHERE datname = current_database()"_s
+                        : QString();
+}
+
+QString Dialect::lockRowsClause() const {
+    return isPostgres() ? u" FOR UPDATE"_s : QString();
+}
+
 QString Dialect::afterBeginWrite() const {
     return isPostgres() ? u"SELECT pg_advisory_xact_lock(%1)"_s.arg(WriteLockKey) : QString();
 }
@@ -233,6 +242,19 @@ void Database::rollback() {
         return;
     m_inTransaction = false;
     exec(u"ROLLBACK"_s);
+}
+
+bool Database::sortsByCodePoint() const {
+    if (!m_codePointOrder) {
+        const QString query = m_dialect.collationQuery();
+        bool binary = true;
+        if (!query.isEmpty()) {
+            const QString c = scalar(query).toString();
+            binary = c == u"C" || c == u"POSIX" || c.startsWith(u"C.", Qt::CaseInsensitive);
+        }
+        m_codePointOrder = binary;
+    }
+    return *m_codePointOrder;
 }
 
 } // namespace core

@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -25,20 +26,34 @@ struct DatabaseConfig {
     QString describe() const; // "SQLite /path" or "PostgreSQL user@host:port/name", for messages
 };
 
-// Engine differences in one place.
+// Engine differences in one place: callers ask for what they need by name, never for the engine.
 class Dialect {
 public:
     explicit Dialect(DatabaseConfig::Engine e) : m_engine(e) {}
-    bool isPostgres() const { return m_engine == DatabaseConfig::Engine::Postgres; }
     // BEGIN that takes the engine's write lock for the whole transaction.
     QString beginWrite() const;
     // Statement run right after beginWrite() (PostgreSQL: the advisory lock), or empty.
     QString afterBeginWrite() const;
+    // Many rows go best in one INSERT: every statement is a network round trip (PostgreSQL). The
+    // in-process engine runs one prepared row statement again and again fastest.
+    bool prefersMultiRowInsert() const { return isPostgres(); }
+    // The engine keeps statistics and picks between an index range and a scan in order by itself
+    // (PostgreSQL); without them (SQLite) the caller decides.
+    bool plansFromStatistics() const { return isPostgres(); }
+    // The statement reading the database's collation, or empty where text always sorts by code
+    // point (SQLite's BINARY).
+    QString collationQuery() const;
+    // Appended to a SELECT inside a write transaction so that the rows read stay locked until the
+    // commit (PostgreSQL: FOR UPDATE); empty where the write lock covers the whole database.
+    QString lockRowsClause() const;
     QString int64Type() const { return QStringLiteral("BIGINT"); }
     QString boolType() const { return QStringLiteral("BOOLEAN"); }
     QString timestampType() const { return QStringLiteral("TIMESTAMP"); }
 
 private:
+    friend class Database;
+    bool isPostgres() const { return m_engine == DatabaseConfig::Engine::Postgres; }
+
     DatabaseConfig::Engine m_engine;
 };
 
@@ -76,6 +91,11 @@ public:
     // First column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params = {}) const;
 
+    // Text compares by code point, so that a prefix p is exactly the range p <= x < p + U+FFFF and
+    // an index range can serve a LIKE prefix match (LIKE itself is case-sensitive on both engines).
+    // Asks the engine once and keeps the answer. Throws DbError.
+    bool sortsByCodePoint() const;
+
     // Transaction with the engine's write lock (BEGIN IMMEDIATE / advisory lock).
     void beginWrite();
     void commit();
@@ -87,6 +107,7 @@ private:
     Dialect m_dialect;
     QString m_name;
     bool m_inTransaction = false;
+    mutable std::optional<bool> m_codePointOrder;
 };
 
 // The text escaped for a LIKE pattern whose % and _ must match themselves: use it with

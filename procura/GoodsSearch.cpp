@@ -49,32 +49,6 @@ QString GoodsSearch::notNumberMessage(const QString& text) {
     return u"仕入先コードは数字で入力してください: %1"_s.arg(text);
 }
 
-QString GoodsSearch::prefixPattern(const QString& prefix) {
-    QString p;
-    p.reserve(prefix.size() + 2);
-    for (QChar c : prefix) {
-        if (c == u'!' || c == u'%' || c == u'_')
-            p += u'!';
-        p += c;
-    }
-    return p + u'%';
-}
-
-bool GoodsSearch::binaryCollation() {
-    if (!m_binary) {
-        m_binary = true;
-        if (m_db.dialect().isPostgres()) {
-            // The prefix range below holds only where text sorts by code point; under another
-            // collation the search still finds the same goods by LIKE, without the index range.
-            const QString c =
-                m_db.scalar(u"SELECT datcollate FROM pg_database WHERE datname = current_database()"_s)
-                    .toString();
-            m_binary = c == u"C" || c == u"POSIX" || c.startsWith(u"C.", Qt::CaseInsensitive);
-        }
-    }
-    return *m_binary;
-}
-
 QSqlQuery& GoodsSearch::statement(const QString& sql) {
     auto it = m_statements.find(sql);
     if (it == m_statements.end())
@@ -134,20 +108,22 @@ QList<GoodsSearch::Row> GoodsSearch::fetch(int count) {
         where << u"(%1 IS NULL OR %1 = '')"_s.arg(col);
     } else {
         // The index range of the prefix; a following screen of the kana search starts right after
-        // the last row shown instead.
+        // the last row shown instead. The range holds only where text sorts by code point; under
+        // another collation the search still finds the same goods by LIKE, without the range.
         const bool resume = next && kanaOrder;
-        if (binaryCollation()) {
+        if (m_db.sortsByCodePoint()) {
             // A prefix that many goods share: the goods are read in goods code order and the
             // prefix only filters them (the expression keeps the engine off the field's index),
             // so a screen needs a few hundred rows instead of sorting every match. PostgreSQL
             // makes that choice itself from its statistics; SQLite keeps none.
             if (!kanaOrder && !m_dense)
-                m_dense = !m_db.dialect().isPostgres() && countUpTo(col, DenseMatches) >= DenseMatches;
+                m_dense =
+                    !m_db.dialect().plansFromStatistics() && countUpTo(col, DenseMatches) >= DenseMatches;
             if (!kanaOrder && *m_dense)
                 field = u"(%1 || '')"_s.arg(col);
             where << (resume ? u"%1 < :To"_s : u"%1 >= :From AND %1 < :To"_s).arg(field);
         }
-        where << u"%1 LIKE :Pattern ESCAPE '!'"_s.arg(field);
+        where << u"%1 LIKE :Pattern ESCAPE '\\'"_s.arg(field);
     }
     if (next) {
         if (kanaOrder)
@@ -165,12 +141,12 @@ QList<GoodsSearch::Row> GoodsSearch::fetch(int count) {
     if (supplier && !empty)
         params.emplace_back(u":Supplier"_s, m_supplier);
     if (!supplier && !empty) {
-        if (binaryCollation()) {
+        if (m_db.sortsByCodePoint()) {
             if (!(next && kanaOrder))
                 params.emplace_back(u":From"_s, m_text);
             params.emplace_back(u":To"_s, prefixEnd(m_text));
         }
-        params.emplace_back(u":Pattern"_s, prefixPattern(m_text));
+        params.emplace_back(u":Pattern"_s, core::likeEscaped(m_text) + u'%');
     }
     if (next) {
         if (kanaOrder)

@@ -48,20 +48,15 @@ public:
     QList<Row> fetch(int count = ScreenRows);
     bool atEnd() const { return m_atEnd; }
 
-    // The LIKE pattern of a prefix, with "!" escaping "!", "%" and "_".
-    static QString prefixPattern(const QString& prefix);
-
     // A name or model prefix with at least this many goods is read in goods code order.
     static constexpr qint64 DenseMatches = 2000;
 
 private:
-    bool binaryCollation();
     QSqlQuery& statement(const QString& sql);
     // How many goods the prefix of the search's field holds, counted on its index up to cap.
     qint64 countUpTo(const QString& column, qint64 cap);
 
     const core::Database& m_db;
-    std::optional<bool> m_binary; // PostgreSQL: the database compares text by code point
     Field m_field = Field::Name;
     QString m_text;
     qint64 m_supplier = 0;

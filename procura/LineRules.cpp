@@ -6,18 +6,6 @@ namespace {
 
 using C = SlipGrid::Column;
 
-// q × p, or std::nullopt when the product does not fit in 64 bits.
-std::optional<qint64> product(qint64 a, qint64 b) {
-    qint64 r = 0;
-    if (__builtin_mul_overflow(a, b, &r))
-        return std::nullopt;
-    return r;
-}
-
-bool within(std::optional<qint64> v, qint64 limit) {
-    return v && *v >= -limit && *v <= limit;
-}
-
 bool isAsciiLetter(QChar c) {
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
 }
@@ -26,20 +14,6 @@ bool isAsciiLetter(QChar c) {
 
 LineRules::LineRules(Mode mode, bool loadedSlip, LineOptions options)
     : m_mode(mode), m_loaded(loadedSlip), m_options(options) {}
-
-std::optional<qint64> LineRules::number(const QString& text) {
-    qsizetype i = 0;
-    if (text.startsWith(u'-'))
-        i = 1;
-    if (i == text.size())
-        return std::nullopt;
-    for (qsizetype k = i; k < text.size(); ++k)
-        if (text[k] < u'0' || text[k] > u'9')
-            return std::nullopt;
-    bool ok = false;
-    const qint64 v = text.toLongLong(&ok);
-    return ok ? std::optional<qint64>(v) : std::nullopt;
-}
 
 int LineRules::maxLength(int column) {
     switch (column) {
@@ -69,35 +43,13 @@ bool LineRules::accepts(int column, const QString& text, QChar c) const {
     return false;
 }
 
-qint64 LineRules::lineAmount(Mode mode, qint64 quantity, qint64 price, qint64 outstandingAmount) {
-    const qint64 amount = quantity * price;
-    switch (mode) {
-    case Mode::Return:
-        return -amount;
-    case Mode::Correction:
-        return amount - outstandingAmount;
-    default:
-        return amount;
-    }
-}
-
-QString LineRules::quantityMark(qint64 quantity, qint64 outstanding, const QString& current) {
-    if (quantity == outstanding)
-        return current == markPriceChanged() ? current : QString();
-    if (quantity == 0)
-        return markCancelled();
-    return quantity < outstanding ? markLowered() : markRaised();
-}
-
 Verdict LineRules::enterQuantity(SlipGrid& grid, int row) const {
     const auto q = number(grid.cell(row, C::Quantity));
     const auto p = number(grid.cell(row, C::Price));
     if (!q || !p)
         return Verdict::inMessageBox(entryErrorMessage(), row);
-    if (!within(q, MaxQuantity))
-        return Verdict::onLine(quantityLimitMessage(), row);
-    if (!within(product(*q, *p), MaxAmount))
-        return Verdict::onLine(amountLimitMessage(), row);
+    if (const Verdict v = orders::quantityWithinLimits(*q, *p, row); !v.ok)
+        return v;
     grid.setNumber(row, C::Amount, lineAmount(m_mode, *q, *p, grid.outstandingAmount(row)));
     if (m_mode == Mode::Correction) {
         const qint64 outstanding = number(grid.cell(row, C::Outstanding)).value_or(0);
@@ -114,10 +66,8 @@ LineRules::PriceEntry LineRules::enterPrice(SlipGrid& grid, int row) const {
         e.verdict = Verdict::inMessageBox(entryErrorMessage(), row);
         return e;
     }
-    if (!within(p, MaxAmount) || !within(product(*q, *p), MaxAmount)) {
-        e.verdict = Verdict::onLine(amountLimitMessage(), row);
+    if (e.verdict = orders::priceWithinLimits(*q, *p, row); !e.verdict.ok)
         return e;
-    }
     if (const auto& g = grid.goods(row); g && grid.hasCode(row)) {
         e.masterPrice = g->price(m_options.priceLevel(m_mode));
         e.differsFromMaster = *p != e.masterPrice;
@@ -155,36 +105,11 @@ bool LineRules::writePriceChange(core::OperationLog& log, Mode mode, bool master
 }
 
 Verdict LineRules::recomputeTotals(SlipGrid& grid) const {
-    qint64 quantity = 0;
-    qint64 amount = 0;
-    bool overflow = false;
-    int rows = 0;
-    for (int r = 1; r <= SlipGrid::RowCount && !grid.cell(r, C::Quantity).isEmpty(); ++r) {
-        const auto q = number(grid.cell(r, C::Quantity));
-        const auto a = number(grid.cell(r, C::Amount));
-        if (!q || !a)
-            return Verdict::inMessageBox(entryErrorMessage(), r);
-        overflow = overflow || __builtin_add_overflow(quantity, *q, &quantity) ||
-                   __builtin_add_overflow(amount, *a, &amount);
-        rows = r;
-    }
-    if (overflow || !within(amount, MaxAmount))
-        return Verdict::onLine(totalLimitMessage());
-    grid.setTotals(quantity, amount, rows);
-    return Verdict::pass();
+    return orders::recomputeTotals(grid);
 }
 
 Verdict LineRules::checkLines(const SlipGrid& grid) const {
-    for (int r = 1; r <= SlipGrid::RowCount && grid.hasCode(r); ++r) {
-        const QString q = grid.cell(r, C::Quantity);
-        const QString p = grid.cell(r, C::Price);
-        // A cancelled line of an order correction stands at quantity 0, at price 0 too when it was
-        // ordered at 0; it is written like any other cancelled line.
-        const bool cancelled = m_mode == Mode::Correction && grid.cell(r, C::Mark) == markCancelled();
-        if (!number(q) || !number(p) || (!cancelled && q == u"0" && p == u"0"))
-            return Verdict::inMessageBox(entryErrorMessage(), r);
-    }
-    return Verdict::pass();
+    return orders::checkLines(m_mode, grid);
 }
 
 void LineRules::cancel(SlipGrid& grid, int row) const {
@@ -218,7 +143,7 @@ Verdict LineRules::toOutstanding(SlipGrid& grid, int row, qint64 less) const {
     const auto p = number(grid.cell(row, C::Price));
     if (!q || !p)
         return Verdict::inMessageBox(entryErrorMessage(), row);
-    const auto amount = product(*q, *p);
+    const auto amount = orders::checkedProduct(*q, *p);
     if (!amount)
         return Verdict::onLine(amountLimitMessage(), row);
     grid.setNumber(row, C::Quantity, *q);

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "SlipGrid.h"
-#include "SlipLine.h"
+#include "OrderTypes.h"
+
+#include <core/orders/LineLimits.h>
 
 #include <core/OperationLog.h>
 
@@ -11,20 +12,6 @@
 #include <optional>
 
 namespace procura {
-
-// What a rule decided: passed, or refused with a message. Limit messages belong on the window's red
-// message line; entry errors (a cell that is not a number, an incomplete line) in a plain message
-// box, with the row to put the focus on.
-struct Verdict {
-    bool ok = true;
-    QString message;    // empty: nothing to show
-    bool inBox = false; // true: plain message box; false: red message line
-    int row = 0;        // the row the message is about, 0 when none
-
-    static Verdict pass() { return {}; }
-    static Verdict onLine(const QString& text, int row = 0) { return {false, text, false, row}; }
-    static Verdict inMessageBox(const QString& text, int row = 0) { return {false, text, true, row}; }
-};
 
 // A cell of the lines grid the cursor goes to, and whether cell editing starts there.
 struct CellPos {
@@ -49,24 +36,18 @@ struct LogEvent {
 // the characters each cell accepts.
 class LineRules {
 public:
-    static constexpr qint64 MaxQuantity = 30000;
-    static constexpr qint64 MaxAmount = 100000000; // unit price, line amount and slip total
-
-    // Marks of column 0 in order correction and in a purchase against an order.
-    static QString markCancelled() { return QStringLiteral("取消"); }
-    static QString markRaised() { return QStringLiteral("増"); }
-    static QString markLowered() { return QStringLiteral("減"); }
-    static QString markPriceChanged() { return QStringLiteral("金変"); }
-
-    static QString quantityLimitMessage() { return QStringLiteral("数量は３００００までです"); }
-    static QString amountLimitMessage() {
-        return QStringLiteral("処理限度額オーバーです  F10実行は押さないでください");
-    }
-    static QString totalLimitMessage() {
-        return QStringLiteral("処理限度金額オーバー  F10実行は押さないでください");
-    }
-    // An incomplete line, or a quantity or price cell that is not a number.
-    static QString entryErrorMessage() { return QStringLiteral("入力に誤りがあります"); }
+    // The limits and marks live with the slip's lines (core/orders/LineLimits.h), where the
+    // posting checks them too.
+    static constexpr qint64 MaxQuantity = orders::limits::MaxQuantity;
+    static constexpr qint64 MaxAmount = orders::limits::MaxAmount;
+    static QString markCancelled() { return orders::markCancelled(); }
+    static QString markRaised() { return orders::markRaised(); }
+    static QString markLowered() { return orders::markLowered(); }
+    static QString markPriceChanged() { return orders::markPriceChanged(); }
+    static QString quantityLimitMessage() { return orders::limits::quantityMessage(); }
+    static QString amountLimitMessage() { return orders::limits::amountMessage(); }
+    static QString totalLimitMessage() { return orders::limits::totalMessage(); }
+    static QString entryErrorMessage() { return orders::limits::entryErrorMessage(); }
 
     LineRules(Mode mode, bool loadedSlip, LineOptions options = {});
 
@@ -77,7 +58,7 @@ public:
     // --- cells --------------------------------------------------------------------------------
 
     // A cell's text as a number: optional sign and decimal digits only; std::nullopt otherwise.
-    static std::optional<qint64> number(const QString& text);
+    static std::optional<qint64> number(const QString& text) { return orders::cellNumber(text); }
     // The most characters a cell holds, so that no number in it can overflow a product.
     static int maxLength(int column);
     // Whether a typed character goes into a cell that holds text: digits and Backspace always;
@@ -89,10 +70,14 @@ public:
 
     // The amount of a line: −(q × p) in purchase return, q × p − the outstanding amount in order
     // correction (the change against the order), q × p otherwise.
-    static qint64 lineAmount(Mode mode, qint64 quantity, qint64 price, qint64 outstandingAmount);
+    static qint64 lineAmount(Mode mode, qint64 quantity, qint64 price, qint64 outstandingAmount) {
+        return orders::lineAmount(mode, quantity, price, outstandingAmount);
+    }
     // Column 0 of an order correction line after its quantity became q, against the outstanding
     // quantity; a "金変" mark stays when q equals it, any other mark is removed.
-    static QString quantityMark(qint64 quantity, qint64 outstanding, const QString& current);
+    static QString quantityMark(qint64 quantity, qint64 outstanding, const QString& current) {
+        return orders::quantityMark(quantity, outstanding, current);
+    }
 
     // --- Enter in the quantity and the price cell ----------------------------------------------
 

@@ -1,15 +1,13 @@
 #pragma once
 
+#include "OrderTypes.h"
+
 #include <QString>
 
 #include <array>
 #include <optional>
 
 namespace procura {
-
-// The four modes of the order entry window. The digit is the kind digit of the slip numbers that
-// postings in that mode write.
-enum class Mode : int { Order = 0, Correction = 1, Purchase = 2, Return = 3 };
 
 // The settings the mode switch and the reset depend on.
 struct ModeOptions {

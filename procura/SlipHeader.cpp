@@ -44,7 +44,7 @@ bool supplierSlipShown(Mode m, const core::Settings& s) {
 } // namespace
 
 QString SlipHeader::notFoundMessage() {
-    return u"該当Noが存在しません"_s;
+    return orders::SlipLoader::notFoundMessage();
 }
 QString SlipHeader::dateErrorMessage() {
     return u"入力日付エラー"_s;
@@ -136,17 +136,43 @@ void SlipHeader::applyNewPurchaseNumber(const core::Settings& s, const plat::Clo
 
 int SlipHeader::nextSlipSerial(const core::Settings& s, int logSerial, const core::SlipCounter& counter,
                                const core::Database& db, const QString& businessDay) {
-    const int wanted = core::SlipSerial::normalise(s.stocking() ? logSerial : counter.read());
-    const QList<int> used = core::SlipSerial::usedSerials(db, businessDay);
-    if (!std::binary_search(used.begin(), used.end(), wanted))
-        return wanted;
-    if (used.last() < core::SlipCounter::MaxSerial)
-        return used.last() + 1;
-    for (int expect = 1; expect <= core::SlipCounter::MaxSerial; ++expect) {
-        if (!std::binary_search(used.begin(), used.end(), expect))
-            return expect;
-    }
-    return wanted; // every serial of the day is taken: the posting will say so
+    return orders::nextSlipSerial(s, logSerial, counter, db, businessDay);
+}
+
+void SlipHeader::applyLoad(const orders::SlipLoad& load) {
+    if (load.supplier)
+        supplier = load.supplier;
+    if (!load.loaded())
+        return;
+    slipNumberText = load.slipNumber;
+    slipLoaded = true;
+    loadedSlipNumber = load.slipNumber;
+    firstProcessingNumber = load.firstProcessingNumber;
+    loadedRows = load.rows;
+}
+
+orders::PostingHeader SlipHeader::posting() const {
+    orders::PostingHeader p;
+    p.mode = mode;
+    p.orderDate = orderDate();
+    p.deliveryDate = deliveryDate();
+    p.supplier = supplier;
+    p.shop = shop;
+    p.staff = staff;
+    p.supplierSlipNumber = supplierSlipNumber;
+    p.loaded = slipLoaded;
+    p.loadedSlipNumber = loadedSlipNumber;
+    p.loadedRows = loadedRows;
+    return p;
+}
+
+Verdict SlipHeader::postingCheck(const core::Settings& s, const SlipGrid& grid) const {
+    const HeaderCheck head = checkForGrid(s, grid.hasCode(1));
+    if (!head.ok)
+        return Verdict::inMessageBox(head.message);
+    if (slipLoaded && !loadedSlipCurrent())
+        return Verdict::inMessageBox(unusableSlipMessage());
+    return Verdict::pass();
 }
 
 HeaderField SlipHeader::nextField(HeaderField from, Mode m, const core::Settings& s, bool loaded) {

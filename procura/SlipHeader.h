@@ -6,6 +6,7 @@
 #include <core/Database.h>
 #include <core/Settings.h>
 #include <core/SlipCounter.h>
+#include <core/orders/SlipPosting.h>
 #include <platform/Clock.h>
 
 #include <QDate>
@@ -16,21 +17,6 @@
 #include <optional>
 
 namespace procura {
-
-// One order row of a loaded slip, as it was read. The posting updates the order row by its
-// processing number and checks 発注番号 and 商品コード against it.
-struct LoadedRow {
-    qint64 processingNumber = 0; // 処理ナンバー
-    QString goodsCode;           // 商品コード
-    qint64 ordered = 0;          // 発注数
-    qint64 received = 0;         // 合計仕入数
-    qint64 unitPrice = 0;        // 発注単価
-    qint64 orderAmount = 0;      // 発注金額
-    qint64 receivedAmount = 0;   // 合計仕入金額
-    qint64 outstanding() const { return ordered - received; }
-    qint64 outstandingAmount() const { return orderAmount - receivedAmount; }
-    bool operator==(const LoadedRow&) const = default;
-};
 
 // The header fields of the slip, and the grid, as targets of the focus.
 enum class HeaderField {
@@ -57,11 +43,12 @@ struct HeaderCheck {
 enum class SlipNumberAction {
     None,              // purchase return: the field is not in use
     FocusOrderDate,    // order mode: the field only shows the next slip number
-    Load,              // a 13-character order number: load that slip (SlipLoader)
+    Load,              // a 13-character order number: load that slip (orders::SlipLoader)
     NewPurchaseNumber, // purchase mode, empty field: show a new purchase number (applyNewPurchaseNumber)
-    SupplierSearch,    // 1-4 characters: the supplier's open orders (SlipSearch::openOrders)
-    DaySearch, // order correction, 8 characters, VMStocking "YES": one day's slips (SlipSearch::daySlips)
-    NotFound,  // message, and the field emptied when emptyField says so
+    SupplierSearch,    // 1-4 characters: the supplier's open orders (orders::SlipSearch::openOrders)
+    DaySearch,         // order correction, 8 characters, VMStocking "YES": one day's slips
+                       // (orders::SlipSearch::daySlips)
+    NotFound,          // message, and the field emptied when emptyField says so
 };
 struct SlipNumberEnter {
     SlipNumberAction action = SlipNumberAction::None;
@@ -142,6 +129,16 @@ public:
     // The check made when the focus enters the lines grid. row1HasCode: grid row 1 has a goods
     // code in column 2 (purchase mode offers F2 then).
     HeaderCheck checkForGrid(const core::Settings& s, bool row1HasCode) const;
+
+    // Records a load: the supplier of the slip, and for a complete load the loaded-slip state
+    // (flag, number, first processing number, the rows).
+    void applyLoad(const orders::SlipLoad& load);
+
+    // What the posting takes of the header.
+    orders::PostingHeader posting() const;
+    // The header's part of the checks of F10: the check made when the focus enters the grid, and
+    // a loaded slip must still be the one the slip number field names.
+    Verdict postingCheck(const core::Settings& s, const SlipGrid& grid) const;
 
     // True while the loaded slip is the one the slip number field names.
     bool loadedSlipCurrent() const { return slipLoaded && slipNumberText == loadedSlipNumber; }

@@ -4,26 +4,9 @@
 #include <core/SlipSerial.h>
 #include <platform/Paths.h>
 
-#include <QRegularExpression>
-
 using namespace Qt::StringLiterals;
 
 namespace procura {
-
-int weekNumber(const QDate& weekSet, const QDate& day) {
-    const qint64 days = weekSet.daysTo(day);
-    // Whole weeks, rounded towards minus infinity, then a modulo that is never negative.
-    const qint64 weeks = days >= 0 ? days / 7 : -((-days + 6) / 7);
-    return int(((weeks % 8) + 8) % 8) + 1;
-}
-
-QDate parseSettingsDate(const QString& text) {
-    static const QRegularExpression re(u"^\\s*(\\d{4})([/-])(\\d{1,2})\\2(\\d{1,2})\\s*$"_s);
-    const QRegularExpressionMatch m = re.match(text);
-    if (!m.hasMatch())
-        return {};
-    return QDate(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
-}
 
 QString todayLabel(const QDate& day) {
     static const char16_t* const weekdays[] = {u"月", u"火", u"水", u"木", u"金", u"土", u"日"};
@@ -37,15 +20,11 @@ QString dateFieldText(const QDate& day) {
     return day.toString(u"yyyy/MM/dd"_s);
 }
 
-QString StartUp::weekSetErrorText(const QString& installDir) {
-    return u"週データ更新日付取得エラー\n"_s + installDir;
-}
-
 QString StartUp::refusalText() {
     return core::BusinessDay::missingReportText();
 }
 
-StartUp::StartUp(OrderEntryContext& ctx, OrderEntryState& state, MessageLine messageLine)
+StartUp::StartUp(core::StoreServices& ctx, OrderEntryState& state, MessageLine messageLine)
     : m_ctx(ctx), m_state(state), m_messageLine(std::move(messageLine)) {}
 
 StartUp::~StartUp() = default;
@@ -59,7 +38,7 @@ StartUp::Outcome StartUp::settle() {
 
     const QDate weekSet = parseSettingsDate(s.weekSet);
     if (!weekSet.isValid()) {
-        m_ctx.prompt.error(weekSetErrorText(s.inst.installDir));
+        m_ctx.prompt.error(orders::weekSetErrorText(s.inst.installDir));
         m_state.setupComplete = false;
         return Outcome::WeekSetError;
     }

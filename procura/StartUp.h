@@ -1,7 +1,9 @@
 #pragma once
 
-#include "OrderEntryContext.h"
 #include "OrderEntryState.h"
+
+#include <core/StoreServices.h>
+#include <core/orders/PurchaseWeek.h>
 
 #include <core/BusinessDay.h>
 #include <core/DailyReport.h>
@@ -16,13 +18,8 @@
 
 namespace procura {
 
-// The week of the 8-week cycle of weekly purchase totals (1..8) in which day lies, when the cycle
-// began on weekSet: whole weeks since weekSet, modulo 8, plus 1. The modulo is a floor modulo, so
-// a weekSet later than day still gives a week of the cycle (one day before it is week 8).
-int weekNumber(const QDate& weekSet, const QDate& day);
-
-// WeekSet as a date: "yyyy/mm/dd" (also without leading zeros, or with "-"); invalid otherwise.
-QDate parseSettingsDate(const QString& text);
+using orders::parseSettingsDate;
+using orders::weekNumber;
 
 // The date label of the header: "2008年05月01日(木)".
 QString todayLabel(const QDate& day);
@@ -42,13 +39,12 @@ public:
         Refused,      // the business day or the missing daily report refused: the window closes
     };
 
-    static QString weekSetErrorText(const QString& installDir); // "週データ更新日付取得エラー\n" + dir
-    static QString refusalText();                               // the missing daily report text
+    static QString refusalText(); // the missing daily report text
 
     using MessageLine = std::function<void(const QString&)>;
 
     // messageLine shows the waiting bar of the daily report lock; it may be empty.
-    StartUp(OrderEntryContext& ctx, OrderEntryState& state, MessageLine messageLine = {});
+    StartUp(core::StoreServices& ctx, OrderEntryState& state, MessageLine messageLine = {});
     ~StartUp();
 
     // Settings, WeekSet and week number, business day, paths, refusal, LAN mode and folder, log
@@ -68,7 +64,7 @@ public:
     core::LanLock* lanLock() { return m_lanLock.get(); }
 
 private:
-    OrderEntryContext& m_ctx;
+    core::StoreServices& m_ctx;
     OrderEntryState& m_state;
     std::unique_ptr<core::BusinessDay> m_day;
     MessageLine m_messageLine;

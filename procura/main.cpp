@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
 
     plat::Clock clock;
     plat::ShellOpener shell;
-    procura::OrderEntryContext ctx{*settings, registry, *db, clock, prompt, shell};
+    core::StoreServices ctx{*settings, registry, *db, clock, prompt, shell};
     procura::Tfrm_OrderInputMain window(ctx);
     if (window.refused())
         return 0;

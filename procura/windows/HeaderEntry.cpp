@@ -8,7 +8,7 @@
 #include <core/DbError.h>
 #include <core/SlipCounter.h>
 #include <core/SlipNumber.h>
-#include <procura/SlipLoader.h>
+#include <core/orders/SlipLoader.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -44,7 +44,7 @@ private:
 
 } // namespace
 
-HeaderEntry::HeaderEntry(Tfrm_OrderInputMain& window, OrderEntryContext& ctx)
+HeaderEntry::HeaderEntry(Tfrm_OrderInputMain& window, core::StoreServices& ctx)
     : m_w(window), m_ctx(ctx), m_masters(ctx.db) {
     txtDenNo = windowChild<QLineEdit>(m_w, u"txtDenNo"_s);
     txtHatsuDay = windowChild<QLineEdit>(m_w, u"txtHatsuDay"_s);
@@ -344,10 +344,10 @@ void HeaderEntry::slipNumberEnter() {
         moveTo(HeaderField::Supplier);
         return;
     case SlipNumberAction::SupplierSearch:
-        searchSlips(SlipSearch(m_ctx.db).openOrders(text), SlipSearch::noOrdersMessage());
+        searchSlips(orders::SlipSearch(m_ctx.db).openOrders(text), orders::SlipSearch::noOrdersMessage());
         return;
     case SlipNumberAction::DaySearch:
-        searchSlips(SlipSearch(m_ctx.db).daySlips(text), SlipHeader::notFoundMessage());
+        searchSlips(orders::SlipSearch(m_ctx.db).daySlips(text), SlipHeader::notFoundMessage());
         return;
     }
 }
@@ -355,14 +355,14 @@ void HeaderEntry::slipNumberEnter() {
 void HeaderEntry::loadSlip(const QString& number) {
     const Mode mode = m_w.mode();
     SlipGrid& grid = m_w.grid();
-    const SlipLoad load = SlipLoader(m_ctx.db, m_ctx.settings).load(number, mode, grid);
-    if (load.status == SlipLoad::Status::NotFound) {
+    const orders::SlipLoad load = orders::SlipLoader(m_ctx.db, m_ctx.settings).load(number, mode, grid);
+    if (load.status == orders::SlipLoad::Status::NotFound) {
         if (load.emptyField)
             txtDenNo->clear();
         message(load.message);
         return;
     }
-    SlipLoader::apply(load, m_header);
+    m_header.applyLoad(load);
     m_w.gridModel()->gridReset();
     showTotals();
     if (load.supplier) {
@@ -370,7 +370,7 @@ void HeaderEntry::loadSlip(const QString& number) {
         lblShiireName->setText(load.supplier->name);
         m_w.state().supplierName = load.supplier->name;
     }
-    if (load.status == SlipLoad::Status::Integrity) {
+    if (load.status == orders::SlipLoad::Status::Integrity) {
         message(load.message);
         grdMain->setCurrentIndex(m_w.gridModel()->index(load.stoppedRow - 1, SlipGrid::Code));
         grdMain->setFocus(Qt::OtherFocusReason);
@@ -385,7 +385,7 @@ void HeaderEntry::loadSlip(const QString& number) {
     moveTo(SlipHeader::nextField(HeaderField::SlipNumber, mode, m_ctx.settings, true));
 }
 
-void HeaderEntry::searchSlips(const QList<SlipSearchRow>& rows, const QString& noneMessage) {
+void HeaderEntry::searchSlips(const QList<orders::SlipSearchRow>& rows, const QString& noneMessage) {
     if (rows.isEmpty()) {
         message(noneMessage);
         return;
@@ -403,7 +403,7 @@ void HeaderEntry::searchSlips(const QList<SlipSearchRow>& rows, const QString& n
     }
 }
 
-std::optional<QString> HeaderEntry::chooseSlip(const QList<SlipSearchRow>& rows) {
+std::optional<QString> HeaderEntry::chooseSlip(const QList<orders::SlipSearchRow>& rows) {
     TfrmProcuraDayFind dialog(rows, &m_w);
     const int answer = dialog.exec();
     // The keys go back to this window whatever the window system does on closing the dialog.

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <core/StoreServices.h>
+#include <core/orders/SlipSearch.h>
 #include <procura/MasterLookup.h>
-#include <procura/OrderEntryContext.h>
 #include <procura/SlipHeader.h>
-#include <procura/SlipSearch.h>
 
 #include <QList>
 #include <QObject>
@@ -37,7 +37,7 @@ class Tfrm_OrderInputMain;
 class HeaderEntry : public QObject {
     Q_OBJECT
 public:
-    HeaderEntry(Tfrm_OrderInputMain& window, OrderEntryContext& ctx);
+    HeaderEntry(Tfrm_OrderInputMain& window, core::StoreServices& ctx);
     ~HeaderEntry() override;
 
     // After the start-up: the drop-down lists and the next slip number in the slip number field.
@@ -87,8 +87,8 @@ private:
 
     void slipNumberEnter();
     void loadSlip(const QString& number);
-    void searchSlips(const QList<SlipSearchRow>& rows, const QString& noneMessage);
-    std::optional<QString> chooseSlip(const QList<SlipSearchRow>& rows);
+    void searchSlips(const QList<orders::SlipSearchRow>& rows, const QString& noneMessage);
+    std::optional<QString> chooseSlip(const QList<orders::SlipSearchRow>& rows);
     void dateEnter(QLineEdit* field);
     void supplierEnter();
     void shopEnter();
@@ -106,7 +106,7 @@ private:
     void showGoodsCodeLine(bool shown);
 
     Tfrm_OrderInputMain& m_w;
-    OrderEntryContext& m_ctx;
+    core::StoreServices& m_ctx;
     MasterLookup m_masters;
     SlipHeader m_header;
     bool m_checking = false;

@@ -40,7 +40,7 @@ bool isEnter(const QKeyEvent* e) {
 
 } // namespace
 
-LinesEntry::LinesEntry(Tfrm_OrderInputMain& window, OrderEntryContext& ctx)
+LinesEntry::LinesEntry(Tfrm_OrderInputMain& window, core::StoreServices& ctx)
     : m_w(window), m_ctx(ctx), m_options(LineOptions::from(ctx.settings)), m_lookup(ctx.db, m_options) {
     grdMain = child<QTableView>(m_w, u"grdMain"_s);
     grdTotal = child<QTableWidget>(m_w, u"grdTotal"_s);
@@ -217,14 +217,14 @@ void LinesEntry::enterCode(int row) {
         goTo(row, C::Quantity);
         return;
     }
-    LookupResult r = m_lookup.find(text, mode());
+    orders::LookupResult r = m_lookup.find(text, mode());
     switch (r.status) {
-    case LookupResult::Status::Empty:
+    case orders::LookupResult::Status::Empty:
         return;
-    case LookupResult::Status::Found:
+    case orders::LookupResult::Status::Found:
         takeGoods(row, *r.goods);
         return;
-    case LookupResult::Status::Duplicate: {
+    case orders::LookupResult::Status::Duplicate: {
         TfrmMultiCodeCheck choice(r.candidates, &m_w);
         const bool chosen = choice.exec() == QDialog::Accepted && !choice.chosenCode().isEmpty();
         backToGrid();
@@ -233,9 +233,9 @@ void LinesEntry::enterCode(int row) {
             return;
         }
         // The goods chosen is taken by its 商品コード, whatever the shape of that code.
-        const std::optional<FoundGoods> goods = m_lookup.byGoodsCode(choice.chosenCode(), mode());
+        const std::optional<orders::FoundGoods> goods = m_lookup.byGoodsCode(choice.chosenCode(), mode());
         if (!goods) {
-            failEntry(row, GoodsLookup::notFoundMessage());
+            failEntry(row, orders::GoodsLookup::notFoundMessage());
             return;
         }
         takeGoods(row, *goods);
@@ -247,23 +247,23 @@ void LinesEntry::enterCode(int row) {
     }
 }
 
-void LinesEntry::takeGoods(int row, const FoundGoods& goods) {
+void LinesEntry::takeGoods(int row, const orders::FoundGoods& goods) {
     SlipGrid& g = m_w.grid();
-    const FillResult f = m_lookup.fill(g, row, goods, mode(), txtShiire->text());
+    const orders::FillResult f = m_lookup.fill(g, row, goods, mode(), txtShiire->text());
     refreshGrid();
     recomputeTotals();
     switch (f.status) {
-    case FillResult::Status::Filled: {
+    case orders::FillResult::Status::Filled: {
         const core::Settings& s = m_ctx.settings;
         if (mode() == Mode::Purchase && s.labelSelectShiire == 2 && s.on(s.kaiTagPrint))
             key(2)->show();
         goTo(f.row, C::Quantity);
         break;
     }
-    case FillResult::Status::Jumped:
+    case orders::FillResult::Status::Jumped:
         goTo(f.row, C::Quantity);
         break;
-    case FillResult::Status::NoStock:
+    case orders::FillResult::Status::NoStock:
         m_ctx.prompt.message(f.message);
         goTo(f.row, C::Code);
         break;
@@ -273,7 +273,7 @@ void LinesEntry::takeGoods(int row, const FoundGoods& goods) {
 void LinesEntry::failEntry(int row, const QString& message) {
     if (!message.isEmpty())
         m_ctx.prompt.message(message);
-    const int at = GoodsLookup::clearFailedEntry(m_w.grid(), row);
+    const int at = orders::GoodsLookup::clearFailedEntry(m_w.grid(), row);
     refreshGrid();
     recomputeTotals();
     goTo(at, C::Code);
@@ -416,10 +416,10 @@ void LinesEntry::btnF6Click() {
     const int row = g.hasCode(currentRow()) && free ? free : currentRow();
     guarded([&] {
         // The goods chosen is taken by its 商品コード, whatever the shape of that code.
-        const std::optional<FoundGoods> goods = m_lookup.byGoodsCode(code, mode());
+        const std::optional<orders::FoundGoods> goods = m_lookup.byGoodsCode(code, mode());
         goTo(row, C::Code);
         if (!goods)
-            failEntry(row, GoodsLookup::notFoundMessage());
+            failEntry(row, orders::GoodsLookup::notFoundMessage());
         else
             takeGoods(row, *goods);
     });

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <procura/GoodsLookup.h>
+#include <core/StoreServices.h>
+#include <core/orders/GoodsLookup.h>
 #include <procura/LineRules.h>
-#include <procura/OrderEntryContext.h>
 
 #include <QObject>
 
@@ -29,11 +29,11 @@ class Tfrm_OrderInputMain;
 // the goods search F6.
 //
 // The window owns one and calls btnF3Click() … btnF6Click() from its keys. The rules themselves
-// are LineRules' and GoodsLookup's; this class applies them to the widgets.
+// are LineRules' and orders::GoodsLookup's; this class applies them to the widgets.
 class LinesEntry : public QObject {
     Q_OBJECT
 public:
-    LinesEntry(Tfrm_OrderInputMain& window, OrderEntryContext& ctx);
+    LinesEntry(Tfrm_OrderInputMain& window, core::StoreServices& ctx);
     ~LinesEntry() override;
 
     // The line rules of the slip as it stands (mode, loaded slip, settings).
@@ -90,16 +90,16 @@ private:
     void showVerdict(const Verdict& v, int row, int column);
 
     void enterCode(int row);
-    void takeGoods(int row, const FoundGoods& goods);
+    void takeGoods(int row, const orders::FoundGoods& goods);
     void failEntry(int row, const QString& message);
     void enterQuantity(int row);
     void enterPrice(int row);
     void focusChanged(QWidget* old, QWidget* now);
 
     Tfrm_OrderInputMain& m_w;
-    OrderEntryContext& m_ctx;
+    core::StoreServices& m_ctx;
     LineOptions m_options;
-    GoodsLookup m_lookup;
+    orders::GoodsLookup m_lookup;
     SlipGridDelegate* m_delegate = nullptr;
     // The line check is showing its message or moving the focus, or the slip is being discarded.
     bool m_checking = false;

@@ -6,10 +6,10 @@
 #include <QTableWidget>
 
 using namespace Qt::StringLiterals;
-using procura::Candidate;
-using procura::CodeField;
+using orders::Candidate;
+using orders::CodeField;
 
-TfrmMultiCodeCheck::TfrmMultiCodeCheck(const QList<Candidate>& candidates, QWidget* parent)
+TfrmMultiCodeCheck::TfrmMultiCodeCheck(const QList<orders::Candidate>& candidates, QWidget* parent)
     : KeyDialog(u"frmMultiCodeCheck"_s, u"重複コード選択"_s, QSize(772, 265), parent),
       m_candidates(candidates) {
     setFont(pGothic(12));
@@ -28,13 +28,13 @@ TfrmMultiCodeCheck::TfrmMultiCodeCheck(const QList<Candidate>& candidates, QWidg
         m_grid->setColumnWidth(c, widths[c]);
     m_grid->setRowCount(int(candidates.size()));
     for (int r = 0; r < candidates.size(); ++r) {
-        const Candidate& c = candidates[r];
+        const orders::Candidate& c = candidates[r];
         const QString texts[] = {c.code, c.jan, c.instore, c.barcode, c.model1, c.name};
         for (int col = 0; col < 6; ++col) {
             auto* item = new QTableWidgetItem(texts[col]);
             item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
             // The code that matched the typed one, so the user sees why this goods is listed.
-            if (col < 5 && c.matches(CodeField(col)))
+            if (col < 5 && c.matches(orders::CodeField(col)))
                 item->setForeground(Qt::red);
             m_grid->setItem(r, col, item);
         }

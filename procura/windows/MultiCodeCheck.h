@@ -2,7 +2,7 @@
 
 #include "KeyDialog.h"
 
-#include <procura/GoodsLookup.h>
+#include <core/orders/GoodsLookup.h>
 
 #include <QList>
 
@@ -16,7 +16,7 @@ class QTableWidget;
 class TfrmMultiCodeCheck : public procura::KeyDialog {
     Q_OBJECT
 public:
-    explicit TfrmMultiCodeCheck(const QList<procura::Candidate>& candidates, QWidget* parent = nullptr);
+    explicit TfrmMultiCodeCheck(const QList<orders::Candidate>& candidates, QWidget* parent = nullptr);
 
     // 商品コード of the grid's current row; empty when there is none.
     QString chosenCode() const;
@@ -26,6 +26,6 @@ protected:
     bool handleKey(QObject* watched, int key) override;
 
 private:
-    QList<procura::Candidate> m_candidates;
+    QList<orders::Candidate> m_candidates;
     QTableWidget* m_grid = nullptr;
 };

@@ -20,12 +20,12 @@ QString PostingKey::labelsNotBuiltText() {
     return u"ラベル発行はこの版ではまだ使えません"_s;
 }
 
-// Every text PostSlip puts in the message line (the business day stop, the LAN wait bar, the
+// Every text orders::SlipPosting puts in the message line (the business day stop, the LAN wait bar, the
 // processing line, the closing message) is painted at once: the posting runs without returning
 // to the event loop.
 void PostingKey::messageLine(const QString& text) {
     m_w.showMessage(text);
-    if (text == PostSlip::processingText())
+    if (text == orders::SlipPosting::processingText())
         m_w.key(10)->hide();
     m_w.pnlMessage->repaint();
 }
@@ -53,13 +53,13 @@ bool PostingKey::finishOpenCell() {
     return true;
 }
 
-PostSlipResult PostingKey::run(const SlipHeader& header) {
+orders::PostSlipResult PostingKey::run(const SlipHeader& header) {
     OrderEntryState& state = m_w.m_state;
-    OrderEntryContext& ctx = m_w.m_ctx;
+    core::StoreServices& ctx = m_w.m_ctx;
     const core::Settings& s = ctx.settings;
     StartUp& startUp = *m_w.m_startUp;
 
-    PostSlipResult r;
+    orders::PostSlipResult r;
     if (finishOpenCell())
         return r;
     core::BusinessDay* day = startUp.businessDay();
@@ -78,19 +78,19 @@ PostSlipResult PostingKey::run(const SlipHeader& header) {
         if (m_w.m_grid.hasCode(row))
             ++state.lineCount;
 
-    PostSlip post({ctx.db, s, ctx.clock, ctx.prompt, *day, *log, *report, startUp.lanLock()},
-                  [this](const QString& text) { messageLine(text); });
-    r = post.run(header, m_w.m_grid);
+    orders::SlipPosting post(ctx, {*day, *log, *report, startUp.lanLock()},
+                             [this](const QString& text) { messageLine(text); });
+    r = post.run(header.posting(), m_w.m_grid, [&] { return header.postingCheck(s, m_w.m_grid); });
 
     switch (r.outcome) {
-    case PostSlipResult::Outcome::Refused:
+    case orders::PostSlipResult::Outcome::Refused:
         focusRow(r.focusRow);
         return r;
-    case PostSlipResult::Outcome::Failed:
+    case orders::PostSlipResult::Outcome::Failed:
         // Nothing was kept: the slip stays for another try.
         m_w.key(10)->show();
         return r;
-    case PostSlipResult::Outcome::Posted:
+    case orders::PostSlipResult::Outcome::Posted:
         break;
     }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <procura/PostSlip.h>
+#include <core/orders/SlipPosting.h>
 #include <procura/SlipHeader.h>
 
 #include <QString>
@@ -9,7 +9,7 @@ namespace procura {
 
 class Tfrm_OrderInputMain;
 
-// F10 "F10 実行" of the order entry window: hands the slip on the screen to PostSlip and shows
+// F10 "F10 実行" of the order entry window: hands the slip on the screen to orders::SlipPosting and shows
 // what comes back. While the slip is written the message line says "＊＊＊　処　理　中　＊＊＊"
 // (painted at once, the window blocks until the posting ends) and F10 is hidden. A posted slip
 // resets the screen in the same mode and leaves the closing message in the message line; a
@@ -24,7 +24,7 @@ public:
 
     // Posts the slip whose header is header and whose lines are the window's grid. A cell still
     // being typed in is only confirmed, as Enter would; the next F10 posts.
-    PostSlipResult run(const SlipHeader& header);
+    orders::PostSlipResult run(const SlipHeader& header);
 
 private:
     bool finishOpenCell();

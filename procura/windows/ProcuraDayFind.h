@@ -2,7 +2,7 @@
 
 #include "KeyDialog.h"
 
-#include <procura/SlipSearch.h>
+#include <core/orders/SlipSearch.h>
 
 #include <QList>
 
@@ -14,7 +14,7 @@ class QTableWidget;
 class TfrmProcuraDayFind : public procura::KeyDialog {
     Q_OBJECT
 public:
-    explicit TfrmProcuraDayFind(const QList<procura::SlipSearchRow>& rows, QWidget* parent = nullptr);
+    explicit TfrmProcuraDayFind(const QList<orders::SlipSearchRow>& rows, QWidget* parent = nullptr);
 
     // 発注番号 of the grid's current row; empty when there is none.
     QString chosenSlipNumber() const;
@@ -25,6 +25,6 @@ protected:
     bool handleKey(QObject* watched, int key) override;
 
 private:
-    QList<procura::SlipSearchRow> m_rows;
+    QList<orders::SlipSearchRow> m_rows;
     QTableWidget* m_grid = nullptr;
 };

@@ -85,7 +85,7 @@ const char16_t* const KeyCaptions[12] = {
 
 } // namespace
 
-Tfrm_OrderInputMain::Tfrm_OrderInputMain(OrderEntryContext& ctx, QWidget* parent)
+Tfrm_OrderInputMain::Tfrm_OrderInputMain(core::StoreServices& ctx, QWidget* parent)
     : QWidget(parent), m_ctx(ctx), m_grid(ctx.settings.stocking()) {
     setObjectName(u"frm_OrderInputMain"_s);
     setWindowTitle(u"発注仕入"_s);

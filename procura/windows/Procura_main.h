@@ -1,10 +1,9 @@
 #pragma once
 
+#include <core/StoreServices.h>
 #include <procura/ModeTable.h>
-#include <procura/OrderEntryContext.h>
 #include <procura/OrderEntryState.h>
-#include <procura/SlipGrid.h>
-#include <procura/SlipLine.h>
+#include <procura/OrderTypes.h>
 #include <procura/StartUp.h>
 
 #include <QWidget>
@@ -56,7 +55,7 @@ class Tfrm_OrderInputMain : public QWidget {
     friend class PostingKey; // F10: works on the slip, the keys and the message line
 
 public:
-    explicit Tfrm_OrderInputMain(OrderEntryContext& ctx, QWidget* parent = nullptr);
+    explicit Tfrm_OrderInputMain(core::StoreServices& ctx, QWidget* parent = nullptr);
     ~Tfrm_OrderInputMain() override;
 
     Mode mode() const { return m_state.mode; }
@@ -148,7 +147,7 @@ private:
     QString programFor(const QString& setting, const QString& what, bool* usable);
     void tick();
 
-    OrderEntryContext& m_ctx;
+    core::StoreServices& m_ctx;
     OrderEntryState m_state;
     SlipGrid m_grid;
     std::unique_ptr<StartUp> m_startUp;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <procura/ModeTable.h>
-#include <procura/SlipGrid.h>
+#include <procura/OrderTypes.h>
 
 #include <QColor>
 #include <QPointer>

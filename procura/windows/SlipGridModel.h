@@ -1,6 +1,6 @@
 #pragma once
 
-#include <procura/SlipGrid.h>
+#include <procura/OrderTypes.h>
 
 #include <QAbstractTableModel>
 #include <QStringList>

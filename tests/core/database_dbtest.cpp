@@ -97,6 +97,13 @@ TEST_F(DatabaseTest, BoundTextMatchesLiterally) {
     EXPECT_EQ(likeCount(u"O'Reilly \"100%"_s), 2); // unescaped, % is a wildcard
     EXPECT_EQ(likeCount(u"o'reilly%"_s), 0);       // case-sensitive on both engines
     EXPECT_EQ(likeEscaped(u"a\\b"_s), u"a\\\\b"_s);
+    EXPECT_EQ(likeEscaped(u"a%b_c!d'"_s), u"a\\%b\\_c!d'"_s); // "!" and quotes are plain text
+    EXPECT_EQ(likeEscaped(QString()), QString());
+}
+
+TEST_F(DatabaseTest, TextOrderAsTheEngineReports) {
+    // The test clusters are created with the C collation; SQLite compares BINARY.
+    EXPECT_TRUE(db.sortsByCodePoint());
 }
 
 TEST_F(DatabaseTest, FailedPostingLeavesNothingWritten) {

@@ -2,7 +2,7 @@
 
 // The order entry window on a store fixture, for the window tests of Procura: the set-up they
 // share and the few ways they look at the window and press its keys.
-#include <procura/OrderEntryContext.h>
+#include <core/StoreServices.h>
 #include <procura/windows/Procura_main.h>
 
 #include <support/StoreFixture.h>
@@ -32,7 +32,7 @@ struct OrderEntryScreen {
     plat::Registry registry;
     plat::RecordingPrompt prompt;
     plat::RecordingShellOpener shell;
-    std::unique_ptr<procura::OrderEntryContext> ctx;
+    std::unique_ptr<core::StoreServices> ctx;
     std::unique_ptr<procura::Tfrm_OrderInputMain> w;
 
     // Builds the window on the settings as they are now (the start-up runs), shows it and, unless
@@ -40,7 +40,7 @@ struct OrderEntryScreen {
     procura::Tfrm_OrderInputMain& open(bool waitActive = true) {
         settings = fx.settings();
         registry = fx.registry();
-        ctx.reset(new procura::OrderEntryContext{settings, registry, fx.db(), fx.clock(), prompt, shell});
+        ctx.reset(new core::StoreServices{settings, registry, fx.db(), fx.clock(), prompt, shell});
         w = std::make_unique<procura::Tfrm_OrderInputMain>(*ctx);
         w->show();
         if (waitActive) {

@@ -112,11 +112,6 @@ TEST_F(GoodsSearchTest, SupplierSearch) {
     EXPECT_TRUE(s.fetch().isEmpty());
 }
 
-TEST(GoodsSearchPattern, EscapesTheWildcards) {
-    EXPECT_EQ(GoodsSearch::prefixPattern(u"a%b_c!d'"_s), u"a!%b!_c!!d'%"_s);
-    EXPECT_EQ(GoodsSearch::prefixPattern(QString()), u"%"_s);
-}
-
 TEST_F(GoodsSearchTest, PrefixManyGoodsShareComesInGoodsCodeOrder) {
     // More goods than DenseMatches share the prefix; codes are inserted out of order.
     const int n = int(GoodsSearch::DenseMatches) + 50;

@@ -19,7 +19,7 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
-using procura::Candidate;
+using orders::Candidate;
 
 namespace {
 
@@ -29,7 +29,7 @@ template <class W> void showActive(W& w) {
 }
 
 // A code that is goods A's ＪＡＮ and goods B's 型番１.
-const QList<Candidate> Candidates = {
+const QList<orders::Candidate> Candidates = {
     {u"100000000001"_s,
      u"4900000000016"_s,
      u"2100000000012"_s,

@@ -292,3 +292,46 @@ TEST(SlipHeader, FocusOrder) {
     EXPECT_EQ(SlipHeader::nextField(F::Staff, Mode::Purchase, s, false), F::Grid);
     EXPECT_EQ(SlipHeader::nextField(F::Staff, Mode::Order, second, false), F::Grid);
 }
+
+// A load as the slip number field applies it: the header takes the loaded-slip state from a
+// complete load and only the supplier from an incomplete one, which leaves the slip unusable.
+TEST(SlipHeader, AppliesALoad) {
+    const QString slip = u"2008050100012"_s;
+    orders::SlipLoad load;
+    load.status = orders::SlipLoad::Status::Loaded;
+    load.slipNumber = slip;
+    load.supplier = SupplierRecord{1, u"東京商事"_s};
+    load.firstProcessingNumber = 20;
+    load.rows = {LoadedRow{20, u"300000000001"_s, 10, 4, 100, 1000, 400}};
+    for (const Mode mode : {Mode::Correction, Mode::Purchase}) {
+        SCOPED_TRACE(int(mode));
+        SlipHeader h;
+        h.reset(mode, QDate(2008, 5, 1), 1);
+        h.applyLoad(load);
+        EXPECT_TRUE(h.slipLoaded);
+        EXPECT_EQ(h.slipNumberText, slip);
+        EXPECT_EQ(h.firstProcessingNumber, 20);
+        EXPECT_EQ(h.loadedRows, load.rows);
+        EXPECT_EQ(h.supplier, load.supplier);
+        h.staff = StaffRecord{1, u"山田太郎"_s};
+        EXPECT_TRUE(h.checkForGrid(core::Settings{}, false).ok);
+        EXPECT_EQ(h.posting().loadedRows, load.rows);
+    }
+
+    orders::SlipLoad notFound;
+    notFound.status = orders::SlipLoad::Status::NotFound;
+    SlipHeader empty;
+    empty.applyLoad(notFound);
+    EXPECT_FALSE(empty.slipLoaded);
+
+    orders::SlipLoad stopped = load;
+    stopped.status = orders::SlipLoad::Status::Integrity;
+    SlipHeader h;
+    h.reset(Mode::Correction, QDate(2008, 5, 1), 1);
+    h.slipNumberText = slip;
+    h.staff = StaffRecord{1, u"山田太郎"_s};
+    h.applyLoad(stopped);
+    EXPECT_FALSE(h.slipLoaded);
+    EXPECT_EQ(h.supplier, load.supplier);
+    EXPECT_EQ(h.checkForGrid(core::Settings{}, false).message, u"入力された伝票番号は使用できません"_s);
+}

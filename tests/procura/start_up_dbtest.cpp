@@ -52,7 +52,7 @@ TEST(StartUpDb, DbDeleteKeepsRowsOfTheLastDays) {
         plat::RecordingPrompt prompt;
         plat::RecordingShellOpener shell;
         OrderEntryState state;
-        OrderEntryContext ctx{settings, registry, fx.db(), fx.clock(), prompt, shell};
+        core::StoreServices ctx{settings, registry, fx.db(), fx.clock(), prompt, shell};
         StartUp startUp(ctx, state);
         ASSERT_EQ(startUp.settle(), StartUp::Outcome::Ready);
         startUp.deleteOldRows();

@@ -25,14 +25,14 @@ struct Start {
     plat::RecordingPrompt prompt;
     plat::RecordingShellOpener shell;
     OrderEntryState state;
-    std::unique_ptr<OrderEntryContext> ctx;
+    std::unique_ptr<core::StoreServices> ctx;
     std::unique_ptr<StartUp> startUp;
 
     StartUp::Outcome run(const QTime& at = QTime(10, 0)) {
         fx.clock().set(QDateTime(fx.businessDay(), at));
         settings = fx.settings();
         registry = fx.registry();
-        ctx.reset(new OrderEntryContext{settings, registry, fx.db(), fx.clock(), prompt, shell});
+        ctx.reset(new core::StoreServices{settings, registry, fx.db(), fx.clock(), prompt, shell});
         startUp = std::make_unique<StartUp>(*ctx, state);
         return startUp->settle();
     }

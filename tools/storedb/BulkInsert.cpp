@@ -35,7 +35,7 @@ BulkInsert::BulkInsert(const core::Database& db, const core::schema::Table& tabl
     // On PostgreSQL every statement is a round trip: many rows go in one. SQLite runs in-process, and
     // its driver's cost per bound value grows with the values of a statement: there one prepared row
     // statement run again and again is fastest.
-    if (db.dialect().isPostgres())
+    if (db.dialect().prefersMultiRowInsert())
         m_batchRows = qBound(1, MaxBoundValues / int(qMax<qsizetype>(1, fields.size())), MaxRows);
     // Bound by name: Qt formats a name for every value bound by position.
     for (int i = 0; i < m_batchRows * columns(); ++i)

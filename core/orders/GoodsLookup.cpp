@@ -1,0 +1,291 @@
+#include "GoodsLookup.h"
+
+#include <QVariant>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace orders {
+
+namespace {
+
+using C = SlipGrid::Column;
+
+// The goods master fields of GoodsInfo, then the stock row, then (order mode) the open order
+// quantity of the goods: 発注数 − 合計仕入数 summed over its order rows (kind "0").
+const QString goodsColumns = GoodsInfo::columns(u"g"_s) + u", s.商品コード, s.在庫"_s;
+const QString outstandingColumn = u", (SELECT SUM(h.発注数) - SUM(h.合計仕入数) FROM Hattyu h "
+                                  u"WHERE h.商品コード = g.商品コード AND substr(h.発注番号, 9, 1) = '0')"_s;
+const QString goodsFrom = u" FROM GoodsMst g LEFT JOIN GoodsSub s ON s.商品コード = g.商品コード"_s;
+const QString anyCodeWhere = u" WHERE g.商品コード = :Code OR g.ＪＡＮ = :Code OR g.インストアコード = :Code"
+                             u" OR g.バーコード = :Code OR g.型番１ = :Code"_s;
+const QString goodsCodeWhere = u" WHERE g.商品コード = :Code"_s;
+
+// The columns after the goods master fields.
+enum Col : int {
+    SCode = GoodsInfo::ColumnCount,
+    SStock,
+    HOutstanding,
+};
+
+bool isSign(QChar c) {
+    return c == u'+' || c == u'-' || c == u'/' || c == u'*' || c == u'(' || c == u')';
+}
+
+bool isAsciiLetter(QChar c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+QString codeOf(const GoodsInfo& g, CodeField f) {
+    switch (f) {
+    case CodeField::GoodsCode:
+        return g.code;
+    case CodeField::Jan:
+        return g.jan;
+    case CodeField::Instore:
+        return g.instore;
+    case CodeField::Barcode:
+        return g.barcode;
+    case CodeField::Model1:
+        return g.model1;
+    }
+    return {};
+}
+
+Candidate candidateOf(const GoodsInfo& g, const QString& text) {
+    Candidate c{g.code, g.jan, g.instore, g.barcode, g.model1, g.name, {}};
+    for (int f = 0; f < 5; ++f)
+        c.matched[size_t(f)] = codeOf(g, CodeField(f)) == text;
+    return c;
+}
+
+// The row was filled from a goods before the code now typed into it.
+bool heldGoods(const SlipGrid& grid, int row) {
+    return grid.goods(row).has_value() || !grid.cell(row, C::Name).isEmpty();
+}
+
+} // namespace
+
+GoodsLookup::GoodsLookup(const core::Database& db, LineOptions options) : m_db(db), m_options(options) {}
+
+CodeShape GoodsLookup::shapeOf(const QString& code) {
+    bool mixed = false;
+    for (QChar c : code) {
+        if (c >= u'0' && c <= u'9')
+            continue;
+        if (!isAsciiLetter(c) && !isSign(c))
+            return CodeShape::Invalid;
+        mixed = true;
+    }
+    if (code.isEmpty())
+        return CodeShape::Invalid;
+    if (mixed)
+        return CodeShape::Mixed;
+    if (code.size() == 8 || code.size() == 13)
+        return CodeShape::JanDigits;
+    if (code.size() == 12)
+        return CodeShape::GoodsCodeDigits;
+    return CodeShape::OtherDigits;
+}
+
+QList<CodeField> GoodsLookup::searchOrder(CodeShape shape) {
+    using F = CodeField;
+    switch (shape) {
+    case CodeShape::Invalid:
+        return {};
+    case CodeShape::Mixed:
+        return {F::Instore, F::Model1};
+    case CodeShape::JanDigits:
+        return {F::Jan, F::Instore, F::Barcode, F::Model1};
+    case CodeShape::GoodsCodeDigits:
+        return {F::GoodsCode, F::Instore, F::Barcode, F::Model1};
+    case CodeShape::OtherDigits:
+        return {F::Instore, F::Barcode, F::Model1};
+    }
+    return {};
+}
+
+QSqlQuery& GoodsLookup::statement(std::optional<QSqlQuery>& slot, const QString& where,
+                                  bool withOutstanding) {
+    if (!slot)
+        slot = m_db.prepare(u"SELECT "_s + goodsColumns + (withOutstanding ? outstandingColumn : QString()) +
+                            goodsFrom + where);
+    return *slot;
+}
+
+FoundGoods GoodsLookup::readGoods(const QSqlQuery& q, bool withOutstanding) {
+    FoundGoods f;
+    f.info = GoodsInfo::fromRow(q, 0);
+    f.hasStock = !q.value(SCode).isNull();
+    f.stock = q.value(SStock).toLongLong();
+    if (withOutstanding)
+        f.outstanding = q.value(HOutstanding).toLongLong();
+    return f;
+}
+
+LookupResult GoodsLookup::find(const QString& text, Mode mode) {
+    LookupResult r;
+    if (text.isEmpty())
+        return r;
+    // The shape is checked before the database is asked: a code of other characters is never a
+    // code the window can take, whatever the master holds.
+    const CodeShape shape = shapeOf(text);
+    if (shape == CodeShape::Invalid) {
+        r.status = LookupResult::Status::BadCharacters;
+        r.message = badCharactersMessage();
+        return r;
+    }
+    const bool withOutstanding = mode == Mode::Order;
+    QSqlQuery& q = statement(withOutstanding ? m_anyCode : m_anyCodePlain, anyCodeWhere, withOutstanding);
+    q.bindValue(u":Code"_s, text);
+    core::Database::run(q);
+    QList<FoundGoods> found;
+    while (q.next())
+        found.append(readGoods(q, withOutstanding));
+    q.finish();
+
+    if (found.isEmpty()) {
+        r.status = LookupResult::Status::Unregistered;
+        r.message = unregisteredMessage();
+        return r;
+    }
+    if (found.size() > 1) {
+        std::sort(found.begin(), found.end(),
+                  [](const FoundGoods& a, const FoundGoods& b) { return a.info.code < b.info.code; });
+        r.status = LookupResult::Status::Duplicate;
+        for (const FoundGoods& f : found)
+            r.candidates.append(candidateOf(f.info, text));
+        return r;
+    }
+    // One goods holds the code: the searches of the code's shape find it, or nothing does.
+    const GoodsInfo& g = found.front().info;
+    const QList<CodeField> order = searchOrder(shape);
+    const bool reachable =
+        std::any_of(order.begin(), order.end(), [&](CodeField f) { return codeOf(g, f) == text; });
+    if (!reachable) {
+        r.status = LookupResult::Status::NotFound;
+        r.message = notFoundMessage();
+        return r;
+    }
+    r.status = LookupResult::Status::Found;
+    r.goods = found.front();
+    return r;
+}
+
+std::optional<FoundGoods> GoodsLookup::byGoodsCode(const QString& code, Mode mode) {
+    const bool withOutstanding = mode == Mode::Order;
+    QSqlQuery& q = statement(withOutstanding ? m_byCode : m_byCodePlain, goodsCodeWhere, withOutstanding);
+    q.bindValue(u":Code"_s, code);
+    core::Database::run(q);
+    std::optional<FoundGoods> f;
+    if (q.next())
+        f = readGoods(q, withOutstanding);
+    q.finish();
+    return f;
+}
+
+QList<Candidate> GoodsLookup::candidates(const QString& text) {
+    QSqlQuery& q = statement(m_candidates, anyCodeWhere, false);
+    q.bindValue(u":Code"_s, text);
+    core::Database::run(q);
+    QList<Candidate> list;
+    while (q.next())
+        list.append(candidateOf(readGoods(q, false).info, text));
+    q.finish();
+    std::sort(list.begin(), list.end(),
+              [](const Candidate& a, const Candidate& b) { return a.code < b.code; });
+    return list;
+}
+
+FillResult GoodsLookup::fill(SlipGrid& grid, int row, const FoundGoods& found, Mode mode,
+                             const QString& supplierText) const {
+    const GoodsInfo& g = found.info;
+    FillResult r;
+    // A goods stands on one line only: the cursor goes to the line that has it.
+    if (int other = grid.rowWithGoods(g.code, row)) {
+        if (heldGoods(grid, row)) {
+            grid.removeRow(row);
+            if (other > row)
+                --other;
+        } else {
+            grid.setCell(row, C::Code, QString());
+        }
+        r.status = FillResult::Status::Jumped;
+        r.row = other;
+        return r;
+    }
+    if (!found.hasStock) {
+        if (heldGoods(grid, row))
+            grid.removeRow(row);
+        else
+            grid.clearRow(row);
+        r.status = FillResult::Status::NoStock;
+        r.row = row;
+        r.column = C::Code;
+        r.message = noStockMessage();
+        return r;
+    }
+    grid.setNumber(row, C::No, row);
+    const std::optional<QString> second = g.secondCode(m_options.order2ndCode);
+    if (grid.stocking()) {
+        grid.setCell(row, C::Second, g.code);
+        grid.setCell(row, C::Code, second.value_or(g.code));
+    } else {
+        grid.setCell(row, C::Code, g.code);
+        if (second)
+            grid.setCell(row, C::Second, *second);
+    }
+    grid.setCell(row, C::Name, g.name);
+    grid.setNumber(row, C::Stock, found.stock);
+    grid.setCell(row, C::Quantity, u"1"_s);
+    const qint64 price = g.price(m_options.priceLevel(mode));
+    grid.setNumber(row, C::Price, price);
+    grid.setNumber(row, C::Amount, mode == Mode::Return ? -price : price);
+    if (mode == Mode::Order) {
+        if (m_options.marksSupplier()) {
+            bool ok = false;
+            const qint64 supplier = supplierText.trimmed().toLongLong(&ok);
+            if (!g.supplier)
+                grid.setCell(row, C::Mark, u" "_s);
+            else if (!ok || *g.supplier != supplier)
+                grid.setNumber(row, C::Mark, *g.supplier);
+            else
+                grid.setCell(row, C::Mark, QString());
+        }
+        grid.setNumber(row, C::Outstanding, found.outstanding);
+    } else {
+        grid.setCell(row, C::Outstanding, u"0"_s);
+    }
+    grid.setGoods(row, g);
+    r.row = row;
+    return r;
+}
+
+int GoodsLookup::clearFailedEntry(SlipGrid& grid, int row) {
+    if (heldGoods(grid, row)) {
+        grid.removeRow(row);
+        return row;
+    }
+    grid.setCell(row, C::Code, QString());
+    return row;
+}
+
+void GoodsLookup::writeMasterPrice(SlipGrid& grid, int row, qint64 price, const QDateTime& at) {
+    const QString code = grid.goodsCode(row);
+    if (!m_writePrice)
+        m_writePrice = m_db.prepare(
+            u"UPDATE GoodsMst SET 金額３ = :Price, 価格設定日 = :SetAt WHERE 商品コード = :Code"_s);
+    m_writePrice->bindValue(u":Price"_s, price);
+    m_writePrice->bindValue(u":SetAt"_s, at);
+    m_writePrice->bindValue(u":Code"_s, code);
+    core::Database::run(*m_writePrice);
+    m_writePrice->finish();
+    if (std::optional<GoodsInfo> g = grid.goods(row)) {
+        g->prices[2] = price;
+        g->priceSetAt = at;
+        grid.setGoods(row, std::move(g));
+    }
+}
+
+} // namespace orders

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "GoodsRow.h"
+#include "LineOptions.h"
+#include "SlipGrid.h"
+#include "SlipMode.h"
+
+#include <core/Database.h>
+
+#include <QDateTime>
+#include <QList>
+#include <QSqlQuery>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace orders {
+
+// The five goods master fields a typed code is compared with, in the order of the duplicate-code
+// window's columns.
+enum class CodeField { GoodsCode = 0, Jan = 1, Instore = 2, Barcode = 3, Model1 = 4 };
+
+// The shape of a typed code, which decides the fields it is searched in.
+enum class CodeShape {
+    Invalid,         // a character other than digits, letters and + - / * ( )
+    Mixed,           // holds a letter or one of + - / * ( ): インストアコード, 型番１
+    JanDigits,       // 8 or 13 digits: ＪＡＮ, インストアコード, バーコード, 型番１
+    GoodsCodeDigits, // 12 digits: 商品コード, インストアコード, バーコード, 型番１
+    OtherDigits,     // any other number of digits: インストアコード, バーコード, 型番１
+};
+
+// A goods found for a line, with its stock row and its open order quantity.
+struct FoundGoods {
+    GoodsInfo info;
+    bool hasStock = false;  // the goods has its GoodsSub row
+    qint64 stock = 0;       // 在庫
+    qint64 outstanding = 0; // open order quantity (order mode only; 0 otherwise)
+};
+
+// One row of the duplicate-code window: a goods that matched the typed code, and which of its five
+// code cells matched (drawn red).
+struct Candidate {
+    QString code;                  // 商品コード
+    QString jan;                   // ＪＡＮ
+    QString instore;               // インストアコード
+    QString barcode;               // バーコード
+    QString model1;                // 型番１
+    QString name;                  // 商品名
+    std::array<bool, 5> matched{}; // by CodeField
+    bool matches(CodeField f) const { return matched[size_t(f)]; }
+};
+
+// The outcome of looking up a typed code.
+struct LookupResult {
+    enum class Status {
+        Empty,         // nothing typed: nothing happens
+        Found,         // goods holds the goods
+        Duplicate,     // several goods match: candidates for the duplicate-code window
+        Unregistered,  // "未登録コードです"
+        BadCharacters, // "英数字と「+-/*()」以外は入力できません"
+        NotFound, // matched only in a field its shape is not searched in: "入力されたコードは存在しません"
+    };
+    Status status = Status::Empty;
+    std::optional<FoundGoods> goods;
+    QList<Candidate> candidates; // ordered by 商品コード
+    QString message;             // the message box text of a failure, else empty
+};
+
+// Where the cursor goes after a line was filled, and what went wrong.
+struct FillResult {
+    enum class Status {
+        Filled,  // the row holds the goods; the cursor goes to its quantity
+        Jumped,  // the goods is already on another row: the cursor goes to that row's quantity
+        NoStock, // the goods has no stock row: the row is emptied, the message is shown
+    };
+    Status status = Status::Filled;
+    int row = 0;
+    int column = SlipGrid::Quantity;
+    QString message;
+};
+
+// The goods lookup of line entry: the code typed into a line → the goods, by the count of every
+// goods holding the code in any of its five code fields and then the search order of the code's
+// shape; the line filled from the goods master, the stock row and the open orders. One statement
+// answers a lookup: every lookup field has its index, so no lookup scans a table.
+class GoodsLookup {
+public:
+    static QString unregisteredMessage() { return QStringLiteral("未登録コードです"); }
+    static QString badCharactersMessage() { return QStringLiteral("英数字と「+-/*()」以外は入力できません"); }
+    static QString notFoundMessage() { return QStringLiteral("入力されたコードは存在しません"); }
+    static QString noStockMessage() {
+        return QStringLiteral("データの整合性が取れてない\nこのデータでは無理");
+    }
+
+    GoodsLookup(const core::Database& db, LineOptions options);
+
+    static CodeShape shapeOf(const QString& code);
+    // The fields a code of that shape is searched in, in order; empty for Invalid.
+    static QList<CodeField> searchOrder(CodeShape shape);
+
+    // Looks a typed code up for a line of a slip in that mode. Throws core::DbError.
+    LookupResult find(const QString& text, Mode mode);
+    // The goods of a 商品コード (the choice of the duplicate-code window, or a loaded slip's line);
+    // std::nullopt when the master has no such goods. Throws core::DbError.
+    std::optional<FoundGoods> byGoodsCode(const QString& code, Mode mode);
+    // The rows of the duplicate-code window for a code, ordered by 商品コード. Throws core::DbError.
+    QList<Candidate> candidates(const QString& text);
+
+    // Fills a row with a goods found. supplierText is the slip's supplier field (the supplier mark
+    // of order lines). The caller then recomputes the totals.
+    FillResult fill(SlipGrid& grid, int row, const FoundGoods& goods, Mode mode,
+                    const QString& supplierText) const;
+    // After a failed lookup on a row: a row that held goods is removed (the rows below close the
+    // gap); a row that did not loses the typed code. Returns the row the cursor goes to (column 2).
+    static int clearFailedEntry(SlipGrid& grid, int row);
+
+    // Writes a changed unit price to the goods master: 金額３ and 価格設定日 of the row's goods, and
+    // updates the row's goods record. Throws core::DbError.
+    void writeMasterPrice(SlipGrid& grid, int row, qint64 price, const QDateTime& at);
+
+private:
+    QSqlQuery& statement(std::optional<QSqlQuery>& slot, const QString& where, bool withOutstanding);
+    static FoundGoods readGoods(const QSqlQuery& q, bool withOutstanding);
+
+    const core::Database& m_db;
+    LineOptions m_options;
+    std::optional<QSqlQuery> m_anyCode;      // every goods holding the code, order mode
+    std::optional<QSqlQuery> m_anyCodePlain; // the same without the open order quantity
+    std::optional<QSqlQuery> m_byCode;       // by 商品コード, order mode
+    std::optional<QSqlQuery> m_byCodePlain;
+    std::optional<QSqlQuery> m_candidates;
+    std::optional<QSqlQuery> m_writePrice;
+};
+
+} // namespace orders

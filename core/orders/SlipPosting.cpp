@@ -1,0 +1,389 @@
+#include "SlipPosting.h"
+
+#include "LineLimits.h"
+#include "PurchaseWeek.h"
+
+#include <core/BusinessDay.h>
+#include <core/DailyReport.h>
+#include <core/LanLock.h>
+#include <core/OperationLog.h>
+
+#include <core/SlipCounter.h>
+#include <core/SlipNumber.h>
+#include <core/SlipSerial.h>
+
+#include <algorithm>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace orders {
+
+namespace {
+
+bool takesNewSerial(Mode mode, bool loaded) {
+    return mode == Mode::Order || mode == Mode::Return || (mode == Mode::Purchase && !loaded);
+}
+
+qint64 numberOf(const QString& text) {
+    return cellNumber(text).value_or(0);
+}
+
+// The goods field the log's second code comes from (LogJanInput).
+QString secondCodeOf(const GoodsInfo& g, int logJanInput) {
+    const QString field = core::oplog::secondCodeField(logJanInput);
+    if (field == u"インストアコード"_s)
+        return g.instore;
+    if (field == u"バーコード"_s)
+        return g.barcode;
+    if (field == u"型番１"_s)
+        return g.model1;
+    return g.jan;
+}
+
+} // namespace
+
+QString SlipPosting::processingText() {
+    return u"＊＊＊　処　理　中　＊＊＊"_s;
+}
+QString SlipPosting::noQuantityText() {
+    return u"数量入力不正"_s;
+}
+QString SlipPosting::nothingMarkedText() {
+    return u"処理がされていません\n最初からやり直してください"_s;
+}
+QString SlipPosting::closingText(const QString& slipNumber) {
+    return u"発行伝票番号： "_s + slipNumber;
+}
+QString SlipPosting::reportFailedText(const QString& slipNumber, const QString& reason) {
+    QString text = u"日報に反映できませんでした\n伝票 %1 は登録されています"_s.arg(slipNumber);
+    if (!reason.isEmpty())
+        text += u"\n"_s + reason;
+    return text;
+}
+QString SlipPosting::counterFailedText(const QString& reason) {
+    return u"伝票番号カウンタを更新できませんでした\n"_s + reason;
+}
+
+int nextSlipSerial(const core::Settings& s, int logSerial, const core::SlipCounter& counter,
+                   const core::Database& db, const QString& businessDay) {
+    const int wanted = core::SlipSerial::normalise(s.stocking() ? logSerial : counter.read());
+    const QList<int> used = core::SlipSerial::usedSerials(db, businessDay);
+    if (!std::binary_search(used.begin(), used.end(), wanted))
+        return wanted;
+    if (used.last() < core::SlipCounter::MaxSerial)
+        return used.last() + 1;
+    for (int expect = 1; expect <= core::SlipCounter::MaxSerial; ++expect) {
+        if (!std::binary_search(used.begin(), used.end(), expect))
+            return expect;
+    }
+    return wanted; // every serial of the day is taken: the posting will say so
+}
+
+SlipPosting::SlipPosting(const core::StoreServices& services, const core::DayFiles& day,
+                         MessageLine messageLine)
+    : m_s(services), m_day(day), m_messageLine(std::move(messageLine)) {}
+
+void SlipPosting::refuse(PostSlipResult& r, const QString& text, bool inBox, int row) {
+    r.message = text;
+    r.focusRow = row;
+    if (text.isEmpty())
+        return;
+    if (inBox)
+        m_s.prompt.message(text);
+    else if (m_messageLine)
+        m_messageLine(text);
+}
+
+// The checks before anything is written: the screen, the lines and their limits, the business
+// day, the quantity or the marks.
+bool SlipPosting::check(const PostingHeader& header, const SlipGrid& grid, const EntryCheck& entryCheck,
+                        PostSlipResult& r) {
+    const core::Settings& s = m_s.settings;
+    const Mode mode = header.mode;
+
+    if (entryCheck) {
+        const Verdict screen = entryCheck();
+        if (!screen.ok) {
+            refuse(r, screen.message, screen.inBox, screen.row);
+            return false;
+        }
+    }
+    const Verdict lines = checkLines(mode, grid);
+    if (!lines.ok) {
+        refuse(r, lines.message, lines.inBox, lines.row);
+        return false;
+    }
+    // The limits once more: a cell keeps a value that its limit refused.
+    for (int row = 1; row <= grid.lineCount(); ++row) {
+        const qint64 q = numberOf(grid.cell(row, SlipGrid::Quantity));
+        const qint64 p = numberOf(grid.cell(row, SlipGrid::Price));
+        Verdict v = quantityWithinLimits(q, p, row);
+        if (v.ok)
+            v = priceWithinLimits(q, p, row);
+        if (!v.ok) {
+            refuse(r, v.message, v.inBox, v.row);
+            return false;
+        }
+    }
+    SlipGrid totals = grid;
+    const Verdict sum = recomputeTotals(totals);
+    if (!sum.ok) {
+        refuse(r, sum.message, sum.inBox, sum.row);
+        return false;
+    }
+
+    if (!m_day.businessDay.recheckOrderEntry(m_messageLine)) {
+        r.message = m_day.businessDay.stopText();
+        return false;
+    }
+
+    if (mode != Mode::Correction && totals.totalQuantity() == 0) {
+        refuse(r, noQuantityText(), true);
+        return false;
+    }
+    if (mode == Mode::Correction) {
+        bool marked = false;
+        for (int row = 1; row <= SlipGrid::RowCount && !marked; ++row)
+            marked = !grid.cell(row, SlipGrid::Mark).isEmpty();
+        if (!marked) {
+            refuse(r, nothingMarkedText(), true);
+            return false;
+        }
+    }
+    if ((mode == Mode::Purchase || mode == Mode::Return) && !parseSettingsDate(s.weekSet).isValid()) {
+        refuse(r, weekSetErrorText(s.inst.installDir), true);
+        return false;
+    }
+    return true;
+}
+
+PostingSlip SlipPosting::buildSlip(const PostingHeader& header, const SlipGrid& grid,
+                                   const QString& day) const {
+    const core::Settings& s = m_s.settings;
+    PostingSlip slip;
+    slip.mode = header.mode;
+    slip.businessDay = QDate::fromString(day, u"yyyyMMdd"_s);
+    slip.today = m_s.clock.today();
+    if (header.loaded)
+        slip.loadedSlipNumber = header.loadedSlipNumber;
+    const QDate orderDate = header.orderDate;
+    slip.orderDate = orderDate.isValid() ? orderDate : slip.today;
+    if (header.mode == Mode::Order)
+        slip.deliveryDate = header.deliveryDate;
+    else if (header.mode == Mode::Purchase)
+        slip.purchaseDate = header.deliveryDate;
+    if (header.supplier) {
+        slip.supplierCode = header.supplier->code;
+        slip.supplierName = header.supplier->name;
+    }
+    if (header.shop)
+        slip.shopCode = header.shop->code;
+    if (header.staff)
+        slip.staffCode = header.staff->codeText();
+    slip.supplierSlipNumber = header.supplierSlipNumber;
+    const QDate weekSet = parseSettingsDate(s.weekSet);
+    slip.weekNumber = weekSet.isValid() ? weekNumber(weekSet, slip.businessDay) : 1;
+
+    for (int row = 1; row <= grid.lineCount(); ++row) {
+        PostingLine line;
+        line.row = int(cellNumber(grid.cell(row, SlipGrid::No)).value_or(row));
+        line.goodsCode = grid.goodsCode(row);
+        line.quantity = numberOf(grid.cell(row, SlipGrid::Quantity));
+        line.price = numberOf(grid.cell(row, SlipGrid::Price));
+        if (header.mode == Mode::Correction)
+            line.mark = grid.cell(row, SlipGrid::Mark);
+        line.shownStock = numberOf(grid.cell(row, SlipGrid::Stock));
+        line.outstanding = numberOf(grid.cell(row, SlipGrid::Outstanding));
+        if (header.loaded && row - 1 < header.loadedRows.size())
+            line.processingNumber = header.loadedRows[row - 1].processingNumber;
+        slip.lines.push_back(line);
+    }
+    return slip;
+}
+
+PostSlipResult SlipPosting::run(const PostingHeader& header, const SlipGrid& grid,
+                                const EntryCheck& entryCheck) {
+    PostSlipResult r;
+    if (!check(header, grid, entryCheck, r))
+        return r;
+
+    const core::Settings& s = m_s.settings;
+    const Mode mode = header.mode;
+    const bool loaded = header.loaded;
+    const QString day = m_day.businessDay.day();
+    PostingSlip slip = buildSlip(header, grid, day);
+
+    // The LAN lock spans everything from the serial to the last file written.
+    core::LanLock::Guard lock;
+    if (s.lanMode() && m_day.lanLock) {
+        lock = m_day.lanLock->acquire(core::lockwait::make(m_messageLine, m_s.prompt));
+        if (!lock.mayPost()) {
+            if (lock.state() == core::LanLock::State::Failed)
+                m_s.prompt.error(lock.errorText());
+            r.message = lock.errorText();
+            if (m_messageLine)
+                m_messageLine(QString());
+            return r;
+        }
+    }
+
+    core::SlipCounter counter(s.inst.numwriteIni());
+    core::SlipSerial serials(s, m_day.log, counter);
+    std::optional<PostingResult> posted;
+    const auto fail = [&](const QString& text, bool errorBox) {
+        r.outcome = PostSlipResult::Outcome::Failed;
+        r.message = text;
+        if (m_messageLine)
+            m_messageLine(QString());
+        if (errorBox)
+            m_s.prompt.error(text);
+        else
+            m_s.prompt.message(text);
+    };
+    try {
+        core::WriteTransaction transaction(m_s.db);
+        slip.serial =
+            takesNewSerial(mode, loaded) ? serials.take(m_s.db, day) : core::serialOf(slip.loadedSlipNumber);
+        if (m_messageLine)
+            m_messageLine(processingText());
+        posted = SlipWriter(m_s.db, s).post(slip);
+        if (mode == Mode::Purchase) {
+            QStringList received;
+            for (const PostingLine& line : slip.lines)
+                if (line.quantity != 0)
+                    received << line.goodsCode;
+            core::applyPurchaseRegistrationDay(m_s.db, s, day, received);
+        }
+        transaction.commit();
+    } catch (const core::DbError& e) {
+        fail(e.text(), true);
+        return r;
+    } catch (const PostingRefused& e) {
+        fail(e.text(), false);
+        return r;
+    } catch (const core::SlipSerialExhausted& e) {
+        fail(e.text(), false);
+        return r;
+    }
+
+    r.outcome = PostSlipResult::Outcome::Posted;
+    r.slipNumber = posted->slipNumber;
+    r.serial = posted->serial;
+    if (takesNewSerial(mode, loaded))
+        r.closingMessage = closingText(r.slipNumber);
+    for (size_t i = 0; i < slip.lines.size() && i < r.lineStock.size(); ++i) {
+        r.lineStock[i] = posted->lines[i].stock;
+        r.lineUnitCost[i] = posted->lines[i].unitCost;
+    }
+
+    // After the commit: the journal step, the daily report, the counter. A failure here leaves the
+    // posting standing; the user is told.
+    writeLog(header, grid, slip, *posted, r);
+    if (mode == Mode::Purchase || mode == Mode::Return)
+        updateDailyReport(slip, r);
+    if (!serials.advance(r.serial, int(mode), loaded)) {
+        r.counterWritten = false;
+        m_s.prompt.error(counterFailedText(counter.errorText()));
+    }
+    // The serial the order mode's slip number field shows next, as the header works it out.
+    const int logSerial = s.stocking() ? m_day.log.open() : m_day.log.serial();
+    try {
+        r.nextSerial = nextSlipSerial(s, logSerial, counter, m_s.db, day);
+    } catch (const core::DbError&) {
+        r.nextSerial = core::SlipSerial::normalise(s.stocking() ? logSerial : counter.read());
+    }
+
+    lock.release();
+    if (m_messageLine)
+        m_messageLine(r.closingMessage);
+    return r;
+}
+
+// The journal step's log records: the slip record and one line record per printed line (every
+// line; in purchase mode only lines with a quantity; in order correction only marked lines).
+void SlipPosting::writeLog(const PostingHeader& header, const SlipGrid& grid, const PostingSlip& slip,
+                           const PostingResult& posted, PostSlipResult& r) {
+    const core::Settings& s = m_s.settings;
+    const Mode mode = slip.mode;
+    const int kind = core::oplog::kindCode(int(mode));
+    const int level = core::oplog::priceLevel(mode == Mode::Purchase || mode == Mode::Return ? s.shiirePrice
+                                                                                             : s.orderPrice);
+    QList<core::oplog::Line> lines;
+    for (size_t i = 0; i < slip.lines.size(); ++i) {
+        const PostingLine& pl = slip.lines[i];
+        if (mode == Mode::Purchase && pl.quantity == 0)
+            continue;
+        if (mode == Mode::Correction && grid.cell(int(i) + 1, SlipGrid::Mark).isEmpty())
+            continue;
+        const PostedLine& done = posted.lines[i];
+        core::oplog::Line l;
+        l.serial = posted.serial;
+        l.kind = kind;
+        const QString mark = grid.cell(int(i) + 1, SlipGrid::Mark);
+        if (mode == Mode::Return ||
+            (mode == Mode::Correction && (mark == markLowered() || mark == markCancelled())))
+            l.flag = core::oplog::TakenBackFlag;
+        l.goodsCode = pl.goodsCode;
+        l.price = mode == Mode::Return ? -pl.price : pl.price;
+        l.quantity = mode == Mode::Return       ? -pl.quantity
+                     : mode == Mode::Correction ? pl.quantity - pl.outstanding
+                                                : pl.quantity;
+        l.amount = lineAmount(mode, pl.quantity, pl.price, grid.outstandingAmount(int(i) + 1));
+        l.stock = done.stock;
+        l.unitCost = done.unitCost;
+        if (done.goods) {
+            const GoodsInfo& g = done.goods->info;
+            l.secondCode = secondCodeOf(g, s.logJanInput);
+            l.masterPrice = g.price(level);
+            switch (s.logSubGUse) {
+            case 1:
+                l.groupCode = done.goods->makerCode.toLongLong();
+                break;
+            case 2:
+                l.groupCode = g.supplier.value_or(0);
+                break;
+            default:
+                l.groupCode = done.goods->genreSub;
+                break;
+            }
+        }
+        lines << l;
+    }
+
+    const QDateTime now = m_s.clock.now();
+    core::oplog::Slip rec;
+    rec.serial = posted.serial;
+    rec.kind = kind;
+    rec.hour = now.time().hour();
+    rec.minute = now.time().minute();
+    rec.staffCode = header.staff ? header.staff->code : 0;
+    rec.supplierCode = header.supplier ? header.supplier->codeText() : QString();
+    rec.station = s.station;
+    // The slip total of the totals line: every line's amount, printed or not.
+    qint64 total = 0;
+    for (size_t i = 0; i < slip.lines.size(); ++i)
+        total +=
+            lineAmount(mode, slip.lines[i].quantity, slip.lines[i].price, grid.outstandingAmount(int(i) + 1));
+    rec.total = total;
+    rec.lineCount = int(lines.size());
+    if (mode == Mode::Order && !s.on(s.deliveryDayOff) && slip.deliveryDate.isValid())
+        rec.deliveryDate = slip.deliveryDate.toString(u"yyyyMMdd"_s).toLongLong();
+    rec.slipNumber = posted.slipNumber;
+    r.logWritten = m_day.log.writeSlip(rec, lines);
+}
+
+void SlipPosting::updateDailyReport(const PostingSlip& slip, PostSlipResult& r) {
+    QList<core::ReportLine> lines;
+    const bool isReturn = slip.mode == Mode::Return;
+    for (size_t i = 0; i < slip.lines.size(); ++i) {
+        const PostingLine& pl = slip.lines[i];
+        lines << core::ReportLine{pl.goodsCode, pl.quantity, lineAmount(slip.mode, pl.quantity, pl.price, 0)};
+    }
+    if (!m_day.dailyReport.updateAll(m_day.businessDay.day(), lines, isReturn)) {
+        r.reportUpdated = false;
+        m_s.prompt.error(reportFailedText(r.slipNumber, m_day.dailyReport.lastError()));
+    }
+}
+
+} // namespace orders

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "LineLimits.h"
+#include "MasterRecords.h"
+#include "SlipGrid.h"
+#include "SlipLoader.h"
+#include "SlipWriter.h"
+
+#include <core/BusinessDay.h>
+#include <core/DailyReport.h>
+#include <core/Database.h>
+#include <core/LanLock.h>
+#include <core/OperationLog.h>
+#include <core/Settings.h>
+#include <core/SlipCounter.h>
+#include <core/StoreServices.h>
+#include <platform/Clock.h>
+#include <platform/Prompt.h>
+
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace orders {
+
+// What the posting takes of the slip's header: the mode, the dates, the records the lookups
+// found (never the field texts) and, for a loaded slip, its number and the rows it was loaded with.
+struct PostingHeader {
+    Mode mode = Mode::Order;
+    QDate orderDate;    // invalid when the field is empty
+    QDate deliveryDate; // the delivery date of an order, the purchase date of a purchase
+    std::optional<SupplierRecord> supplier;
+    std::optional<ShopRecord> shop;
+    std::optional<StaffRecord> staff;
+    QString supplierSlipNumber;
+    bool loaded = false;         // an order slip was loaded by its number
+    QString loadedSlipNumber;    // the number it was loaded by
+    QList<LoadedRow> loadedRows; // item k belongs to grid row k + 1
+};
+
+// The serial the slip number field shows for the next slip: logSerial (the operation log's, as
+// OperationLog::open() last read it) with VMStocking "YES", else the counter file's BillNumber;
+// moved past the serials the business day's slips already carry, as the posting's allocator will
+// do (core::SlipSerial). Throws core::DbError.
+int nextSlipSerial(const core::Settings& s, int logSerial, const core::SlipCounter& counter,
+                   const core::Database& db, const QString& businessDay);
+
+struct PostSlipResult {
+    // What became of F10.
+    enum class Outcome {
+        Refused, // a check refused the slip before anything was written; the slip stays on the screen
+        Failed,  // the writing failed and was rolled back (engine error, a goods or order row gone);
+                 // nothing was kept and nothing advanced; the slip stays on the screen to post again
+        Posted,  // the slip is in the database; the window resets the screen
+    };
+    Outcome outcome = Outcome::Refused;
+    bool posted() const { return outcome == Outcome::Posted; }
+
+    QString message;  // what the user was told when not posted (message box or message line)
+    int focusRow = 0; // a refused line: the grid row to put the focus on (0: none)
+
+    QString closingMessage; // shown in the message line at the end: "発行伝票番号： " + number, or empty
+    QString slipNumber;     // the last posted slip number
+    int serial = 0;         // its serial
+    int nextSerial = 0;     // the serial the slip number field of order mode shows now
+    // The stock and the stock cost per unit after the posting, per grid row (index row − 1).
+    std::array<qint64, SlipGrid::RowCount> lineStock{};
+    std::array<qint64, SlipGrid::RowCount> lineUnitCost{};
+    bool logWritten = false;    // the slip's records are in the operation log
+    bool reportUpdated = true;  // purchases and returns: the daily report took the slip
+    bool counterWritten = true; // the slip counter file took the next serial
+};
+
+// F10 "F10 実行" without widgets: the checks, the business day re-check, the LAN lock around the
+// whole sequence, the serial, the posting in one transaction, and after the commit the journal
+// step (the slip's operation log records), the daily report and the slip counter. Messages go out through the
+// message line callback (red line of the window) and the prompt (boxes). The window calls run() and, when the
+// slip was posted, resets the screen.
+class SlipPosting {
+public:
+    using MessageLine = std::function<void(const QString&)>;
+    // The program's own checks of what the screen holds (header fields, a loaded slip still
+    // named by its field), run first; a refusal is shown like any other.
+    using EntryCheck = std::function<Verdict()>;
+
+    static QString processingText(); // "＊＊＊　処　理　中　＊＊＊"
+    static QString noQuantityText(); // "数量入力不正"
+    static QString nothingMarkedText(); // "処理がされていません\n最初からやり直してください"
+    static QString closingText(const QString& slipNumber); // "発行伝票番号： " + number
+    // Told after the commit when a file could not take the posted slip.
+    static QString reportFailedText(const QString& slipNumber, const QString& reason);
+    static QString counterFailedText(const QString& reason);
+
+    SlipPosting(const core::StoreServices& services, const core::DayFiles& day, MessageLine messageLine);
+
+    // Posts the slip on the screen. The header and the grid are not changed: after a refusal or
+    // a failure the window keeps them for another try; after a posting it resets them.
+    PostSlipResult run(const PostingHeader& header, const SlipGrid& grid, const EntryCheck& entryCheck = {});
+
+private:
+    bool check(const PostingHeader& header, const SlipGrid& grid, const EntryCheck& entryCheck,
+               PostSlipResult& r);
+    PostingSlip buildSlip(const PostingHeader& header, const SlipGrid& grid, const QString& day) const;
+    void refuse(PostSlipResult& r, const QString& text, bool inBox, int row = 0);
+    void writeLog(const PostingHeader& header, const SlipGrid& grid, const PostingSlip& slip,
+                  const PostingResult& posted, PostSlipResult& r);
+    void updateDailyReport(const PostingSlip& slip, PostSlipResult& r);
+
+    core::StoreServices m_s;
+    core::DayFiles m_day;
+    MessageLine m_messageLine;
+};
+
+} // namespace orders

@@ -1,0 +1,67 @@
+#include "PostingRun.h"
+
+#include <core/orders/LineLimits.h>
+
+using namespace Qt::StringLiterals;
+
+namespace storetest {
+
+bool PostingRun::start() {
+    settings = m_f.settings();
+    m_registry = m_f.registry();
+    day = std::make_unique<core::BusinessDay>(settings, m_f.clock());
+    if (!day->start())
+        return false;
+    log = std::make_unique<core::OperationLog>(settings, m_f.clock(), prompt, day->day());
+    log->setSleep([](int) {});
+    log->open();
+    plat::LockWait wait = core::lockwait::make({}, prompt);
+    wait.sleep = [](int) {};
+    report = std::make_unique<core::DailyReport>(settings, m_f.clock(), prompt, *log, wait);
+    report->setSleep([](int) {});
+    if (settings.lanMode()) {
+        lan = std::make_unique<core::LanLock>(settings, prompt, log.get());
+        if (!lan->create())
+            return false;
+    }
+    return true;
+}
+
+orders::PostSlipResult PostingRun::post(const orders::PostingHeader& header, const orders::SlipGrid& grid) {
+    const core::StoreServices services{settings, m_registry, m_f.db(), m_f.clock(), prompt, shell};
+    orders::SlipPosting p(services, {*day, *log, *report, lan.get()},
+                          [this](const QString& t) { messageLines << t; });
+    return p.run(header, grid);
+}
+
+orders::PostingHeader PostingRun::header(orders::Mode mode) const {
+    orders::PostingHeader h;
+    h.mode = mode;
+    h.orderDate = m_f.clock().today();
+    h.deliveryDate = mode == orders::Mode::Order ? h.orderDate.addDays(1) : h.orderDate;
+    h.supplier = orders::SupplierRecord{1, u"東京商事"_s};
+    if (mode == orders::Mode::Order)
+        h.shop = orders::ShopRecord{u"0002"_s, u"駅前店"_s};
+    h.staff = orders::StaffRecord{1, u"山田太郎"_s};
+    return h;
+}
+
+orders::SlipGrid PostingRun::grid(orders::Mode mode, const std::vector<postingtest::Line>& lines,
+                                  bool stocking) {
+    using G = orders::SlipGrid;
+    G g(stocking);
+    for (int r = 1; r <= int(lines.size()); ++r) {
+        const postingtest::Line& l = lines[size_t(r - 1)];
+        g.setNumber(r, G::No, r);
+        g.setCell(r, g.codeColumn(), l.code);
+        g.setCell(r, G::Stock, u"0"_s);
+        g.setCell(r, G::Outstanding, u"0"_s);
+        g.setNumber(r, G::Quantity, l.q);
+        g.setNumber(r, G::Price, l.p);
+        g.setNumber(r, G::Amount, orders::lineAmount(mode, l.q, l.p, 0));
+    }
+    orders::recomputeTotals(g);
+    return g;
+}
+
+} // namespace storetest

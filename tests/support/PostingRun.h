@@ -1,0 +1,56 @@
+#pragma once
+
+#include "PostingGoods.h"
+#include "StoreFixture.h"
+
+#include <core/BusinessDay.h>
+#include <core/DailyReport.h>
+#include <core/LanLock.h>
+#include <core/OperationLog.h>
+#include <core/StoreServices.h>
+#include <core/orders/SlipPosting.h>
+#include <platform/Prompt.h>
+#include <platform/ShellOpen.h>
+
+#include <QStringList>
+
+#include <memory>
+
+namespace storetest {
+
+// The program's start-up as far as a posting needs it, on a fixture installation: the settings,
+// the business day, the day's operation log, the daily report and, in LAN mode, the LAN lock; then
+// SlipPosting over them, with the message line recorded. Waits and retries do not sleep.
+class PostingRun {
+public:
+    explicit PostingRun(StoreFixture& f) : m_f(f) {}
+
+    // Reads the settings and opens the day's files; false (with the reason in the prompt) when the
+    // business day or the LAN lock refused.
+    bool start();
+    orders::PostSlipResult post(const orders::PostingHeader& header, const orders::SlipGrid& grid);
+
+    // A header as the screen hands it over after a reset and the three lookups (supplier 1, staff
+    // 1, shop "0002" in order mode): order date today, delivery date tomorrow in order mode and
+    // today otherwise.
+    orders::PostingHeader header(orders::Mode mode) const;
+    // The lines as line entry leaves them, from row 1: number, code (in the code column of
+    // VMStocking), stock and outstanding "0", quantity, price, amount; then the totals.
+    static orders::SlipGrid grid(orders::Mode mode, const std::vector<postingtest::Line>& lines,
+                                 bool stocking);
+
+    core::Settings settings;
+    plat::RecordingPrompt prompt;
+    plat::RecordingShellOpener shell;
+    QStringList messageLines;
+    std::unique_ptr<core::BusinessDay> day;
+    std::unique_ptr<core::OperationLog> log;
+    std::unique_ptr<core::DailyReport> report;
+    std::unique_ptr<core::LanLock> lan;
+
+private:
+    StoreFixture& m_f;
+    plat::Registry m_registry;
+};
+
+} // namespace storetest
