@@ -81,6 +81,10 @@ Table hattyu() {
     t.indexes = {
         {QStringLiteral("IdxHattyuNo"), {u"発注番号"_s}},
         {QStringLiteral("IdxHattyuGoods"), {u"商品コード"_s}},
+        // The open order quantity of a goods, read from the index alone.
+        {QStringLiteral("IdxHattyuOrderQty"),
+         {u"商品コード"_s, u"発注数"_s, u"合計仕入数"_s},
+         u"substr(発注番号, 9, 1) = '0'"_s},
         {QStringLiteral("IdxHattyuTorikomi"), {u"取込日"_s}},
         {QStringLiteral("IdxHattyuShiire"), {u"仕入先コード"_s}},
     };
@@ -113,6 +117,10 @@ Table goodsMst() {
         {QStringLiteral("IdxKana"), {u"商品名カナ"_s, u"商品コード"_s}},
         // The goods search by name and by supplier (in goods code order).
         {QStringLiteral("IdxGoodsName"), {u"商品名"_s}},
+        // The name search lists in goods code order: the goods whose name begins with the first
+        // one or two characters of the text, in that order, with the name to filter the rest by.
+        {QStringLiteral("IdxGoodsNameHead1"), {u"(substr(商品名, 1, 1))"_s, u"商品コード"_s, u"商品名"_s}},
+        {QStringLiteral("IdxGoodsNameHead2"), {u"(substr(商品名, 1, 2))"_s, u"商品コード"_s, u"商品名"_s}},
         {QStringLiteral("IdxGoodsShiire"), {u"仕入先コード"_s, u"商品コード"_s}},
     };
     return t;
@@ -265,6 +273,14 @@ const QList<Table>& tables() {
     return all;
 }
 
+QString Index::createStatement(const QString& table) const {
+    QString sql =
+        QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)").arg(name, table, fields.join(u", "_s));
+    if (!where.isEmpty())
+        sql += u" WHERE "_s + where;
+    return sql;
+}
+
 const Table* table(const QString& name) {
     QString n = name.trimmed();
     if (n.endsWith(QStringLiteral(".DB"), Qt::CaseInsensitive))
@@ -281,8 +297,7 @@ void create(Database& db) {
     for (const Table& t : tables()) {
         db.exec(createStatement(d, t));
         for (const Index& i : t.indexes)
-            db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                        .arg(i.name, t.name, i.fields.join(QStringLiteral(", "))));
+            db.exec(i.createStatement(t.name));
     }
     db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS SchemaVersion (version BIGINT NOT NULL)"));
     db.exec(QStringLiteral("DELETE FROM SchemaVersion"));

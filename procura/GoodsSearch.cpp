@@ -27,6 +27,14 @@ QString prefixEnd(const QString& prefix) {
     return prefix + QChar(0xDBFF) + QChar(0xDFFF); // U+10FFFF
 }
 
+// The first two characters of a text (as the engines count them: code points).
+QString nameHead(const QString& text) {
+    qsizetype end = 0;
+    for (int n = 0; n < 2 && end < text.size(); ++n)
+        end += text.at(end).isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
+    return text.left(end);
+}
+
 } // namespace
 
 GoodsSearch::GoodsSearch(const core::Database& db) : m_db(db) {}
@@ -106,6 +114,11 @@ QList<GoodsSearch::Row> GoodsSearch::fetch(int count) {
             where << u"仕入先コード = :Supplier"_s;
     } else if (empty) {
         where << u"(%1 IS NULL OR %1 = '')"_s.arg(col);
+    } else if (m_field == Field::Name) {
+        // Goods code order straight from the index of the name's first characters; the rest of
+        // the text filters within it.
+        where << u"substr(商品名, 1, %1) = :Head"_s.arg(nameHead(m_text).toUcs4().size())
+              << u"商品名 LIKE :Pattern ESCAPE '\\'"_s;
     } else {
         // The index range of the prefix; a following screen of the kana search starts right after
         // the last row shown instead. The range holds only where text sorts by code point; under
@@ -140,7 +153,10 @@ QList<GoodsSearch::Row> GoodsSearch::fetch(int count) {
     std::vector<std::pair<QString, QVariant>> params;
     if (supplier && !empty)
         params.emplace_back(u":Supplier"_s, m_supplier);
-    if (!supplier && !empty) {
+    if (m_field == Field::Name && !empty) {
+        params.emplace_back(u":Head"_s, nameHead(m_text));
+        params.emplace_back(u":Pattern"_s, core::likeEscaped(m_text) + u'%');
+    } else if (!supplier && !empty) {
         if (m_db.sortsByCodePoint()) {
             if (!(next && kanaOrder))
                 params.emplace_back(u":From"_s, m_text);
