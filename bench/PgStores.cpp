@@ -46,7 +46,9 @@ void load(const core::DatabaseConfig& server, const QString& name, const QString
     floorc::copyToPostgres(sqlitePath.toStdString(), conninfo(c), tables);
     core::Database db(c, u"bench_load"_s);
     db.open();
-    db.exec(u"ANALYZE"_s);
+    // Statistics for the planner, and the visibility map that lets an index answer alone, as the
+    // server's autovacuum keeps them on a store in use.
+    db.exec(u"VACUUM ANALYZE"_s);
 }
 
 void clone(const core::DatabaseConfig& server, const QString& from, const QString& to) {

@@ -10,7 +10,7 @@
 // take turns, so a busy machine slows every figure of a round alike.
 //
 // Usage: goods_lookup_bench DATABASE.sqlite... [--rounds N]
-//            [--pg HOST:PORT [--pg-user USER] [--pg-prefix NAME] [--pg-keep]]
+//            [--pg HOST:PORT [--pg-user USER] [--pg-prefix NAME] [--pg-keep]] [--only CASE]
 // With --pg each SQLite store is also copied into PostgreSQL as the database NAME<i> (reused when
 // it is there) and measured there too; --pg-keep leaves those databases on the server.
 
@@ -182,9 +182,12 @@ private:
             (screenSelect +
              u"WHERE 商品名カナ >= ?1 AND 商品名カナ < ?2 ORDER BY 商品名カナ, 商品コード LIMIT ?3"_s)
                 .toStdString());
-        const int nameFloor = m_floor->prepare(
-            (screenSelect + u"WHERE 商品名 >= ?1 AND 商品名 < ?2 ORDER BY 商品コード LIMIT ?3"_s)
-                .toStdString());
+        // The name search lists in goods code order: the goods of the name's first two characters,
+        // read in that order from their index, the rest of the text filtering within them.
+        const int nameFloor =
+            m_floor->prepare((screenSelect + u"WHERE substr(商品名, 1, 2) = ?1 AND 商品名 LIKE ?2 "
+                                             u"ESCAPE '\\' ORDER BY 商品コード LIMIT ?3"_s)
+                                 .toStdString());
         const struct {
             const char16_t* name;
             GoodsSearch::Field field;
@@ -202,7 +205,10 @@ private:
                 prefixes << all[rng.bounded(int(all.size()))].left(2);
             std::vector<std::vector<floorc::Value>> params;
             for (const QString& p : prefixes)
-                params.push_back({p.toStdString(), (p + QChar(0xDBFF) + QChar(0xDFFF)).toStdString(),
+                params.push_back({p.toStdString(),
+                                  s.field == GoodsSearch::Field::Kana
+                                      ? (p + QChar(0xDBFF) + QChar(0xDFFF)).toStdString()
+                                      : (core::likeEscaped(p) + u'%').toStdString(),
                                   std::int64_t(GoodsSearch::ScreenRows)});
             Work w;
             w.keys = int(prefixes.size());
@@ -249,7 +255,8 @@ void measure(std::vector<Work*>& works, int rounds) {
         }
 }
 
-void report(std::vector<std::unique_ptr<Store>>& stores, const QString& engine, int rounds) {
+void report(std::vector<std::unique_ptr<Store>>& stores, const QString& engine, int rounds,
+            const QString& only) {
     std::vector<Store*> mine;
     for (auto& s : stores)
         if (s->engine() == engine)
@@ -260,6 +267,8 @@ void report(std::vector<std::unique_ptr<Store>>& stores, const QString& engine, 
     QStringList scaling;
     for (const char* name : order) {
         const QString key = QString::fromLatin1(name);
+        if (!only.isEmpty() && key != only)
+            continue;
         std::vector<Work*> works;
         std::vector<Store*> owners;
         for (Store* s : mine)
@@ -300,6 +309,7 @@ int main(int argc, char** argv) {
     QString pg, pgUser = qEnvironmentVariable("USER"),
                 pgPrefix = u"lookup_%1_"_s.arg(QCoreApplication::applicationPid());
     bool keep = false;
+    QString only;
     for (int i = 0; i < args.size(); ++i) {
         const bool more = i + 1 < args.size();
         if (args[i] == u"--rounds" && more)
@@ -312,6 +322,8 @@ int main(int argc, char** argv) {
             pgPrefix = args[++i];
         else if (args[i] == u"--pg-keep")
             keep = true;
+        else if (args[i] == u"--only" && more) // one case, for a profiler
+            only = args[++i];
         else
             paths << args[i];
     }
@@ -346,9 +358,9 @@ int main(int argc, char** argv) {
                 stores.push_back(std::make_unique<Store>(cfg, floorc::openPostgres(benchpg::conninfo(cfg)),
                                                          u"postgres"_s, int(stores.size())));
             }
-        report(stores, u"sqlite"_s, std::max(rounds, 1));
+        report(stores, u"sqlite"_s, std::max(rounds, 1), only);
         if (!pg.isEmpty())
-            report(stores, u"postgres"_s, std::max(rounds, 1));
+            report(stores, u"postgres"_s, std::max(rounds, 1), only);
         stores.clear();
         if (!keep)
             for (const QString& name : loaded)

@@ -116,13 +116,16 @@ QList<GoodsSearch::Row> GoodsSearch::fetch(int count) {
         where << u"(%1 IS NULL OR %1 = '')"_s.arg(col);
     } else if (m_field == Field::Name) {
         // Goods code order straight from the index of the name's first characters; the rest of
-        // the text filters within it.
-        where << u"substr(商品名, 1, %1) = :Head"_s.arg(nameHead(m_text).toUcs4().size())
-              << u"商品名 LIKE :Pattern ESCAPE '\\'"_s;
+        // the text, if any, filters within it.
+        where << u"substr(商品名, 1, %1) = :Head"_s.arg(nameHead(m_text).toUcs4().size());
+        if (nameHead(m_text) != m_text)
+            where << u"商品名 LIKE :Pattern ESCAPE '\\'"_s;
     } else {
-        // The index range of the prefix; a following screen of the kana search starts right after
-        // the last row shown instead. The range holds only where text sorts by code point; under
-        // another collation the search still finds the same goods by LIKE, without the range.
+        // The index range of the prefix, which holds exactly the texts that begin with it; a
+        // following screen of the kana search starts right after the last row shown instead. The
+        // range holds only where text sorts by code point; under another collation the search
+        // finds the same goods by LIKE, without the range. (An extra LIKE beside the range would
+        // only mislead a planner's estimate into sorting every match.)
         const bool resume = next && kanaOrder;
         if (m_db.sortsByCodePoint()) {
             // A prefix that many goods share: the goods are read in goods code order and the
@@ -135,8 +138,9 @@ QList<GoodsSearch::Row> GoodsSearch::fetch(int count) {
             if (!kanaOrder && *m_dense)
                 field = u"(%1 || '')"_s.arg(col);
             where << (resume ? u"%1 < :To"_s : u"%1 >= :From AND %1 < :To"_s).arg(field);
+        } else {
+            where << u"%1 LIKE :Pattern ESCAPE '\\'"_s.arg(field);
         }
-        where << u"%1 LIKE :Pattern ESCAPE '\\'"_s.arg(field);
     }
     if (next) {
         if (kanaOrder)
@@ -155,14 +159,16 @@ QList<GoodsSearch::Row> GoodsSearch::fetch(int count) {
         params.emplace_back(u":Supplier"_s, m_supplier);
     if (m_field == Field::Name && !empty) {
         params.emplace_back(u":Head"_s, nameHead(m_text));
-        params.emplace_back(u":Pattern"_s, core::likeEscaped(m_text) + u'%');
+        if (nameHead(m_text) != m_text)
+            params.emplace_back(u":Pattern"_s, core::likeEscaped(m_text) + u'%');
     } else if (!supplier && !empty) {
         if (m_db.sortsByCodePoint()) {
             if (!(next && kanaOrder))
                 params.emplace_back(u":From"_s, m_text);
             params.emplace_back(u":To"_s, prefixEnd(m_text));
+        } else {
+            params.emplace_back(u":Pattern"_s, core::likeEscaped(m_text) + u'%');
         }
-        params.emplace_back(u":Pattern"_s, core::likeEscaped(m_text) + u'%');
     }
     if (next) {
         if (kanaOrder)
