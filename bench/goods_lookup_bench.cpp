@@ -180,14 +180,15 @@ private:
     void addSearches() {
         const int kanaFloor = m_floor->prepare(
             (screenSelect +
-             u"WHERE 商品名カナ >= ?1 AND 商品名カナ < ?2 ORDER BY 商品名カナ, 商品コード LIMIT ?3"_s)
+             u"WHERE 商品名カナ >= ?1 AND 商品名カナ < ?2 ORDER BY 商品名カナ, 商品コード LIMIT %1"_s.arg(
+                 GoodsSearch::ScreenRows))
                 .toStdString());
-        // The name search lists in goods code order: the goods of the name's first two characters,
-        // read in that order from their index, the rest of the text filtering within them.
-        const int nameFloor =
-            m_floor->prepare((screenSelect + u"WHERE substr(商品名, 1, 2) = ?1 AND 商品名 LIKE ?2 "
-                                             u"ESCAPE '\\' ORDER BY 商品コード LIMIT ?3"_s)
-                                 .toStdString());
+        // The name search lists in goods code order: the goods of the name's first two characters
+        // (the prefixes here have two), read in that order from their index.
+        const int nameFloor = m_floor->prepare(
+            (screenSelect +
+             u"WHERE substr(商品名, 1, 2) = ?1 ORDER BY 商品コード LIMIT %1"_s.arg(GoodsSearch::ScreenRows))
+                .toStdString());
         const struct {
             const char16_t* name;
             GoodsSearch::Field field;
@@ -205,11 +206,10 @@ private:
                 prefixes << all[rng.bounded(int(all.size()))].left(2);
             std::vector<std::vector<floorc::Value>> params;
             for (const QString& p : prefixes)
-                params.push_back({p.toStdString(),
-                                  s.field == GoodsSearch::Field::Kana
-                                      ? (p + QChar(0xDBFF) + QChar(0xDFFF)).toStdString()
-                                      : (core::likeEscaped(p) + u'%').toStdString(),
-                                  std::int64_t(GoodsSearch::ScreenRows)});
+                if (s.field == GoodsSearch::Field::Kana)
+                    params.push_back({p.toStdString(), (p + QChar(0xDBFF) + QChar(0xDFFF)).toStdString()});
+                else
+                    params.push_back({p.toStdString()});
             Work w;
             w.keys = int(prefixes.size());
             w.ours = [this, prefixes, field = s.field](int i) {

@@ -152,7 +152,10 @@ QList<GoodsSearch::Row> GoodsSearch::fetch(int count) {
     if (!where.isEmpty())
         sql += u" WHERE "_s + where.join(u" AND "_s);
     sql += kanaOrder ? u" ORDER BY 商品名カナ, 商品コード"_s : u" ORDER BY 商品コード"_s;
-    sql += u" LIMIT :Rows"_s;
+    // The screen's size is written into the text (it is the program's number, never typed): with
+    // a bound LIMIT PostgreSQL's generic plan expects a tenth of the matches and reads every
+    // match of a common prefix to sort them, instead of the first rows in index order.
+    sql += u" LIMIT %1"_s.arg(count);
 
     std::vector<std::pair<QString, QVariant>> params;
     if (supplier && !empty)
@@ -175,7 +178,6 @@ QList<GoodsSearch::Row> GoodsSearch::fetch(int count) {
             params.emplace_back(u":AfterKana"_s, m_last->kana);
         params.emplace_back(u":AfterCode"_s, m_last->code);
     }
-    params.emplace_back(u":Rows"_s, qint64(count));
 
     QSqlQuery& q = statement(sql);
     for (const auto& [name, value] : params)
