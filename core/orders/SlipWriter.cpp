@@ -22,16 +22,21 @@ namespace {
 // One statement over many rows: head + the rows' tuples joined by ", " + tail, with positional
 // values (the head's, then each row's, then the tail's). The rows go in batches whose sizes are
 // powers of two up to MaxBatch, so a handful of statement texts serves every slip and each is
-// prepared once for the connection; with oneRow every batch is one row, one prepared statement in
-// all, which the in-process engine runs fastest. Positional values cost the same for each one;
+// prepared once for the connection; where a row may come twice without changing the outcome (a
+// read, an update by key), the last batch is filled up with the last row, so every slip up to
+// MaxBatch lines takes one statement. With oneRow every batch is one row, one prepared statement
+// in all, which the in-process engine runs fastest. Positional values cost the same for each one;
 // named ones are looked up one by one, a cost that grows with the square of a statement's size.
 class Batches {
 public:
     static constexpr int MaxBatch = 128;
 
-    Batches(const core::Database& db, QString head, QString tuple, QString tail, bool oneRow = false)
+    enum class Rows { Exact, MayRepeat };
+
+    Batches(const core::Database& db, QString head, QString tuple, QString tail, Rows rows,
+            bool oneRow = false)
         : m_db(db), m_head(std::move(head)), m_tuple(std::move(tuple)), m_tail(std::move(tail)),
-          m_oneRow(oneRow) {}
+          m_mayRepeat(rows == Rows::MayRepeat), m_oneRow(oneRow) {}
 
     QList<QVariant> headValues;
     QList<QVariant> tailValues;
@@ -41,9 +46,14 @@ public:
     qint64 run(const std::function<void(const QSqlQuery&)>& read = {}) {
         qint64 changed = 0;
         for (size_t at = 0; at < m_rows.size();) {
+            const size_t left = m_rows.size() - at;
             int n = m_oneRow ? 1 : MaxBatch;
-            while (size_t(n) > m_rows.size() - at)
-                n /= 2;
+            if (m_mayRepeat)
+                while (n > 1 && size_t(n / 2) >= left)
+                    n /= 2;
+            else
+                while (size_t(n) > left)
+                    n /= 2;
             QStringList tuples;
             for (int i = 0; i < n; ++i)
                 tuples << m_tuple;
@@ -52,7 +62,7 @@ public:
             for (const QVariant& v : headValues)
                 q.bindValue(k++, v);
             for (size_t r = at; r < at + size_t(n); ++r)
-                for (const QVariant& v : m_rows[r])
+                for (const QVariant& v : m_rows[std::min(r, m_rows.size() - 1)])
                     q.bindValue(k++, v);
             for (const QVariant& v : tailValues)
                 q.bindValue(k++, v);
@@ -62,7 +72,7 @@ public:
                     read(q);
             changed += q.numRowsAffected();
             q.finish();
-            at += size_t(n);
+            at += std::min(size_t(n), left);
         }
         return changed;
     }
@@ -70,6 +80,7 @@ public:
 private:
     const core::Database& m_db;
     QString m_head, m_tuple, m_tail;
+    bool m_mayRepeat;
     bool m_oneRow;
     std::vector<QList<QVariant>> m_rows;
 };
@@ -169,7 +180,8 @@ std::vector<SlipWriter::Goods> SlipWriter::readGoods(const PostingSlip& slip) co
             u" FROM c JOIN GoodsMst g ON g.商品コード = c.code"
             u" LEFT JOIN GoodsSub s ON s.商品コード = c.code"
             u" LEFT JOIN (SELECT メーカー名, MIN(メーカーコード) AS code FROM Maker GROUP BY メーカー名) m"
-            u" ON m.メーカー名 = g.メーカー"_s);
+            u" ON m.メーカー名 = g.メーカー"_s,
+        Batches::Rows::MayRepeat);
     QSet<QString> codes;
     for (const auto& line : slip.lines)
         if (!codes.contains(line.goodsCode)) {
@@ -233,7 +245,7 @@ void SlipWriter::checkOrderRows(const PostingSlip& slip, const std::vector<int>&
     if (lines.empty())
         return;
     Batches read(m_db, u"SELECT 処理ナンバー, 発注番号, 商品コード FROM Hattyu WHERE 処理ナンバー IN ("_s,
-                 u"?"_s, u")"_s);
+                 u"?"_s, u")"_s, Batches::Rows::MayRepeat);
     for (int i : lines)
         read.row({slip.lines[size_t(i)].processingNumber});
     QHash<qint64, std::pair<QString, QString>> rows;
@@ -289,7 +301,8 @@ void SlipWriter::appendRows(const PostingSlip& slip, const std::vector<Goods>& g
     if (r.firstProcessingNumber == 0)
         r.firstProcessingNumber = n;
     Batches insert(m_db, u"INSERT INTO Hattyu ("_s + fields.join(u", "_s) + u") VALUES "_s,
-                   tupleOf(int(fields.size())), QString(), !m_db.dialect().prefersMultiRowInsert());
+                   tupleOf(int(fields.size())), QString(), Batches::Rows::Exact,
+                   !m_db.dialect().prefersMultiRowInsert());
     for (int i : lines) {
         const PostingLine& line = slip.lines[size_t(i)];
         const GoodsInfo& g = goods[size_t(i)].master->info;
@@ -369,7 +382,7 @@ void SlipWriter::postCorrection(const PostingSlip& slip, const std::vector<Goods
                        u") UPDATE Hattyu SET 発注数 = COALESCE(合計仕入数, 0) + v.qty, "
                        u"発注単価 = v.price, 発注金額 = COALESCE(合計仕入金額, 0) + v.qty * v.price "
                        u"FROM v WHERE Hattyu.処理ナンバー = v.nr AND Hattyu.発注番号 = ?"_s,
-                       oneRow);
+                       Batches::Rows::MayRepeat, oneRow);
         for (int i : changed) {
             const PostingLine& line = slip.lines[size_t(i)];
             update.row({line.processingNumber, line.quantity, line.price});
@@ -387,7 +400,7 @@ void SlipWriter::postCorrection(const PostingSlip& slip, const std::vector<Goods
         Batches update(m_db, u"WITH v(nr, newnr) AS (VALUES "_s, tupleOf(2, u"CAST(%1 AS BIGINT)"_s),
                        u") UPDATE Hattyu SET 処理ナンバー = v.newnr, 発注番号 = ?, 中止日 = ?, 取込日 = ?"
                        u" FROM v WHERE Hattyu.処理ナンバー = v.nr AND Hattyu.発注番号 = ?"_s,
-                       oneRow);
+                       Batches::Rows::MayRepeat, oneRow);
         for (int i : cancelled)
             update.row({slip.lines[size_t(i)].processingNumber, n++});
         update.tailValues = {cancelledNo, slip.businessDay, slip.today, slip.loadedSlipNumber};
@@ -415,7 +428,7 @@ void SlipWriter::postPurchase(const PostingSlip& slip, const std::vector<Goods>&
             u") UPDATE Hattyu SET 今回仕入数 = v.qty, 今回仕入金額 = v.amt, 仕入日 = ?, "
             u"合計仕入数 = COALESCE(合計仕入数, 0) + v.qty, 合計仕入金額 = COALESCE(合計仕入金額, 0) + "
             u"v.amt, 入力検品日 = ? FROM v WHERE Hattyu.処理ナンバー = v.nr AND Hattyu.発注番号 = ?"_s,
-            !m_db.dialect().prefersMultiRowInsert());
+            Batches::Rows::MayRepeat, !m_db.dialect().prefersMultiRowInsert());
         for (int i : received) {
             const PostingLine& line = slip.lines[size_t(i)];
             update.row({line.processingNumber, line.quantity, line.quantity * line.price});
@@ -445,7 +458,8 @@ void SlipWriter::postReturn(const PostingSlip& slip, const std::vector<Goods>& g
 void SlipWriter::setSupplierOfGoods(const PostingSlip& slip, const std::vector<int>& lines) {
     if (!m_settings.on(m_settings.gmstShiireCodeChg) || lines.empty())
         return;
-    Batches update(m_db, u"UPDATE GoodsMst SET 仕入先コード = ? WHERE 商品コード IN ("_s, u"?"_s, u")"_s);
+    Batches update(m_db, u"UPDATE GoodsMst SET 仕入先コード = ? WHERE 商品コード IN ("_s, u"?"_s, u")"_s,
+                   Batches::Rows::MayRepeat);
     update.headValues = {slip.supplierCode};
     for (int i : lines)
         update.row({slip.lines[size_t(i)].goodsCode});
@@ -495,7 +509,7 @@ void SlipWriter::writeStock(const PostingSlip& slip, const std::vector<Goods>& g
         u"仕入累計金額 = COALESCE(仕入累計金額, 0) + v.amt, 総仕入数 = COALESCE(総仕入数, 0) + v.qty, "_s +
             week + u" = COALESCE("_s + week + u", 0) + v.qty, "_s + month + u" = COALESCE("_s + month +
             u", 0) + v.qty FROM v WHERE GoodsSub.商品コード = v.code"_s,
-        !m_db.dialect().prefersMultiRowInsert());
+        Batches::Rows::MayRepeat, !m_db.dialect().prefersMultiRowInsert());
     for (const QString& code : order) {
         const Change& c = changes.at(code);
         update.row({code, c.now.stock, c.now.value, c.qty, c.amount});
