@@ -23,6 +23,10 @@ QString driverName(DatabaseConfig::Engine e) {
     return e == DatabaseConfig::Engine::Postgres ? u"QPSQL"_s : u"QSQLITE"_s;
 }
 
+DbError engineError(const QSqlError& e, const QString& sql) {
+    return DbError(e.text(), sql, Dialect::causeOf(e.nativeErrorCode()));
+}
+
 // The message of a database that cannot be opened: the database, then why (the engine's text).
 QString openFailed(const DatabaseConfig& cfg, const QString& why) {
     return u"店舗データベースを開けません：%1\n%2"_s.arg(cfg.describe(), why);
@@ -49,6 +53,38 @@ QString likeEscaped(const QString& text) {
 
 QString Dialect::beginWrite() const {
     return isPostgres() ? u"BEGIN"_s : u"BEGIN IMMEDIATE"_s;
+}
+
+DbError::Cause Dialect::causeOf(const QString& nativeCode) {
+    // A SQLSTATE has five characters, digits too; SQLite's codes are numbers of at most four digits.
+    bool numeric = false;
+    const int code = nativeCode.toInt(&numeric);
+    if (numeric && nativeCode.size() < 5) {
+        // SQLite result codes; the low byte is the primary code of an extended one.
+        switch (code & 0xff) {
+        case 5: // SQLITE_BUSY
+        case 6: // SQLITE_LOCKED
+            return DbError::Cause::Busy;
+        case 13: // SQLITE_FULL
+            return DbError::Cause::DiskFull;
+        default:
+            return DbError::Cause::Other;
+        }
+    }
+    // PostgreSQL SQLSTATE: disk_full, lock_not_available, deadlock_detected.
+    if (nativeCode == u"53100")
+        return DbError::Cause::DiskFull;
+    if (nativeCode == u"55P03" || nativeCode == u"40P01")
+        return DbError::Cause::Busy;
+    return DbError::Cause::Other;
+}
+
+QString Dialect::tryWriteLock() const {
+    return isPostgres() ? u"SELECT pg_try_advisory_xact_lock(%1)"_s.arg(WriteLockKey) : QString();
+}
+
+QString Dialect::lockTimeout(int ms) const {
+    return isPostgres() ? QString() : u"PRAGMA busy_timeout=%1"_s.arg(ms);
 }
 
 QString Dialect::collationQuery() const {
@@ -168,7 +204,7 @@ QSqlQuery Database::prepare(const QString& sql) const {
     QSqlQuery q(handle());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw DbError(q.lastError().text(), sql);
+        throw engineError(q.lastError(), sql);
     return q;
 }
 
@@ -186,7 +222,7 @@ QSqlQuery& Database::statement(const QString& sql) const {
 
 void Database::run(QSqlQuery& q) {
     if (!q.exec())
-        throw DbError(q.lastError().text(), q.lastQuery());
+        throw engineError(q.lastError(), q.lastQuery());
 }
 
 QSqlQuery Database::exec(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params) const {
@@ -198,7 +234,7 @@ QSqlQuery Database::exec(const QString& sql, const std::vector<std::pair<QString
         QSqlQuery q(handle());
         q.setForwardOnly(true);
         if (!q.exec(sql))
-            throw DbError(q.lastError().text(), sql);
+            throw engineError(q.lastError(), sql);
         return q;
     }
     QSqlQuery q = prepare(sql);
@@ -215,9 +251,13 @@ QVariant Database::scalar(const QString& sql, const std::vector<std::pair<QStrin
     return q.value(0);
 }
 
-void Database::beginWrite() {
+void Database::beginWrite(const plat::LockWait* wait) {
     if (m_inTransaction)
         throw DbError(u"Store database %1: a write transaction is already running"_s.arg(m_cfg.describe()));
+    if (wait) {
+        waitForWriteLock(*wait);
+        return;
+    }
     // Issued as statements on the connection, not through QSqlDatabase::transaction(), which would
     // start SQLite's deferred transaction without the write lock.
     exec(m_dialect.beginWrite());
@@ -231,6 +271,42 @@ void Database::beginWrite() {
             throw;
         }
     }
+}
+
+void Database::waitForWriteLock(const plat::LockWait& wait) {
+    const QString tryLock = m_dialect.tryWriteLock();
+    const QString noTimeout = m_dialect.lockTimeout(0);
+    if (!noTimeout.isEmpty())
+        exec(noTimeout);
+    // The engine's own wait as it was; a failure here changes nothing the transaction needs.
+    const auto restoreTimeout = [&] {
+        if (const QString t = m_dialect.lockTimeout(SqliteBusyTimeoutMs); !t.isEmpty()) {
+            try {
+                exec(t);
+            } catch (const DbError&) {
+            }
+        }
+    };
+    const plat::TryLock got = plat::retryWithWait(wait, [&] {
+        try {
+            exec(m_dialect.beginWrite());
+            m_inTransaction = true;
+            if (tryLock.isEmpty() || scalar(tryLock).toBool())
+                return plat::TryLock::Locked;
+            rollback();
+        } catch (const DbError& e) {
+            if (m_inTransaction)
+                rollback();
+            if (e.cause() != DbError::Cause::Busy) {
+                restoreTimeout();
+                throw;
+            }
+        }
+        return plat::TryLock::Held;
+    });
+    restoreTimeout();
+    if (got != plat::TryLock::Locked)
+        throw WriteWaitCancelled(u"他のプログラムが店舗データベースに書き込み中のため中止しました"_s);
 }
 
 void Database::commit() {

@@ -2,6 +2,8 @@
 
 #include "DbError.h"
 
+#include <platform/RangeLock.h>
+
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -44,6 +46,14 @@ public:
     // The statement reading the database's collation, or empty where text always sorts by code
     // point (SQLite's BINARY).
     QString collationQuery() const;
+    // The cause of an engine error by the engine's own code (SQLite's result code, PostgreSQL's
+    // SQLSTATE).
+    static DbError::Cause causeOf(const QString& nativeCode);
+    // A statement answering true when it took the write lock and false at once while another
+    // transaction holds it (PostgreSQL's try-lock), or empty where beginWrite() itself fails at once.
+    QString tryWriteLock() const;
+    // The statement setting how long the engine itself waits for a lock, or empty.
+    QString lockTimeout(int ms) const;
     // Appended to a SELECT inside a write transaction so that the rows read stay locked until the
     // commit (PostgreSQL: FOR UPDATE); empty where the write lock covers the whole database.
     QString lockRowsClause() const;
@@ -101,13 +111,19 @@ public:
     // Asks the engine once and keeps the answer. Throws DbError.
     bool sortsByCodePoint() const;
 
-    // Transaction with the engine's write lock (BEGIN IMMEDIATE / advisory lock).
-    void beginWrite();
+    // Transaction with the engine's write lock (BEGIN IMMEDIATE / advisory lock). While another
+    // program holds the lock, the wait is told through wait.onWaiting once per interval and every
+    // wait.timeoutSecs wait.onTimeout asks whether to go on; giving up throws DbError (Busy).
+    // Without a wait the engine's own timeout applies.
+    void beginWrite(const plat::LockWait* wait = nullptr);
     void commit();
     void rollback();
     bool inTransaction() const { return m_inTransaction; }
 
 private:
+    // The write lock taken by polling, as long as wait allows.
+    void waitForWriteLock(const plat::LockWait& wait);
+
     DatabaseConfig m_cfg;
     Dialect m_dialect;
     QString m_name;
@@ -124,7 +140,9 @@ QString likeEscaped(const QString& text);
 // Scoped write transaction: rolls back unless commit() was called.
 class WriteTransaction {
 public:
-    explicit WriteTransaction(Database& db) : m_db(db) { m_db.beginWrite(); }
+    explicit WriteTransaction(Database& db, const plat::LockWait* wait = nullptr) : m_db(db) {
+        m_db.beginWrite(wait);
+    }
     ~WriteTransaction() {
         if (!m_done) {
             try {

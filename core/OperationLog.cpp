@@ -6,6 +6,8 @@
 #include <platform/Paths.h>
 #include <platform/RangeLock.h>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 #include <cerrno>
@@ -93,6 +95,20 @@ QByteArray line(const Line& l) {
     r[54] = 1;
     le::put16(r, 55, l.groupCode);
     return r;
+}
+
+bool containsSlip(const QByteArray& records, const QString& slipNumber) {
+    const QByteArray number = plat::cp932::encode(slipNumber);
+    for (qsizetype at = 0; at + SlotSize <= records.size();) {
+        if (records.mid(at, 2) == "$$") {
+            if (records.mid(at + 88, number.size()) == number)
+                return true;
+            at += SlipSize;
+        } else {
+            at += SlotSize;
+        }
+    }
+    return false;
 }
 
 QString secondCodeField(int logJanInput) {
@@ -295,6 +311,17 @@ bool OperationLog::writeSlip(const oplog::Slip& slip, const QList<oplog::Line>& 
         m_serial = static_cast<quint16>(lines.last().serial) + 1;
     }
     return true;
+}
+
+bool OperationLog::containsSlip(const QString& slipNumber, qint64 from) const {
+    QFile file(plat::paths::resolve(m_path));
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(from))
+        return false;
+    return oplog::containsSlip(file.readAll(), slipNumber);
+}
+
+qint64 OperationLog::size() const {
+    return QFileInfo(plat::paths::resolve(m_path)).size();
 }
 
 void applyPurchaseRegistrationDay(const Database& db, const Settings& settings, const QString& businessDay,

@@ -84,6 +84,9 @@ int priceLevel(int setting);
 // first byte of bytes.
 std::optional<int> lastLineSerial(const QByteArray& bytes, qint64 firstSlot = 0);
 
+// Whether records (whole records from a record boundary) hold the "$$" record of slipNumber.
+bool containsSlip(const QByteArray& records, const QString& slipNumber);
+
 } // namespace oplog
 
 // The day's operation log file, shared with the POS product and the other stations: opened or
@@ -113,6 +116,12 @@ public:
                     const QString& detail3 = {});
     // Appends one slip: its "$$" record and its "##" records in one write (one try).
     bool writeSlip(const oplog::Slip& slip, const QList<oplog::Line>& lines);
+
+    // Whether the file holds, at or after byte `from` (a record boundary), the "$$" record of
+    // slipNumber: a slip's records are never appended twice. False when the file cannot be read.
+    bool containsSlip(const QString& slipNumber, qint64 from = 0) const;
+    // The file's size now (0 when there is none): where the next records will go.
+    qint64 size() const;
 
     // Pause between tries (milliseconds); tests replace it.
     void setSleep(std::function<void(int ms)> sleep) { m_sleep = std::move(sleep); }

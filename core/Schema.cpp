@@ -205,6 +205,22 @@ Table scanload() {
     return t;
 }
 
+// The file steps a committed posting still owes (its operation log records, its daily report
+// lines), one row per slip: written in the posting's transaction, marked as each step is done,
+// removed when all are. A program finishes the rows of its station whose program is gone.
+Table slipFileSteps() {
+    Table t;
+    t.name = QStringLiteral("SlipFileSteps");
+    t.fields = {
+        integer(u"記録番号"_s), integer(u"レジ番号"_s),  integer(u"プロセス番号"_s),
+        text(u"営業日"_s, 8),   text(u"伝票番号"_s, 13), integer(u"ログ位置"_s),
+        text(u"ログ内容"_s),    boolean(u"ログ済"_s),    text(u"日報内容"_s),
+    };
+    t.primaryKey = {u"記録番号"_s};
+    t.indexes = {{u"SlipFileSteps_station"_s, {u"レジ番号"_s}}};
+    return t;
+}
+
 QString columnType(const Dialect& d, const Field& f) {
     switch (f.type) {
     case T::Text:
@@ -268,8 +284,8 @@ const Field* Table::field(const QString& fieldName) const {
 }
 
 const QList<Table>& tables() {
-    static const QList<Table> all = {hattyu(), goodsMst(), goodsSub(), shiire(),  shop(),
-                                     staff(),  maker(),    genreMst(), scanload()};
+    static const QList<Table> all = {hattyu(), goodsMst(), goodsSub(), shiire(),   shop(),
+                                     staff(),  maker(),    genreMst(), scanload(), slipFileSteps()};
     return all;
 }
 

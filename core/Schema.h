@@ -22,7 +22,7 @@
 namespace core::schema {
 
 // The version the schema records in its own table; raised with every change of a table.
-inline constexpr int Version = 1;
+inline constexpr int Version = 2;
 
 struct Field {
     enum class Type { Text, Integer, Date, Timestamp, Boolean };

@@ -2,6 +2,7 @@
 
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -50,24 +51,18 @@ bool RangeLock::unlock(int fd, qint64 offset, qint64 length, QString* err) {
     return setLock(fd, F_UNLCK, offset, length, err) == Result::Locked;
 }
 
-bool lockWithWait(int fd, qint64 offset, qint64 length, const LockWait& wait, QString* err) {
+TryLock retryWithWait(const LockWait& wait, const std::function<TryLock()>& tryOnce) {
     const int interval = std::max(1, wait.intervalMs);
     qint64 waitedMs = 0; // since the count last started
     for (;;) {
-        switch (setLock(fd, F_WRLCK, offset, length, err)) {
-        case Result::Locked:
-            return true;
-        case Result::Failed:
-            return false;
-        case Result::Held:
-            break;
-        }
+        if (const TryLock r = tryOnce(); r != TryLock::Held)
+            return r;
         const int seconds = static_cast<int>(waitedMs / 1000);
         if (wait.onWaiting)
             wait.onWaiting(seconds);
         if (wait.timeoutSecs > 0 && seconds >= wait.timeoutSecs) {
             if (!wait.onTimeout || !wait.onTimeout())
-                return false;
+                return TryLock::Held;
             waitedMs = 0;
         }
         if (wait.sleep)
@@ -76,6 +71,20 @@ bool lockWithWait(int fd, qint64 offset, qint64 length, const LockWait& wait, QS
             QThread::msleep(static_cast<unsigned long>(interval));
         waitedMs += interval;
     }
+}
+
+bool lockWithWait(int fd, qint64 offset, qint64 length, const LockWait& wait, QString* err) {
+    return retryWithWait(wait, [&] {
+               switch (setLock(fd, F_WRLCK, offset, length, err)) {
+               case Result::Locked:
+                   return TryLock::Locked;
+               case Result::Failed:
+                   return TryLock::Failed;
+               case Result::Held:
+                   break;
+               }
+               return TryLock::Held;
+           }) == TryLock::Locked;
 }
 
 } // namespace plat

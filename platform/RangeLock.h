@@ -32,6 +32,12 @@ struct LockWait {
     std::function<void(int ms)> sleep;
 };
 
+// What one try of a waited-for lock got.
+enum class TryLock { Locked, Held, Failed };
+// Runs tryOnce once per interval while it answers Held, waiting as LockWait says. Locked or Failed
+// as the last try answered; Held when the user gave up.
+TryLock retryWithWait(const LockWait& wait, const std::function<TryLock()>& tryOnce);
+
 // Locks the region, waiting as LockWait says. True when locked; false when the user gave up or
 // the lock failed for another reason than a holder (then *err says why).
 bool lockWithWait(int fd, qint64 offset, qint64 length, const LockWait& wait, QString* err = nullptr);

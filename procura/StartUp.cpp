@@ -2,6 +2,7 @@
 
 #include <core/OldRows.h>
 #include <core/SlipSerial.h>
+#include <core/orders/SlipFileSteps.h>
 #include <platform/Paths.h>
 
 using namespace Qt::StringLiterals;
@@ -80,6 +81,10 @@ StartUp::Outcome StartUp::settle() {
         m_lanLock = std::make_unique<core::LanLock>(s, m_ctx.prompt, m_log.get());
         m_lanLock->create();
     }
+
+    // A posting that ended between its commit and its files (a crash, a power cut) gets its
+    // operation log records and daily report lines now.
+    orders::SlipFileSteps(m_ctx, {*m_day, *m_log, *m_report, m_lanLock.get()}).finishDue(m_messageLine);
 
     m_state.setupComplete = true;
     return Outcome::Ready;

@@ -2,6 +2,7 @@
 
 #include "LineLimits.h"
 #include "PurchaseWeek.h"
+#include "SlipFileSteps.h"
 
 #include <core/BusinessDay.h>
 #include <core/DailyReport.h>
@@ -51,6 +52,29 @@ QString SlipPosting::noQuantityText() {
 }
 QString SlipPosting::nothingMarkedText() {
     return u"処理がされていません\n最初からやり直してください"_s;
+}
+QString SlipPosting::lineWithoutCodeText(int row) {
+    return u"%1行目に商品コードがありません\n行を消すときは F3 で消してください"_s.arg(row);
+}
+QString SlipPosting::codeChangedText(int row, const QString& typed, const QString& shownGoods) {
+    return u"%1行目の商品コード %2 が確定されていません（表示中の商品：%3）\n"
+           u"商品コードを入力し直して Enter で確定してください"_s.arg(row)
+               .arg(typed, shownGoods);
+}
+QString SlipPosting::engineErrorText(const core::DbError& e) {
+    QString head;
+    switch (e.cause()) {
+    case core::DbError::Cause::Busy:
+        head = u"他のプログラムが店舗データベースを使用中のため伝票を登録できませんでした"_s;
+        break;
+    case core::DbError::Cause::DiskFull:
+        head = u"ディスクの空きがないため伝票を登録できませんでした"_s;
+        break;
+    case core::DbError::Cause::Other:
+        head = u"伝票を登録できませんでした"_s;
+        break;
+    }
+    return head + u"\n"_s + e.text();
 }
 QString SlipPosting::closingText(const QString& slipNumber) {
     return u"発行伝票番号： "_s + slipNumber;
@@ -114,8 +138,39 @@ bool SlipPosting::check(const PostingHeader& header, const SlipGrid& grid, const
         refuse(r, lines.message, lines.inBox, lines.row);
         return false;
     }
-    // The limits once more: a cell keeps a value that its limit refused.
-    for (int row = 1; row <= grid.lineCount(); ++row) {
+    // The posting writes rows 1 … lineCount(): a row below them that still holds something (a
+    // code emptied on a filled line, lines after it) would be left out without a word.
+    const int count = grid.lineCount();
+    // The row named is the one holding a quantity or a price, or the row without the code above
+    // a line that has one.
+    for (int row = count + 1; row <= SlipGrid::RowCount; ++row) {
+        const bool holdsFigures =
+            !grid.cell(row, SlipGrid::Quantity).isEmpty() || !grid.cell(row, SlipGrid::Price).isEmpty();
+        if (holdsFigures || grid.hasCode(row)) {
+            const int named = holdsFigures ? row : count + 1;
+            refuse(r, lineWithoutCodeText(named), true, named);
+            return false;
+        }
+    }
+    // Each line is written as the goods its lookup found: a code cell changed since then (typed
+    // over without Enter) is not what the line shows.
+    for (int row = 1; row <= count; ++row) {
+        const std::optional<GoodsInfo>& goods = grid.goods(row);
+        if (!goods)
+            continue;
+        bool same = goods->code == grid.goodsCode(row);
+        if (same && grid.stocking() && !header.loaded)
+            same = grid.cell(row, SlipGrid::Code) == goods->secondCode(s.order2ndCode).value_or(goods->code);
+        if (!same) {
+            refuse(r, codeChangedText(row, grid.cell(row, SlipGrid::Code), goods->name), true, row);
+            return false;
+        }
+    }
+    // The limits once more, and the slip total, on q × p of every line: what is written, whatever
+    // the amount cells say.
+    qint64 totalQuantity = 0;
+    qint64 totalAmount = 0;
+    for (int row = 1; row <= count; ++row) {
         const qint64 q = numberOf(grid.cell(row, SlipGrid::Quantity));
         const qint64 p = numberOf(grid.cell(row, SlipGrid::Price));
         Verdict v = quantityWithinLimits(q, p, row);
@@ -125,10 +180,10 @@ bool SlipPosting::check(const PostingHeader& header, const SlipGrid& grid, const
             refuse(r, v.message, v.inBox, v.row);
             return false;
         }
+        totalQuantity += q;
+        totalAmount += lineAmount(mode, q, p, grid.outstandingAmount(row));
     }
-    SlipGrid totals = grid;
-    const Verdict sum = recomputeTotals(totals);
-    if (!sum.ok) {
+    if (const Verdict sum = totalWithinLimit(totalAmount); !sum.ok) {
         refuse(r, sum.message, sum.inBox, sum.row);
         return false;
     }
@@ -138,7 +193,7 @@ bool SlipPosting::check(const PostingHeader& header, const SlipGrid& grid, const
         return false;
     }
 
-    if (mode != Mode::Correction && totals.totalQuantity() == 0) {
+    if (count == 0 || (mode != Mode::Correction && totalQuantity == 0)) {
         refuse(r, noQuantityText(), true);
         return false;
     }
@@ -188,7 +243,7 @@ PostingSlip SlipPosting::buildSlip(const PostingHeader& header, const SlipGrid& 
     for (int row = 1; row <= grid.lineCount(); ++row) {
         PostingLine line;
         line.row = int(cellNumber(grid.cell(row, SlipGrid::No)).value_or(row));
-        line.goodsCode = grid.goodsCode(row);
+        line.goodsCode = grid.goods(row) ? grid.goods(row)->code : grid.goodsCode(row);
         line.quantity = numberOf(grid.cell(row, SlipGrid::Quantity));
         line.price = numberOf(grid.cell(row, SlipGrid::Price));
         if (header.mode == Mode::Correction)
@@ -228,9 +283,16 @@ PostSlipResult SlipPosting::run(const PostingHeader& header, const SlipGrid& gri
         }
     }
 
+    // The steps a posting left undone (a crash, a failed file) come first, so the files keep the
+    // order of the slips.
+    SlipFileSteps steps(m_s, m_day);
+    steps.finishDue(m_messageLine);
+
     core::SlipCounter counter(s.inst.numwriteIni());
     core::SlipSerial serials(s, m_day.log, counter);
     std::optional<PostingResult> posted;
+    SlipFiles files;
+    qint64 stepsId = 0;
     const auto fail = [&](const QString& text, bool errorBox) {
         r.outcome = PostSlipResult::Outcome::Failed;
         r.message = text;
@@ -242,9 +304,16 @@ PostSlipResult SlipPosting::run(const PostingHeader& header, const SlipGrid& gri
             m_s.prompt.message(text);
     };
     try {
-        core::WriteTransaction transaction(m_s.db);
-        slip.serial =
-            takesNewSerial(mode, loaded) ? serials.take(m_s.db, day) : core::serialOf(slip.loadedSlipNumber);
+        // The serial's source is read before the write lock is taken: reading the operation log can
+        // show a message box, and no box may stand while every other station waits on the lock.
+        const qint64 candidate = takesNewSerial(mode, loaded) ? serials.fromSource() : 0;
+        // Another program writing: the same wait bar and question as the LAN lock.
+        plat::LockWait engineWait = core::lockwait::make(m_messageLine, m_s.prompt);
+        engineWait.intervalMs = 100;
+        engineWait.sleep = m_engineSleep;
+        core::WriteTransaction transaction(m_s.db, &engineWait);
+        slip.serial = takesNewSerial(mode, loaded) ? core::SlipSerial::allocate(m_s.db, day, candidate)
+                                                   : core::serialOf(slip.loadedSlipNumber);
         if (m_messageLine)
             m_messageLine(processingText());
         posted = SlipWriter(m_s.db, s).post(slip);
@@ -255,9 +324,18 @@ PostSlipResult SlipPosting::run(const PostingHeader& header, const SlipGrid& gri
                     received << line.goodsCode;
             core::applyPurchaseRegistrationDay(m_s.db, s, day, received);
         }
+        // What the files take of the slip is kept with it, so that it reaches them even when the
+        // program ends between the commit and the last file.
+        files = slipFiles(header, grid, slip, *posted);
+        stepsId = steps.record(files);
         transaction.commit();
+    } catch (const core::WriteWaitCancelled& e) {
+        r.message = e.text();
+        if (m_messageLine)
+            m_messageLine(QString());
+        return r;
     } catch (const core::DbError& e) {
-        fail(e.text(), true);
+        fail(engineErrorText(e), true);
         return r;
     } catch (const PostingRefused& e) {
         fail(e.text(), false);
@@ -278,10 +356,17 @@ PostSlipResult SlipPosting::run(const PostingHeader& header, const SlipGrid& gri
     }
 
     // After the commit: the journal step, the daily report, the counter. A failure here leaves the
-    // posting standing; the user is told.
-    writeLog(header, grid, slip, *posted, r);
-    if (mode == Mode::Purchase || mode == Mode::Return)
-        updateDailyReport(slip, r);
+    // posting standing; the user is told, and a file step left undone is done before the next
+    // posting.
+    try {
+        const FileStepsDone done = steps.run(stepsId, files);
+        r.logWritten = done.logWritten;
+        r.reportUpdated = done.reportUpdated;
+        if (done.logWritten && !done.reportUpdated)
+            m_s.prompt.error(reportFailedText(r.slipNumber, done.reportError));
+    } catch (const core::DbError& e) {
+        m_s.prompt.error(engineErrorText(e));
+    }
     if (!serials.advance(r.serial, int(mode), loaded)) {
         r.counterWritten = false;
         m_s.prompt.error(counterFailedText(counter.errorText()));
@@ -300,16 +385,21 @@ PostSlipResult SlipPosting::run(const PostingHeader& header, const SlipGrid& gri
     return r;
 }
 
-// The journal step's log records: the slip record and one line record per printed line (every
-// line; in purchase mode only lines with a quantity; in order correction only marked lines).
-void SlipPosting::writeLog(const PostingHeader& header, const SlipGrid& grid, const PostingSlip& slip,
-                           const PostingResult& posted, PostSlipResult& r) {
+// What the files take of a posted slip. The journal step's log records: the slip record and one
+// line record per printed line (every line; in purchase mode only lines with a quantity; in order
+// correction only marked lines). The daily report's lines: every line of a purchase or a return.
+SlipFiles SlipPosting::slipFiles(const PostingHeader& header, const SlipGrid& grid, const PostingSlip& slip,
+                                 const PostingResult& posted) const {
     const core::Settings& s = m_s.settings;
     const Mode mode = slip.mode;
     const int kind = core::oplog::kindCode(int(mode));
     const int level = core::oplog::priceLevel(mode == Mode::Purchase || mode == Mode::Return ? s.shiirePrice
                                                                                              : s.orderPrice);
-    QList<core::oplog::Line> lines;
+    SlipFiles files;
+    files.businessDay = m_day.businessDay.day();
+    files.slipNumber = posted.slipNumber;
+    files.logOffset = m_day.log.size();
+    QList<core::oplog::Line>& lines = files.lines;
     for (size_t i = 0; i < slip.lines.size(); ++i) {
         const PostingLine& pl = slip.lines[i];
         if (mode == Mode::Purchase && pl.quantity == 0)
@@ -352,7 +442,7 @@ void SlipPosting::writeLog(const PostingHeader& header, const SlipGrid& grid, co
     }
 
     const QDateTime now = m_s.clock.now();
-    core::oplog::Slip rec;
+    core::oplog::Slip& rec = files.slip;
     rec.serial = posted.serial;
     rec.kind = kind;
     rec.hour = now.time().hour();
@@ -370,20 +460,14 @@ void SlipPosting::writeLog(const PostingHeader& header, const SlipGrid& grid, co
     if (mode == Mode::Order && !s.on(s.deliveryDayOff) && slip.deliveryDate.isValid())
         rec.deliveryDate = slip.deliveryDate.toString(u"yyyyMMdd"_s).toLongLong();
     rec.slipNumber = posted.slipNumber;
-    r.logWritten = m_day.log.writeSlip(rec, lines);
-}
 
-void SlipPosting::updateDailyReport(const PostingSlip& slip, PostSlipResult& r) {
-    QList<core::ReportLine> lines;
-    const bool isReturn = slip.mode == Mode::Return;
-    for (size_t i = 0; i < slip.lines.size(); ++i) {
-        const PostingLine& pl = slip.lines[i];
-        lines << core::ReportLine{pl.goodsCode, pl.quantity, lineAmount(slip.mode, pl.quantity, pl.price, 0)};
-    }
-    if (!m_day.dailyReport.updateAll(m_day.businessDay.day(), lines, isReturn)) {
-        r.reportUpdated = false;
-        m_s.prompt.error(reportFailedText(r.slipNumber, m_day.dailyReport.lastError()));
-    }
+    files.report = mode == Mode::Purchase || mode == Mode::Return;
+    files.isReturn = mode == Mode::Return;
+    if (files.report)
+        for (const PostingLine& pl : slip.lines)
+            files.reportLines << core::ReportLine{pl.goodsCode, pl.quantity,
+                                                  lineAmount(mode, pl.quantity, pl.price, 0)};
+    return files;
 }
 
 } // namespace orders

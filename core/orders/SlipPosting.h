@@ -2,6 +2,7 @@
 
 #include "LineLimits.h"
 #include "MasterRecords.h"
+#include "SlipFileSteps.h"
 #include "SlipGrid.h"
 #include "SlipLoader.h"
 #include "SlipWriter.h"
@@ -90,9 +91,15 @@ public:
     static QString noQuantityText(); // "数量入力不正"
     static QString nothingMarkedText(); // "処理がされていません\n最初からやり直してください"
     static QString closingText(const QString& slipNumber); // "発行伝票番号： " + number
+    // A row without a code above rows that still hold a code, a quantity or a price.
+    static QString lineWithoutCodeText(int row);
+    // A code cell that differs from the goods its lookup found (typed over without Enter).
+    static QString codeChangedText(int row, const QString& typed, const QString& shownGoods);
     // Told after the commit when a file could not take the posted slip.
     static QString reportFailedText(const QString& slipNumber, const QString& reason);
     static QString counterFailedText(const QString& reason);
+    // An engine error in Japanese by its cause, the engine's text as the detail on the next line.
+    static QString engineErrorText(const core::DbError& e);
 
     SlipPosting(const core::StoreServices& services, const core::DayFiles& day, MessageLine messageLine);
 
@@ -100,18 +107,21 @@ public:
     // a failure the window keeps them for another try; after a posting it resets them.
     PostSlipResult run(const PostingHeader& header, const SlipGrid& grid, const EntryCheck& entryCheck = {});
 
+    // The pause between tries while another program holds the store's write lock; tests replace it.
+    void setEngineSleep(std::function<void(int ms)> sleep) { m_engineSleep = std::move(sleep); }
+
 private:
     bool check(const PostingHeader& header, const SlipGrid& grid, const EntryCheck& entryCheck,
                PostSlipResult& r);
     PostingSlip buildSlip(const PostingHeader& header, const SlipGrid& grid, const QString& day) const;
     void refuse(PostSlipResult& r, const QString& text, bool inBox, int row = 0);
-    void writeLog(const PostingHeader& header, const SlipGrid& grid, const PostingSlip& slip,
-                  const PostingResult& posted, PostSlipResult& r);
-    void updateDailyReport(const PostingSlip& slip, PostSlipResult& r);
+    SlipFiles slipFiles(const PostingHeader& header, const SlipGrid& grid, const PostingSlip& slip,
+                        const PostingResult& posted) const;
 
     core::StoreServices m_s;
     core::DayFiles m_day;
     MessageLine m_messageLine;
+    std::function<void(int)> m_engineSleep;
 };
 
 } // namespace orders

@@ -46,6 +46,10 @@ QList<SlipSearchRow> SlipSearch::openOrders(const QString& supplierText) const {
     return rowsOf(q);
 }
 
+QString SlipSearch::dayPattern(const QString& dayText) {
+    return core::likeEscaped(dayText + u'0') + u'%';
+}
+
 QList<SlipSearchRow> SlipSearch::daySlips(const QString& dayText) const {
     // The LIKE keeps the match exact; the range on the same prefix lets the engine use the slip
     // number index (LIKE alone does not on SQLite, nor on PostgreSQL outside the C collation).
@@ -57,9 +61,7 @@ QList<SlipSearchRow> SlipSearch::daySlips(const QString& dayText) const {
                   "AND 発注番号 LIKE :Prefix ESCAPE '\\' "
                   "GROUP BY 発注番号, 仕入先名 "
                   "ORDER BY 発注番号, 仕入先名"_s,
-                  {{u":From"_s, prefix},
-                   {u":Below"_s, dayText + u'1'},
-                   {u":Prefix"_s, core::likeEscaped(prefix) + u'%'}});
+                  {{u":From"_s, prefix}, {u":Below"_s, dayText + u'1'}, {u":Prefix"_s, dayPattern(dayText)}});
     return rowsOf(q);
 }
 

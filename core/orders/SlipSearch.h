@@ -36,6 +36,9 @@ public:
     // Every order slip of one day: numbers that begin with the eight typed characters and "0",
     // received rows included. Wildcard characters in the text match only themselves.
     QList<SlipSearchRow> daySlips(const QString& dayText) const;
+    // The day search's LIKE pattern ("ESCAPE '\\'"): the eight typed characters and "0", matched
+    // literally, then anything.
+    static QString dayPattern(const QString& dayText);
 
 private:
     const core::Database& m_db;

@@ -168,6 +168,28 @@ std::vector<SlipWriter::Goods> SlipWriter::readGoods(const PostingSlip& slip) co
     std::vector<Goods> goods(slip.lines.size());
     if (slip.lines.empty())
         return goods;
+    // The goods of the slip, each once, in line order.
+    QStringList codes;
+    {
+        QSet<QString> seen;
+        for (const auto& line : slip.lines)
+            if (!seen.contains(line.goodsCode)) {
+                seen.insert(line.goodsCode);
+                codes << line.goodsCode;
+            }
+    }
+    // A purchase or a return writes the stock rows as absolute values computed from what is read
+    // here: where the engine's write lock does not cover the whole database, the rows are locked
+    // first, so a writer outside the posting's lock waits for the commit instead of being
+    // overwritten.
+    if (const QString lock = m_db.dialect().lockRowsClause();
+        !lock.isEmpty() && (slip.mode == Mode::Purchase || slip.mode == Mode::Return)) {
+        Batches lockRows(m_db, u"SELECT 商品コード FROM GoodsSub WHERE 商品コード IN ("_s, u"?"_s,
+                         u")"_s + lock, Batches::Rows::MayRepeat);
+        for (const QString& code : codes)
+            lockRows.row({code});
+        lockRows.run();
+    }
     QString prices;
     for (int n = 1; n <= 10; ++n)
         prices += u", g."_s + core::schema::priceField(n);
@@ -182,12 +204,8 @@ std::vector<SlipWriter::Goods> SlipWriter::readGoods(const PostingSlip& slip) co
             u" LEFT JOIN (SELECT メーカー名, MIN(メーカーコード) AS code FROM Maker GROUP BY メーカー名) m"
             u" ON m.メーカー名 = g.メーカー"_s,
         Batches::Rows::MayRepeat);
-    QSet<QString> codes;
-    for (const auto& line : slip.lines)
-        if (!codes.contains(line.goodsCode)) {
-            codes.insert(line.goodsCode);
-            read.row({line.goodsCode});
-        }
+    for (const QString& code : codes)
+        read.row({code});
     QHash<QString, Goods> found;
     read.run([&](const QSqlQuery& q) {
         Goods g;

@@ -141,7 +141,12 @@ TEST_F(DatabaseTest, WriteTransactionHoldsTheEngineWriteLock) {
     // The second connection gives up at once instead of waiting for the lock.
     other.exec(f.isPostgres() ? u"SET lock_timeout = 100"_s : u"PRAGMA busy_timeout=0"_s);
     db.beginWrite();
-    EXPECT_THROW(other.beginWrite(), DbError);
+    try {
+        other.beginWrite();
+        ADD_FAILURE() << "the second connection took the write lock";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.cause(), DbError::Cause::Busy) << e.what(); // the engine's "locked", by its code
+    }
     EXPECT_FALSE(other.inTransaction());
     insertHattyu(1, u"2008050100001"_s);
     db.commit();
@@ -267,3 +272,14 @@ TEST_F(DatabaseTest, FixtureHoldsTheStoreAndItsSettingsOpenIt) {
 }
 
 } // namespace
+
+// The causes a user can act on, by the engine's own codes.
+TEST(DialectCauses, ByTheEnginesCodes) {
+    using C = DbError::Cause;
+    const std::pair<const char*, C> cases[] = {
+        {"5", C::Busy},         {"517", C::Busy},   {"6", C::Busy},     {"13", C::DiskFull}, {"1", C::Other},
+        {"53100", C::DiskFull}, {"55P03", C::Busy}, {"40P01", C::Busy}, {"42P01", C::Other}, {"", C::Other},
+    };
+    for (const auto& [code, cause] : cases)
+        EXPECT_EQ(Dialect::causeOf(QString::fromLatin1(code)), cause) << code;
+}

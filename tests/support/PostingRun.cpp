@@ -7,37 +7,44 @@ using namespace Qt::StringLiterals;
 namespace storetest {
 
 bool PostingRun::start() {
-    settings = m_f.settings();
-    m_registry = m_f.registry();
-    day = std::make_unique<core::BusinessDay>(settings, m_f.clock());
+    settings = core::Settings::load(core::Program::Procura, m_registry);
+    day = std::make_unique<core::BusinessDay>(settings, m_clock);
     if (!day->start())
         return false;
-    log = std::make_unique<core::OperationLog>(settings, m_f.clock(), prompt, day->day());
+    log = std::make_unique<core::OperationLog>(settings, m_clock, prompt, day->day());
     log->setSleep([](int) {});
     log->open();
     plat::LockWait wait = core::lockwait::make({}, prompt);
     wait.sleep = [](int) {};
-    report = std::make_unique<core::DailyReport>(settings, m_f.clock(), prompt, *log, wait);
+    report = std::make_unique<core::DailyReport>(settings, m_clock, prompt, *log, wait);
     report->setSleep([](int) {});
     if (settings.lanMode()) {
         lan = std::make_unique<core::LanLock>(settings, prompt, log.get());
         if (!lan->create())
             return false;
     }
+    const core::StoreServices services{settings, m_registry, m_db, m_clock, prompt, shell};
+    orders::SlipFileSteps(services, {*day, *log, *report, lan.get()}).finishDue([this](const QString& t) {
+        messageLines << t;
+    });
     return true;
 }
 
 orders::PostSlipResult PostingRun::post(const orders::PostingHeader& header, const orders::SlipGrid& grid) {
-    const core::StoreServices services{settings, m_registry, m_f.db(), m_f.clock(), prompt, shell};
-    orders::SlipPosting p(services, {*day, *log, *report, lan.get()},
-                          [this](const QString& t) { messageLines << t; });
+    const core::StoreServices services{settings, m_registry, m_db, m_clock, prompt, shell};
+    orders::SlipPosting p(services, {*day, *log, *report, lan.get()}, [this](const QString& t) {
+        messageLines << t;
+        if (onMessageLine)
+            onMessageLine(t);
+    });
+    p.setEngineSleep(engineSleep);
     return p.run(header, grid);
 }
 
 orders::PostingHeader PostingRun::header(orders::Mode mode) const {
     orders::PostingHeader h;
     h.mode = mode;
-    h.orderDate = m_f.clock().today();
+    h.orderDate = m_clock.today();
     h.deliveryDate = mode == orders::Mode::Order ? h.orderDate.addDays(1) : h.orderDate;
     h.supplier = orders::SupplierRecord{1, u"東京商事"_s};
     if (mode == orders::Mode::Order)

@@ -9,11 +9,14 @@
 #include <core/OperationLog.h>
 #include <core/StoreServices.h>
 #include <core/orders/SlipPosting.h>
+#include <platform/Clock.h>
 #include <platform/Prompt.h>
+#include <platform/Registry.h>
 #include <platform/ShellOpen.h>
 
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace storetest {
@@ -23,10 +26,14 @@ namespace storetest {
 // SlipPosting over them, with the message line recorded. Waits and retries do not sleep.
 class PostingRun {
 public:
-    explicit PostingRun(StoreFixture& f) : m_f(f) {}
+    explicit PostingRun(StoreFixture& f) : PostingRun(f.db(), f.clock(), f.registry()) {}
+    // The same on a store opened elsewhere (a program posting in a child process).
+    PostingRun(core::Database& db, plat::FixedClock& clock, plat::Registry registry)
+        : m_db(db), m_clock(clock), m_registry(std::move(registry)) {}
 
-    // Reads the settings and opens the day's files; false (with the reason in the prompt) when the
-    // business day or the LAN lock refused.
+    // Reads the settings and opens the day's files, then finishes the file steps earlier postings
+    // left undone, as the start-up does; false (with the reason in the prompt) when the business
+    // day or the LAN lock refused.
     bool start();
     orders::PostSlipResult post(const orders::PostingHeader& header, const orders::SlipGrid& grid);
 
@@ -43,13 +50,16 @@ public:
     plat::RecordingPrompt prompt;
     plat::RecordingShellOpener shell;
     QStringList messageLines;
+    std::function<void(const QString&)> onMessageLine; // called with each message line too
+    std::function<void(int)> engineSleep = [](int) {}; // the pause while another program writes
     std::unique_ptr<core::BusinessDay> day;
     std::unique_ptr<core::OperationLog> log;
     std::unique_ptr<core::DailyReport> report;
     std::unique_ptr<core::LanLock> lan;
 
 private:
-    StoreFixture& m_f;
+    core::Database& m_db;
+    plat::FixedClock& m_clock;
     plat::Registry m_registry;
 };
 

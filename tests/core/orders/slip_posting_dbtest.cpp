@@ -6,11 +6,13 @@
 #include <support/PostingRun.h>
 #include <support/StoreFixture.h>
 
+#include <core/LanLock.h>
 #include <core/LittleEndian.h>
 #include <core/SlipCounter.h>
 #include <platform/RangeLock.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -360,6 +363,241 @@ TEST_F(PostSlipTest, DailyReportFailureLeavesThePostingStanding) {
         prompt.entries.last().text.startsWith(orders::SlipPosting::reportFailedText(r.slipNumber, {})));
     EXPECT_EQ(QFileInfo(f.dailyReportPath()).size(), 100);
     EXPECT_EQ(messageLines.last(), r.closingMessage);
+}
+
+// A row without a code ends the lines the posting writes: anything below it refuses the slip,
+// naming the row, before a serial is taken or a record written.
+TEST_F(PostSlipTest, RowsBelowARowWithoutCodeRefuseTheSlip) {
+    struct Case {
+        const char* name;
+        Mode mode;
+        std::function<void(SlipGrid&)> change;
+        int row; // the row named
+    };
+    const Case cases[] = {
+        {"code emptied on row 2 of 3", Mode::Order, [](SlipGrid& g) { g.setCell(2, SlipGrid::Code, {}); }, 2},
+        {"row 1 without a code, rows 2 and 3 with codes", Mode::Order,
+         [](SlipGrid& g) { g.setCell(1, SlipGrid::Code, {}); }, 1},
+        {"return: row 1 emptied but its quantity kept", Mode::Return,
+         [](SlipGrid& g) {
+             g.clearRow(2);
+             g.clearRow(3);
+             g.setCell(1, SlipGrid::Code, {});
+         },
+         1},
+        {"a quantity alone below the last line", Mode::Purchase,
+         [](SlipGrid& g) { g.setCell(5, SlipGrid::Quantity, u"4"_s); }, 5},
+        {"a code below an empty row", Mode::Order,
+         [](SlipGrid& g) {
+             g.clearRow(3);
+             g.setCell(4, SlipGrid::Code, Cells);
+         },
+         3},
+    };
+    start();
+    const QByteArray logBefore = fileBytes(run.log->path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompt.clear();
+        messageLines.clear();
+        SlipGrid g = grid(c.mode, {{Choco, 3, 120}, {Chips, 2, 90}, {Cells, 1, 300}});
+        c.change(g);
+        const orders::PostSlipResult r = post(header(c.mode), g);
+        EXPECT_EQ(r.outcome, orders::PostSlipResult::Outcome::Refused);
+        EXPECT_EQ(r.focusRow, c.row);
+        EXPECT_EQ(prompt.texts(), QStringList{SlipPosting::lineWithoutCodeText(c.row)});
+        EXPECT_FALSE(messageLines.contains(SlipPosting::processingText()));
+        EXPECT_EQ(f.count(u"Hattyu"_s), 0);
+        EXPECT_EQ(counter(), 12);
+        EXPECT_EQ(fileBytes(run.log->path()), logBefore) << "no \"$$\" record, with or without lines";
+    }
+}
+
+// The goods a line's lookup found is what the line shows and what is written: a code cell typed
+// over and left without Enter refuses the slip.
+TEST_F(PostSlipTest, CodeCellDifferentFromTheLookedUpGoodsRefusesTheSlip) {
+    start();
+    orders::GoodsInfo choco;
+    choco.code = Choco;
+    choco.jan = u"4900000000016"_s;
+    choco.name = u"チョコ"_s;
+    orders::GoodsInfo chips;
+    chips.code = Chips;
+    chips.name = u"ポテトチップス"_s;
+
+    SlipGrid g = grid(Mode::Order, {{Choco, 3, 120}, {Chips, 2, 90}});
+    g.setGoods(1, choco);
+    g.setGoods(2, chips);
+    g.setCell(2, SlipGrid::Code, Cells); // typed over, never confirmed
+    orders::PostSlipResult r = post(header(Mode::Order), g);
+    EXPECT_EQ(r.outcome, orders::PostSlipResult::Outcome::Refused);
+    EXPECT_EQ(r.focusRow, 2);
+    EXPECT_EQ(prompt.texts(), QStringList{SlipPosting::codeChangedText(2, Cells, chips.name)});
+    EXPECT_EQ(f.count(u"Hattyu"_s), 0);
+    EXPECT_EQ(counter(), 12);
+
+    // The code back as the lookup left it: the lines post with their looked-up goods.
+    g.setCell(2, SlipGrid::Code, Chips);
+    r = post(header(Mode::Order), g);
+    ASSERT_TRUE(r.posted()) << r.message.toStdString();
+    QSqlQuery q = f.db().exec(u"SELECT 商品コード FROM Hattyu WHERE 発注番号 = :No ORDER BY 行番号"_s,
+                              {{u":No"_s, r.slipNumber}});
+    QStringList written;
+    while (q.next())
+        written << q.value(0).toString();
+    EXPECT_EQ(written, QStringList({Choco, Chips}));
+
+    // With VMStocking "YES" the typed code is column 2 beside the goods code in column 3.
+    SlipGrid stocking(true);
+    stocking.setNumber(1, SlipGrid::No, 1);
+    stocking.setCell(1, SlipGrid::Second, Choco);
+    stocking.setCell(1, SlipGrid::Code, u"4900000000999"_s);
+    stocking.setGoods(1, choco);
+    stocking.setNumber(1, SlipGrid::Quantity, 1);
+    stocking.setNumber(1, SlipGrid::Price, 120);
+    stocking.setNumber(1, SlipGrid::Amount, 120);
+    prompt.clear();
+    r = post(header(Mode::Order), stocking);
+    EXPECT_EQ(r.outcome, orders::PostSlipResult::Outcome::Refused);
+    EXPECT_EQ(prompt.texts(), QStringList{SlipPosting::codeChangedText(1, u"4900000000999"_s, choco.name)});
+}
+
+// The limits and the slip total are checked on q × p of every line, not on the amount cells: cells
+// left without Enter keep an amount that is no longer the line's.
+TEST_F(PostSlipTest, LimitsUseQuantityTimesPriceNotTheAmountCells) {
+    start();
+    SlipGrid g = grid(Mode::Order, {{Choco, 1, 5000}, {Chips, 1, 5000}});
+    for (int row : {1, 2})
+        g.setNumber(row, SlipGrid::Quantity, 20000); // amounts still say 5,000
+    orders::PostSlipResult r = post(header(Mode::Order), g);
+    EXPECT_EQ(r.outcome, orders::PostSlipResult::Outcome::Refused);
+    EXPECT_EQ(messageLines, QStringList{orders::limits::totalMessage()});
+    EXPECT_EQ(f.count(u"Hattyu"_s), 0);
+
+    messageLines.clear();
+    g = grid(Mode::Order, {{Choco, 1, 5000}});
+    g.setNumber(1, SlipGrid::Quantity, 30000); // 150,000,000 on one line
+    r = post(header(Mode::Order), g);
+    EXPECT_EQ(r.outcome, orders::PostSlipResult::Outcome::Refused);
+    EXPECT_EQ(messageLines, QStringList{orders::limits::amountMessage()});
+
+    // Within the limits the slip posts, and the log's slip total is q × p summed.
+    g = grid(Mode::Order, {{Choco, 1, 5000}, {Chips, 1, 5000}});
+    g.setNumber(1, SlipGrid::Quantity, 20);
+    g.setNumber(2, SlipGrid::Quantity, 3);
+    r = post(header(Mode::Order), g);
+    ASSERT_TRUE(r.posted()) << r.message.toStdString();
+    const QByteArray bytes = fileBytes(run.log->path());
+    EXPECT_EQ(core::le::get32(bytes, 64 + 23), 23 * 5000);
+    EXPECT_EQ(
+        f.db()
+            .scalar(u"SELECT SUM(発注金額) FROM Hattyu WHERE 発注番号 = :No"_s, {{u":No"_s, r.slipNumber}})
+            .toLongLong(),
+        23 * 5000);
+}
+
+// An order correction whose total quantity and amount are both 0 (the one line, ordered at price
+// 0, cancelled) is a correction like any other: it posts and moves the line to the cancelled slip.
+TEST_F(PostSlipTest, CorrectionWithTotalsBothZeroPosts) {
+    start();
+    ASSERT_TRUE(post(header(Mode::Order), grid(Mode::Order, {{Chips, 4, 0}})).posted());
+    PostingHeader h = header(Mode::Correction);
+    SlipGrid g(false);
+    load(u"2008050100012"_s, Mode::Correction, h, g);
+    cancelLine(g, 1);
+    ASSERT_TRUE(orders::recomputeTotals(g).ok);
+    ASSERT_EQ(g.totalQuantity(), 0);
+    ASSERT_EQ(g.totalAmount(), 0);
+    const orders::PostSlipResult r = post(h, g);
+    ASSERT_TRUE(r.posted()) << r.message.toStdString();
+    EXPECT_EQ(r.slipNumber, u"2008050110012"_s);
+    EXPECT_EQ(rowsOf(u"2008050110012"_s), 1);
+    EXPECT_EQ(rowsOf(u"2008050100012"_s), 0);
+    const QByteArray bytes = fileBytes(run.log->path());
+    const qsizetype correction = bytes.lastIndexOf("$$");
+    ASSERT_GT(correction, 64);
+    EXPECT_EQ(core::le::get32(bytes, correction + 23), 0);
+    EXPECT_EQ(bytes[correction + 49], char(1));
+}
+
+// A purchase raises the weekly purchase field of the week its business day falls in, counted from
+// WeekSet (2008/04/07) when the slip is posted.
+TEST(PostingWeek, PurchaseRaisesTheWeekOfItsBusinessDay) {
+    struct Case {
+        QDate day;
+        int week;
+    };
+    const Case cases[] = {{QDate(2008, 5, 1), 4}, {QDate(2008, 6, 2), 1}, {QDate(2008, 4, 6), 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.day.toString(Qt::ISODate).toStdString());
+        storetest::StoreFixture f(c.day);
+        f.setProcura(u"OTHER"_s, u"VMStocking"_s, u"NO"_s);
+        storetest::PostingRun run(f);
+        ASSERT_TRUE(run.start());
+        const orders::PostSlipResult r =
+            run.post(run.header(Mode::Purchase),
+                     storetest::PostingRun::grid(Mode::Purchase, {{Choco, 3, 120}}, false));
+        ASSERT_TRUE(r.posted()) << r.message.toStdString();
+        for (int w = 1; w <= 8; ++w)
+            EXPECT_EQ(f.db()
+                          .scalar(u"SELECT 仕入数%1週 FROM GoodsSub WHERE 商品コード = :C"_s.arg(w),
+                                  {{u":C"_s, Choco}})
+                          .toLongLong(),
+                      w == c.week ? 3 : 0)
+                << "week " << w;
+    }
+}
+
+// Another program holds the store's write lock (SQLite's database lock, PostgreSQL's advisory
+// lock): the posting waits with the LAN lock's wait bar, and after 180 seconds asks as the LAN lock
+// does; "No" posts nothing. No box stands while the lock is held.
+TEST_F(PostSlipTest, WaitsForAnotherProgramsWriteLockWithTheWaitBar) {
+    start();
+    core::Database other(f.dbConfig(), u"other_program"_s);
+    other.open();
+    other.beginWrite();
+    int pauses = 0;
+    run.engineSleep = [&](int ms) {
+        EXPECT_EQ(ms, 100);
+        if (++pauses == 25)
+            other.rollback();
+    };
+    orders::PostSlipResult r = post(header(Mode::Order), grid(Mode::Order, {{Choco, 3, 120}}));
+    ASSERT_TRUE(r.posted()) << r.message.toStdString();
+    EXPECT_EQ(pauses, 25);
+    EXPECT_TRUE(prompt.entries.isEmpty());
+    EXPECT_EQ(messageLines.first(), core::lockwait::waitingText(0));
+    EXPECT_TRUE(messageLines.contains(core::lockwait::waitingText(2)));
+    EXPECT_EQ(messageLines.at(messageLines.indexOf(SlipPosting::processingText()) - 1),
+              core::lockwait::waitingText(2));
+
+    // Held on: the question comes at 180 seconds, "No" gives up and nothing is written.
+    messageLines.clear();
+    other.beginWrite();
+    pauses = 0;
+    run.engineSleep = [&](int) { ++pauses; };
+    prompt.queueAnswers({false});
+    r = post(header(Mode::Order), grid(Mode::Order, {{Choco, 3, 120}}));
+    EXPECT_EQ(r.outcome, orders::PostSlipResult::Outcome::Refused);
+    EXPECT_EQ(pauses, 1800);
+    ASSERT_EQ(prompt.entries.size(), 1);
+    EXPECT_TRUE(prompt.entries[0].text.startsWith(core::lockwait::timeoutText()));
+    EXPECT_EQ(messageLines.last(), QString());
+    EXPECT_EQ(rowsOf(u"2008050100013"_s), 0);
+    EXPECT_EQ(counter(), 13);
+    other.rollback();
+}
+
+// An engine error is told in Japanese by its cause, with the engine's own text below.
+TEST(PostingEngineErrors, TextByCause) {
+    using C = core::DbError::Cause;
+    EXPECT_EQ(SlipPosting::engineErrorText(core::DbError(u"database or disk is full"_s, {}, C::DiskFull)),
+              u"ディスクの空きがないため伝票を登録できませんでした\ndatabase or disk is full"_s);
+    EXPECT_EQ(
+        SlipPosting::engineErrorText(core::DbError(u"database is locked"_s, {}, C::Busy)),
+        u"他のプログラムが店舗データベースを使用中のため伝票を登録できませんでした\ndatabase is locked"_s);
+    EXPECT_EQ(SlipPosting::engineErrorText(core::DbError(u"syntax error"_s)),
+              u"伝票を登録できませんでした\nsyntax error"_s);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <support/StoreFixture.h>
 
+#include <QSqlQuery>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -94,4 +96,26 @@ TEST_F(SlipSearchTest, TypedWildcardsMatchLiterally) {
     }
     EXPECT_EQ(orders::SlipSearch::columnNames(),
               (QStringList{u"発注番号"_s, u"仕入先名"_s, u"商品数"_s, u"発注金額"_s}));
+}
+
+// The pattern of the day search on its own, without the slip number range beside it: a typed "%"
+// or "_" matches only itself. Unescaped, "2008%501" would take in the slips of 2008/05/01.
+TEST_F(SlipSearchTest, DayPatternMatchesTheTypedTextLiterally) {
+    row(u"2008050100012"_s, 1, 1, 0, 100);
+    row(u"2008%50100013"_s, 1, 1, 0, 100);
+    row(u"2008_50100014"_s, 1, 1, 0, 100);
+    const auto matching = [&](const QString& pattern) {
+        QSqlQuery q = store.db().exec(u"SELECT 発注番号 FROM Hattyu WHERE 発注番号 LIKE :P ESCAPE '\\' "
+                                      u"ORDER BY 発注番号"_s,
+                                      {{u":P"_s, pattern}});
+        QStringList found;
+        while (q.next())
+            found << q.value(0).toString();
+        return found;
+    };
+    EXPECT_EQ(matching(u"2008%5010%"_s).size(), 3) << "unescaped, the pattern takes in every row";
+    EXPECT_EQ(SlipSearch::dayPattern(u"2008%501"_s), u"2008\\%5010%"_s);
+    EXPECT_EQ(matching(SlipSearch::dayPattern(u"2008%501"_s)), QStringList{u"2008%50100013"_s});
+    EXPECT_EQ(matching(SlipSearch::dayPattern(u"2008_501"_s)), QStringList{u"2008_50100014"_s});
+    EXPECT_EQ(matching(SlipSearch::dayPattern(u"20080501"_s)), QStringList{u"2008050100012"_s});
 }

@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <map>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 using orders::Mode;
@@ -447,6 +451,37 @@ TEST_F(PostingTest, RefusedOutsideATransaction) {
     EXPECT_THROW(orders::SlipWriter(f.db(), settings).post(slip(Mode::Order, {line(Choco, 1, 120)})),
                  core::DbError);
     EXPECT_EQ(f.count(u"Hattyu"_s), 0);
+}
+
+// A writer outside the posting's lock (another program on the same database) changes a stock row
+// while a purchase of the same goods is being posted: its change is kept, the purchase lands on
+// top. The other writer holds the row when the posting starts and commits only after a while.
+TEST_F(PostingTest, StockChangedByAnotherWriterIsNotOverwritten) {
+    std::promise<void> locked;
+    std::future<void> lockedFuture = locked.get_future();
+    std::atomic<bool> done{false};
+    const core::DatabaseConfig cfg = f.dbConfig();
+    std::thread other([&] {
+        core::Database db(cfg, u"other_writer"_s);
+        db.open();
+        db.exec(u"BEGIN"_s);
+        db.exec(u"UPDATE GoodsSub SET 在庫 = 在庫 + 100 WHERE 商品コード = :C"_s, {{u":C"_s, Choco}});
+        locked.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        db.exec(u"COMMIT"_s);
+        done = true;
+        db.close();
+    });
+    lockedFuture.wait();
+    // SQLite: the other writer's transaction holds the database; the posting's BEGIN IMMEDIATE
+    // waits for it. PostgreSQL: the posting waits on the stock row it reads.
+    const PostingResult r = post(slip(Mode::Purchase, {line(Choco, 5, 120)}));
+    other.join();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(r.lines[0].stock, 115);
+    EXPECT_EQ(
+        f.db().scalar(u"SELECT 在庫 FROM GoodsSub WHERE 商品コード = :C"_s, {{u":C"_s, Choco}}).toLongLong(),
+        115);
 }
 
 } // namespace

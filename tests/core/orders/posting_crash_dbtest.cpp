@@ -1,0 +1,149 @@
+#include <support/PostingRun.h>
+#include <support/StoreFixture.h>
+
+#include <core/DailyReport.h>
+#include <core/LittleEndian.h>
+#include <platform/RangeLock.h>
+
+#include <QElapsedTimer>
+#include <QMap>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The slip numbers of every "$$" record of a log image, in order.
+QStringList loggedSlips(const QByteArray& log) {
+    QStringList slips;
+    for (qsizetype at = core::oplog::HeaderSize; at + core::oplog::SlotSize <= log.size();) {
+        if (log.mid(at, 2) == "$$") {
+            slips << QString::fromLatin1(log.mid(at + 88, 13));
+            at += core::oplog::SlipSize;
+        } else {
+            at += core::oplog::SlotSize;
+        }
+    }
+    return slips;
+}
+
+// Reads the child's lines until one equal to `line`; false when the child ended first.
+bool waitForLine(QProcess& child, const QByteArray& line, int timeoutMs) {
+    QElapsedTimer t;
+    t.start();
+    for (;;) {
+        while (child.canReadLine())
+            if (child.readLine().trimmed() == line)
+                return true;
+        if (t.elapsed() > timeoutMs || !child.waitForReadyRead(timeoutMs))
+            return false;
+    }
+}
+
+// Holds a lock region of a file from this process, as another station would, until destroyed.
+class HeldRegion {
+public:
+    HeldRegion(const QString& path, qint64 offset, qint64 length) {
+        m_fd = ::open(path.toLocal8Bit().constData(), O_RDWR);
+        m_held = m_fd >= 0 && plat::RangeLock::tryLock(m_fd, offset, length);
+    }
+    ~HeldRegion() {
+        if (m_fd >= 0)
+            ::close(m_fd); // an open-file-description lock ends with its last descriptor
+    }
+    bool held() const { return m_held; }
+
+private:
+    int m_fd = -1;
+    bool m_held = false;
+};
+
+// A posting program killed (SIGKILL) at a random point of its 200-line postings, then the next
+// start: every slip in Hattyu is in the operation log exactly once and in the daily report, and
+// no file step is left due. Each round runs on a fresh store. The first round runs to its end and
+// measures the postings; the others are killed at a random moment within that time. The moment
+// between a commit and the last file is short, so in two rounds of three another station holds
+// the daily report or the operation log meanwhile: the child's file step then waits or fails, and
+// the kill finds committed slips whose files are still due.
+TEST(PostingCrash, NoCommittedSlipIsMissingFromTheFilesAfterTheNextStart) {
+    constexpr int Rounds = 30;
+    constexpr int Slips = 3;
+    const quint32 seed = QRandomGenerator::global()->generate();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    QRandomGenerator random(seed);
+    qint64 runMs = 0;
+    int killed = 0, between = 0, reportTwice = 0;
+    for (int round = 0; round < Rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        storetest::StoreFixture f;
+        f.setProcura(u"OTHER"_s, u"VMStocking"_s, u"NO"_s);
+        QProcess child;
+        child.start(QStringLiteral(POSTING_CHILD),
+                    {f.registryPath(), f.businessDay().toString(Qt::ISODate), QString::number(Slips)});
+        ASSERT_TRUE(child.waitForStarted());
+        ASSERT_TRUE(waitForLine(child, "ready", 20000)) << child.readAllStandardError().toStdString();
+        // The child has opened the day's files; the other station takes one of them now.
+        std::optional<HeldRegion> other;
+        if (round > 0 && round % 3 == 1)
+            other.emplace(f.dailyReportPath(), core::DailyReport::LockOffset, core::DailyReport::LockLength);
+        else if (round > 0 && round % 3 == 2)
+            other.emplace(f.installation().operationLog(f.businessDay().toString(u"yyyyMMdd"_s), u"0001"_s),
+                          0, 0);
+        if (other)
+            ASSERT_TRUE(other->held());
+        QElapsedTimer t;
+        t.start();
+        if (round == 0) {
+            ASSERT_TRUE(child.waitForFinished(60000));
+            ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+            runMs = qMax<qint64>(t.elapsed(), 1);
+        } else if (!child.waitForFinished(int(random.bounded(quint32(runMs + 1))))) {
+            child.kill();
+            ASSERT_TRUE(child.waitForFinished(10000));
+            ++killed;
+        }
+        other.reset();
+        const bool due = f.count(u"SlipFileSteps"_s) > 0;
+        between += due ? 1 : 0;
+
+        storetest::PostingRun run(f); // the next start
+        ASSERT_TRUE(run.start()) << run.prompt.texts().join(u" | "_s).toStdString();
+        EXPECT_EQ(f.count(u"SlipFileSteps"_s), 0);
+        if (due)
+            EXPECT_TRUE(run.messageLines.join(u"\n"_s).contains(u"前回中断した伝票"_s));
+
+        QMap<QString, int> logged;
+        for (const QString& slip : loggedSlips(storetest::fileBytes(run.log->path())))
+            ++logged[slip];
+        QSqlQuery q = f.db().exec(u"SELECT DISTINCT 発注番号 FROM Hattyu"_s);
+        while (q.next())
+            EXPECT_EQ(logged.value(q.value(0).toString()), 1) << q.value(0).toString().toStdString();
+
+        const QByteArray image = storetest::fileBytes(f.dailyReportPath());
+        const qint64 reportQuantity = core::le::get16(image, 56632);
+        const qint64 reportAmount = core::le::get32(image, 56634);
+        QSqlQuery p =
+            f.db().exec(u"SELECT COALESCE(SUM(今回仕入数), 0), COALESCE(SUM(今回仕入金額), 0) FROM Hattyu "
+                        u"WHERE substr(発注番号, 9, 1) = '2'"_s);
+        ASSERT_TRUE(p.next());
+        EXPECT_GE(reportQuantity, p.value(0).toLongLong());
+        EXPECT_GE(reportAmount, p.value(1).toLongLong());
+        if (reportQuantity > p.value(0).toLongLong())
+            ++reportTwice; // killed after the report was written and before its step was marked
+    }
+    EXPECT_GE(killed, Rounds / 2) << "the postings ended before the kill too often";
+    EXPECT_GE(between, Rounds / 3) << "too few kills found files still due";
+    std::printf("killed %d of %d runs, %d with files due; the daily report took a slip twice: %d\n", killed,
+                Rounds - 1, between, reportTwice);
+}
+
+} // namespace
