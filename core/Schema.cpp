@@ -118,9 +118,15 @@ Table goodsMst() {
         // The goods search by name and by supplier (in goods code order).
         {QStringLiteral("IdxGoodsName"), {u"商品名"_s}},
         // The name search lists in goods code order: the goods whose name begins with the first
-        // one or two characters of the text, in that order, with the name to filter the rest by.
-        {QStringLiteral("IdxGoodsNameHead1"), {u"(substr(商品名, 1, 1))"_s, u"商品コード"_s, u"商品名"_s}},
-        {QStringLiteral("IdxGoodsNameHead2"), {u"(substr(商品名, 1, 2))"_s, u"商品コード"_s, u"商品名"_s}},
+        // one or two characters of the text, in that order, holding the columns of the screen, so
+        // a screen is read from the index alone (and PostgreSQL prefers it to walking the goods
+        // code index with a filter).
+        {QStringLiteral("IdxGoodsNameHead1"),
+         {u"(substr(商品名, 1, 1))"_s, u"商品コード"_s, u"商品名"_s, u"商品名カナ"_s, u"ＪＡＮ"_s,
+          u"型番１"_s}},
+        {QStringLiteral("IdxGoodsNameHead2"),
+         {u"(substr(商品名, 1, 2))"_s, u"商品コード"_s, u"商品名"_s, u"商品名カナ"_s, u"ＪＡＮ"_s,
+          u"型番１"_s}},
         {QStringLiteral("IdxGoodsShiire"), {u"仕入先コード"_s, u"商品コード"_s}},
     };
     return t;
