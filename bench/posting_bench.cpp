@@ -133,7 +133,8 @@ private:
 // The same posting written on the engine's C interface, on its own copy of the store: the same
 // reads (the goods rows with their stock and maker code, the serial, MAX(処理ナンバー), the loaded
 // order rows), the same rows and stock changes with one-row statements prepared once, in one write
-// transaction, and then the same file work. On PostgreSQL the statements of each step go out as
+// transaction with the record of the file steps to come, and then the same file work, clearing
+// that record as the program does. On PostgreSQL the statements of each step go out as
 // one pipeline.
 struct FloorLine {
     std::string code;
@@ -188,6 +189,14 @@ public:
             "総仕入数 = COALESCE(総仕入数, 0) + ?4, " +
             w + " = COALESCE(" + w + ", 0) + ?4, " + m + " = COALESCE(" + m +
             ", 0) + ?4 WHERE 商品コード = ?5");
+        // The record of a posting's file steps, written with the slip and cleared when its files
+        // are done, as the program keeps it for a posting cut off before its files.
+        m_stepsId = d.prepare("SELECT COALESCE(MAX(記録番号), 0) + 1 FROM SlipFileSteps");
+        m_stepsInsert = d.prepare(
+            "INSERT INTO SlipFileSteps (記録番号, レジ番号, プロセス番号, 営業日, 伝票番号, ログ位置, "
+            "ログ内容, ログ済, 日報内容) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+        m_stepsLogged = d.prepare("UPDATE SlipFileSteps SET ログ済 = ?1 WHERE 記録番号 = ?2");
+        m_stepsDone = d.prepare("DELETE FROM SlipFileSteps WHERE 記録番号 = ?1");
         QDir().mkpath(folder);
         m_log = m_folder + "/floor.log";
         m_report = m_folder + "/floor.DAY";
@@ -272,12 +281,30 @@ public:
             d.queue(m_stock,
                     {after, after > 0 ? std::max<std::int64_t>(0, value + amount) : 0, amount, q, l.code});
         }
+        const bool report = mode != Mode::Order;
+        std::int64_t steps = 0;
+        if (files) {
+            floorc::Rows id;
+            d.queue(m_stepsId, {}, &id);
+            d.flush();
+            steps = std::stoll(*id.at(0)[0]);
+            d.queue(m_stepsInsert,
+                    {steps, std::int64_t(1), std::int64_t(QCoreApplication::applicationPid()),
+                     slipNumber.substr(0, 8), slipNumber, std::int64_t(0),
+                     std::string(300 + 200 * lines.size(), 'x'), std::string("0"),
+                     report ? floorc::Value(std::string(40 + 60 * lines.size(), 'x')) : floorc::Value{}});
+        }
         d.flush();
         d.commit();
         if (files) {
             floorc::appendLog(m_log, 128 + 64 * lines.size());
-            if (mode != Mode::Order)
+            if (report) {
+                d.queue(m_stepsLogged, {std::string("1"), steps});
+                d.flush();
                 floorc::rewriteDailyReport(m_report);
+            }
+            d.queue(m_stepsDone, {steps});
+            d.flush();
             if (newSerial)
                 floorc::rewriteCounter(m_counter,
                                        "[Bill]\r\nBillNumber=" + std::to_string(++m_bill) + "\r\n");
@@ -293,7 +320,7 @@ private:
     std::unique_ptr<floorc::Db> m_db;
     std::string m_folder, m_day, m_log, m_report, m_counter;
     int m_goods, m_maker, m_max, m_serial, m_insertOrder, m_insertPurchase, m_insertReturn, m_orderRow,
-        m_receive, m_stock;
+        m_receive, m_stock, m_stepsId, m_stepsInsert, m_stepsLogged, m_stepsDone;
     int m_bill = 1;
 };
 
