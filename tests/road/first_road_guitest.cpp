@@ -3,7 +3,12 @@
 // Formprint's window into a PDF, the goods received against the order partly and then the rest,
 // a return and its return slip printed the same way. After every step the whole transaction
 // table, the stock rows, the records the step appended to the operation log and the daily
-// report's department totals are compared with what the shop expects.
+// report's department totals are compared with what the shop expects. Ledgerlist's lists, run
+// from its window, show what is outstanding after the partial receipt, and at the end the order,
+// the purchases and the return as the rows hold them.
+#include "LedgerlistWindow.h"
+#include "StoreRows.h"
+
 #include <procura/OrderEntryScreen.h>
 
 #include <formprint/PdfText.h>
@@ -11,7 +16,6 @@
 
 #include <core/DailyReport.h>
 #include <core/DailyReportImage.h>
-#include <core/LittleEndian.h>
 #include <core/SlipCounter.h>
 #include <formprint/windows/FormprintMain.h>
 #include <procura/windows/Procura_main.h>
@@ -32,6 +36,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace postingtest;
+using ledgerlist::ListKind;
 using procura::Mode;
 using procura::SlipGrid;
 using storetest::fileBytes;
@@ -109,63 +114,21 @@ struct Road : procuratest::OrderEntryScreen {
     // Every row of the transaction table in processing order: slip, line, goods, ordered,
     // price, order amount, received this time, its amount, received in all (NULL as empty).
     QStringList hattyu() {
-        QSqlQuery q =
-            fx.db().exec(u"SELECT 発注番号, 行番号, 商品コード, 発注数, 発注単価, 発注金額, 今回仕入数, "
-                         u"今回仕入金額, 合計仕入数 FROM Hattyu ORDER BY 処理ナンバー"_s);
-        QStringList out;
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < 9; ++i)
-                cells << (q.isNull(i) ? QString() : q.value(i).toString());
-            out << cells.join(u'|');
-        }
-        return out;
+        return roadtest::rowTexts(
+            fx.db(), u"SELECT 発注番号, 行番号, 商品コード, 発注数, 発注単価, 発注金額, "
+                     u"今回仕入数, 今回仕入金額, 合計仕入数 FROM Hattyu ORDER BY 処理ナンバー"_s);
     }
     // The stock rows of the three goods: code, stock, stock value, purchases in all (amount, quantity).
     QStringList goodsSub() {
-        QSqlQuery q = fx.db().exec(u"SELECT 商品コード, 在庫, 在庫金額, 仕入累計金額, 総仕入数 FROM GoodsSub "
-                                   u"WHERE 商品コード IN (:A, :B, :C) ORDER BY 商品コード"_s,
-                                   {{u":A"_s, Choco}, {u":B"_s, Chips}, {u":C"_s, Cells}});
-        QStringList out;
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < 5; ++i)
-                cells << (q.isNull(i) ? QString() : q.value(i).toString());
-            out << cells.join(u'|');
-        }
-        return out;
+        return roadtest::rowTexts(fx.db(),
+                                  u"SELECT 商品コード, 在庫, 在庫金額, 仕入累計金額, 総仕入数 FROM GoodsSub "
+                                  u"WHERE 商品コード IN (:A, :B, :C) ORDER BY 商品コード"_s,
+                                  {{u":A"_s, Choco}, {u":B"_s, Chips}, {u":C"_s, Cells}});
     }
 
-    // The operation log records appended since the last call, one text each:
-    //   $$ slip kind total lines          ## goods kind flag price quantity amount stock
+    // The operation log records appended since the last call.
     QStringList newLogRecords() {
-        const QByteArray log = fileBytes(w->startUp().operationLog()->path());
-        QStringList out;
-        qsizetype at = m_logSeen;
-        while (at + core::oplog::SlotSize <= log.size()) {
-            const QByteArray r = log.mid(at);
-            if (r.startsWith("$$")) {
-                out << u"$$ %1 %2 %3 %4"_s.arg(QString::fromLatin1(r.mid(88, 13)))
-                           .arg(int(quint8(r[4])))
-                           .arg(qint32(core::le::get32(r, 23)))
-                           .arg(int(quint8(r[49])));
-                at += core::oplog::SlipSize;
-            } else if (r.startsWith("##")) {
-                out << u"## %1 %2 %3 %4 %5 %6 %7"_s.arg(QString::fromLatin1(r.mid(6, 12)))
-                           .arg(int(quint8(r[4])))
-                           .arg(int(quint8(r[5])))
-                           .arg(qint32(core::le::get32(r, 32)))
-                           .arg(qint16(core::le::get16(r, 36)))
-                           .arg(qint32(core::le::get32(r, 38)))
-                           .arg(qint32(core::le::get32(r, 42)));
-                at += core::oplog::LineSize;
-            } else {
-                out << QString::fromLatin1(r.left(2));
-                at += core::oplog::SlotSize;
-            }
-        }
-        m_logSeen = at;
-        return out;
+        return roadtest::logRecordsFrom(fileBytes(w->startUp().operationLog()->path()), m_logSeen);
     }
     void skipLog() { newLogRecords(); }
 
@@ -349,6 +312,17 @@ TEST(FirstRoad, OrderFormPurchasesAndReturn) {
     EXPECT_EQ(joined(s.departmentTotals()), joined({u"100 10 1080"_s, u"200 0 0"_s, u"day 10 1080"_s}));
     EXPECT_EQ(s.counter(), 13); // a purchase against an order keeps the order's serial
 
+    // Ledgerlist: 4 chocolates and the 2 batteries are still outstanding, the chips are not.
+    {
+        roadtest::LedgerlistWindow list(s.fx);
+        EXPECT_EQ(joined(list.listed(ListKind::Outstanding)),
+                  joined({u"発注残リスト"_s, u"0001|東京商事||||"_s, u"伝票番号|2008050100012||||"_s,
+                          u"100000000001|チョコレート　ミルク|4900000000016|10|6|4"_s,
+                          u"200000000001|乾電池　単３　４本|4500000000018|2|0|2"_s, u"合計|（伝票）||12||6"_s,
+                          u"合計|（仕入先）||12||6"_s, u"|合計|（総合）|12||6"_s}));
+    }
+    s.backToProcura();
+
     // 4. The rest: the 4 chocolates still outstanding and the 2 batteries. A purchase row's
     //    合計仕入数 is what that slip received; the order rows carry the running totals.
     s.loadForPurchase(u"2008050100012"_s);
@@ -422,4 +396,28 @@ TEST(FirstRoad, OrderFormPurchasesAndReturn) {
             {{u"チョコレート"_s, u"ミルク"_s, u"2"_s, u"240"_s}, {u"合"_s, u"計"_s, u"2"_s, u"240"_s}});
         EXPECT_FALSE(page.contains(u"ポテトチップス"_s)) << page.toStdString();
     }
+
+    // 7. Ledgerlist at the end of the day: the order, the two purchases, the return, and nothing
+    //    outstanding any more.
+    roadtest::LedgerlistWindow list(s.fx);
+    EXPECT_EQ(
+        joined(list.listed(ListKind::Order)),
+        joined({u"発注リスト"_s, u"0001|東京商事||||"_s, u"伝票番号|2008050100012||||"_s,
+                u"100000000001|チョコレート　ミルク|4900000000016|10|120|1,200"_s,
+                u"100000000002|ポテトチップス　うすしお|4900000000023|4|90|360"_s,
+                u"200000000001|乾電池　単３　４本|4500000000018|2|300|600"_s, u"合計|（伝票）||16||2,160"_s,
+                u"合計|（仕入先）||16||2,160"_s, u"|合計|（総合）|16||2,160"_s}));
+    // Both receipts carry the order's number: one slip, each goods' quantities added up.
+    EXPECT_EQ(
+        joined(list.listed(ListKind::Purchase)),
+        joined({u"仕入リスト"_s, u"0001|東京商事||||"_s, u"伝票番号|2008050120012||||"_s,
+                u"100000000001|チョコレート　ミルク|4900000000016|10|120|1,200"_s,
+                u"100000000002|ポテトチップス　うすしお|4900000000023|4|90|360"_s,
+                u"200000000001|乾電池　単３　４本|4500000000018|2|300|600"_s, u"合計|（伝票）||16||2,160"_s,
+                u"合計|（仕入先）||16||2,160"_s, u"|合計|（総合）|16||2,160"_s}));
+    EXPECT_EQ(joined(list.listed(ListKind::PurchaseReturn)),
+              joined({u"仕入返品リスト"_s, u"0001|東京商事||||"_s, u"伝票番号|2008050130013||||"_s,
+                      u"100000000001|チョコレート　ミルク|4900000000016|2|120|240"_s,
+                      u"合計|（伝票）||2||240"_s, u"合計|（仕入先）||2||240"_s, u"|合計|（総合）|2||240"_s}));
+    EXPECT_EQ(list.listed(ListKind::Outstanding), QStringList{u"指定された範囲の発注残データがありません"_s});
 }
