@@ -54,11 +54,11 @@ QString Stations::checkByProgram(const storetest::StoreFixture& f, const QString
     return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()).trimmed();
 }
 
-CheckInput checkInput(const storetest::StoreFixture& f) {
-    CheckInput in;
+storetest::CheckInput checkInput(const storetest::StoreFixture& f) {
+    storetest::CheckInput in;
     in.businessDay = f.businessDay().toString(u"yyyyMMdd"_s);
     in.postedList = f.dataDir() + u"/posted.txt"_s;
-    in.stockBefore = loadStock(f.dataDir() + u"/stock-before.txt"_s);
+    in.stockBefore = storetest::loadStock(f.dataDir() + u"/stock-before.txt"_s);
     return in;
 }
 

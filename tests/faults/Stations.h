@@ -2,7 +2,7 @@
 
 // Fault station processes (fault_station) started on a fixture installation, and the figures the
 // fault tests read from the environment, so that scripts/faults runs the same tests at full size.
-#include "StoreCheck.h"
+#include <support/StoreCheck.h>
 
 #include <support/StoreFixture.h>
 
@@ -41,6 +41,6 @@ private:
 };
 
 // What the fault tests pass to checkStore() for a fixture.
-CheckInput checkInput(const storetest::StoreFixture& f);
+storetest::CheckInput checkInput(const storetest::StoreFixture& f);
 
 } // namespace faults

@@ -7,7 +7,7 @@
 //       starts as a program does (finishing what an earlier run left undone), then checks the store
 //       (see StoreCheck) and prints the figures; exit 0 when it is sound, 1 when not
 // Exit codes of post: 3 the start was refused, 4 a slip was not posted, 5 an engine error.
-#include "StoreCheck.h"
+#include <support/StoreCheck.h>
 
 #include <support/PostingRun.h>
 
@@ -84,13 +84,13 @@ int main(int argc, char** argv) {
             const quint32 seed = args.size() > 6 ? args[6].toUInt() : QRandomGenerator::global()->generate();
             return post(run, postedList, args[4].toInt(), qBound(1, args[5].toInt(), 200), seed);
         }
-        faults::CheckInput in;
+        storetest::CheckInput in;
         in.businessDay = day.toString(u"yyyyMMdd"_s);
         in.postedList = postedList;
-        in.stockBefore = faults::loadStock(settings.inst.dataDir + u"/stock-before.txt"_s);
+        in.stockBefore = storetest::loadStock(settings.inst.dataDir + u"/stock-before.txt"_s);
         in.uniqueSlipNumbers = !args.contains(u"--shared-numbers"_s);
         in.afterKills = args.contains(u"--after-kills"_s);
-        const faults::StoreCheck c = faults::checkStore(db, settings, in);
+        const storetest::StoreCheck c = storetest::checkStore(db, settings, in);
         std::printf("%s\n", qPrintable(c.summary()));
         return c.sound() ? 0 : 1;
     } catch (const core::DbError& e) {

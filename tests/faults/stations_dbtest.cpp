@@ -37,7 +37,7 @@ TEST_P(Stations, PostAtOnceAndLoseNothing) {
     storetest::StoreFixture f;
     f.setVmpos(u"KIHON"_s, u"NetUse"_s, c.lan ? u"YES"_s : u"NO"_s);
     f.setProcura(u"OTHER"_s, u"VMStocking"_s, c.stocking);
-    faults::saveStock(faults::stockNow(f.db()), f.dataDir() + u"/stock-before.txt"_s);
+    storetest::saveStock(storetest::stockNow(f.db()), f.dataDir() + u"/stock-before.txt"_s);
 
     QElapsedTimer t;
     t.start();
@@ -47,9 +47,9 @@ TEST_P(Stations, PostAtOnceAndLoseNothing) {
     EXPECT_EQ(run.failures(), QString()) << run.failures().toStdString();
     const qint64 ms = t.elapsed();
 
-    faults::CheckInput in = faults::checkInput(f);
+    storetest::CheckInput in = faults::checkInput(f);
     in.uniqueSlipNumbers = c.lan;
-    const faults::StoreCheck check = faults::checkStore(f.db(), f.settings(), in);
+    const storetest::StoreCheck check = storetest::checkStore(f.db(), f.settings(), in);
     EXPECT_TRUE(check.sound()) << check.summary().toStdString();
     EXPECT_EQ(check.reported, stations * slips);
     EXPECT_EQ(check.loggedSlips, stations * slips);

@@ -14,7 +14,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace faults {
+namespace storetest {
 
 namespace {
 
@@ -166,7 +166,8 @@ StoreCheck checkStore(const core::Database& db, const core::Settings& settings, 
     }
 
     // Every slip a station reported as posted is whole in Hattyu.
-    for (const QByteArray& line : readAll(in.postedList).split('\n')) {
+    for (const QByteArray& line :
+         (in.postedList.isEmpty() ? QByteArray() : readAll(in.postedList)).split('\n')) {
         const QList<QByteArray> parts = line.split(' ');
         if (parts.size() != 2)
             continue;
@@ -219,4 +220,4 @@ StoreCheck checkStore(const core::Database& db, const core::Settings& settings, 
     return c;
 }
 
-} // namespace faults
+} // namespace storetest

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace faults {
+namespace storetest {
 
 // What a store holds after postings, checked against itself: the order table, the day's operation
 // log, the daily report, the stock and the list of slips the stations reported as posted.
@@ -46,4 +46,4 @@ struct CheckInput {
 // equal to the stock before plus what was purchased, and no slip's file step left due.
 StoreCheck checkStore(const core::Database& db, const core::Settings& settings, const CheckInput& in);
 
-} // namespace faults
+} // namespace storetest
