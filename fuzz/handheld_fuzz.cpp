@@ -1,5 +1,5 @@
-// The handheld record parser on any file: lines split and cut into both layouts, and every field
-// read as the import reads it.
+// The handheld record parser on any file: lines split and cut into both layouts, every field no
+// longer than its place in the layout, and a number read from a field the value the text shows.
 #include "FuzzInput.h"
 
 #include <platform/Cp932.h>
@@ -13,11 +13,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (auto layout :
              {scanload::HandheldRecord::Layout::Short, scanload::HandheldRecord::Layout::Long}) {
             const scanload::HandheldRecord r = scanload::HandheldRecord::cut(line, layout);
-            for (const QByteArray& field : {r.supplier, r.digit38, r.digit53}) {
-                const QString text = scanload::trimmedBlanks(plat::cp932::decode(field));
-                if (const auto v = scanload::parseDecimal(text))
-                    fuzz::require(*v >= 0, "a decimal field is never negative");
+            qsizetype total = 0;
+            for (const QByteArray& field :
+                 {r.supplier, r.code, r.quantity, r.price, r.attribute, r.digit38, r.digit53}) {
+                total += field.size();
+                const QString text = plat::cp932::decode(field);
+                if (const auto v = scanload::parseDecimal(text)) {
+                    bool ok = false;
+                    const qint64 shown = scanload::trimmedBlanks(text).toLongLong(&ok);
+                    fuzz::require(ok && shown == *v, "a number is the value its text shows");
+                }
             }
+            fuzz::require(total <= scanload::HandheldRecord::length(layout), "the fields fit the layout");
         }
     }
     return 0;

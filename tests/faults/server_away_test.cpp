@@ -1,0 +1,59 @@
+#include "ThrowAwayCluster.h"
+
+#include <support/PostingRun.h>
+#include <support/StoreCheck.h>
+#include <support/StoreFixture.h>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const std::vector<postingtest::Line> Lines{{postingtest::Choco, 2, 100}, {postingtest::Cells, 1, 105}};
+
+// The database server goes away while the program is open (a server of this test's own, stopped
+// and started again): a posting then fails with a clear message and nothing half-written, the
+// program stays usable, and once the server is back the next posting goes in without a restart.
+TEST(ServerAway, PostingFailsClearlyAndWorksAgainWhenTheServerIsBack) {
+    if (!faults::ThrowAwayCluster::available())
+        GTEST_SKIP() << "no PostgreSQL server programs installed";
+    faults::ThrowAwayCluster pg;
+    ASSERT_TRUE(pg.create()) << pg.error().toStdString();
+    qputenv("STORE_TEST_ENGINE", "postgres");
+    qputenv("STORE_TEST_PG", pg.hostPort().toLatin1());
+    qputenv("STORE_TEST_PG_USER", pg.user().toLatin1());
+
+    storetest::StoreFixture f;
+    ASSERT_TRUE(f.isPostgres());
+    f.setProcura(u"OTHER"_s, u"VMStocking"_s, u"NO"_s);
+    const QMap<QString, qint64> stockBefore = storetest::stockNow(f.db());
+    storetest::PostingRun run(f);
+    ASSERT_TRUE(run.start());
+    const auto post = [&] {
+        return run.post(run.header(orders::Mode::Purchase),
+                        storetest::PostingRun::grid(orders::Mode::Purchase, Lines, false));
+    };
+    ASSERT_TRUE(post().posted());
+
+    ASSERT_TRUE(pg.stop()) << pg.error().toStdString();
+    for (int i = 0; i < 2; ++i) { // the lost session, then the server refusing the new one
+        SCOPED_TRACE("posting while away " + std::to_string(i));
+        const orders::PostSlipResult away = post();
+        EXPECT_EQ(away.outcome, orders::PostSlipResult::Outcome::Failed);
+        EXPECT_TRUE(away.message.startsWith(u"伝票を登録できませんでした"_s)) << away.message.toStdString();
+    }
+
+    ASSERT_TRUE(pg.start()) << pg.error().toStdString();
+    const orders::PostSlipResult back = post();
+    EXPECT_TRUE(back.posted()) << back.message.toStdString();
+
+    storetest::CheckInput in;
+    in.businessDay = f.businessDay().toString(u"yyyyMMdd"_s);
+    in.stockBefore = stockBefore;
+    const storetest::StoreCheck check = storetest::checkStore(f.db(), run.settings, in);
+    EXPECT_TRUE(check.sound()) << check.summary().toStdString();
+    EXPECT_EQ(check.slips, 2);
+}
+
+} // namespace
