@@ -176,10 +176,12 @@ void Database::open() {
         close();
         throw DbError(openFailed(m_cfg, e.text()), e.statement());
     }
+    m_keepOpen = true;
 }
 
 void Database::close() {
     m_statements.clear(); // before the connection goes
+    m_keepOpen = false;
     if (!QSqlDatabase::contains(m_name))
         return;
     {
@@ -198,7 +200,23 @@ QSqlDatabase Database::handle() const {
     return QSqlDatabase::database(m_name, false);
 }
 
+void Database::reopenIfLost() const {
+    if (m_inTransaction || !m_keepOpen || isOpen())
+        return;
+    // The connection's settings are the same; only the session is new. While the server is still
+    // away, open() throws its "cannot open" error and the next statement tries again.
+    auto* self = const_cast<Database*>(this);
+    self->close();
+    try {
+        self->open();
+    } catch (const DbError&) {
+        self->m_keepOpen = true;
+        throw;
+    }
+}
+
 QSqlQuery Database::prepare(const QString& sql) const {
+    reopenIfLost();
     if (!isOpen())
         throw DbError(u"店舗データベースが開かれていません：%1"_s.arg(m_cfg.describe()), sql);
     QSqlQuery q(handle());
@@ -211,6 +229,8 @@ QSqlQuery Database::prepare(const QString& sql) const {
 QSqlQuery& Database::statement(const QString& sql) const {
     // A bound on what is kept, for callers that make texts from their data.
     constexpr qsizetype MaxStatements = 256;
+    // A lost connection is reopened first; the reopening drops the statements of the old one.
+    reopenIfLost();
     auto it = m_statements.find(sql);
     if (it == m_statements.end()) {
         if (m_statements.size() >= MaxStatements)
@@ -229,6 +249,7 @@ QSqlQuery Database::exec(const QString& sql, const std::vector<std::pair<QString
     if (params.empty()) {
         // Without values the statement goes to the engine as it is: PostgreSQL cannot prepare
         // statements other than SELECT, INSERT, UPDATE and DELETE (BEGIN, CREATE TABLE, PRAGMA …).
+        reopenIfLost();
         if (!isOpen())
             throw DbError(u"店舗データベースが開かれていません：%1"_s.arg(m_cfg.describe()), sql);
         QSqlQuery q(handle());

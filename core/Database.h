@@ -121,6 +121,10 @@ public:
     bool inTransaction() const { return m_inTransaction; }
 
 private:
+    // A connection the server dropped (the server stopped or restarted, the network gone) is
+    // opened again before the next statement outside a transaction, so the program goes on once
+    // the server is back; inside a transaction the statement fails and the transaction is lost.
+    void reopenIfLost() const;
     // The write lock taken by polling, as long as wait allows.
     void waitForWriteLock(const plat::LockWait& wait);
 
@@ -128,6 +132,7 @@ private:
     Dialect m_dialect;
     QString m_name;
     bool m_inTransaction = false;
+    bool m_keepOpen = false; // opened and not closed by the program: a lost connection is reopened
     mutable std::optional<bool> m_codePointOrder;
     mutable QHash<QString, QSqlQuery> m_statements;
 };

@@ -79,7 +79,7 @@ ImportGoods goodsOf(const QSqlQuery& q) {
     return g;
 }
 
-const QVariant noCode(QMetaType(QMetaType::QString));
+const QVariant noCode{QMetaType(QMetaType::QString)};
 
 QString fieldValue(const ImportGoods& g, CodeField f) {
     switch (f) {

@@ -12,12 +12,15 @@ bool PostingRun::start() {
     if (!day->start())
         return false;
     log = std::make_unique<core::OperationLog>(settings, m_clock, prompt, day->day());
-    log->setSleep([](int) {});
+    if (!realWaits)
+        log->setSleep([](int) {});
     log->open();
     plat::LockWait wait = core::lockwait::make({}, prompt);
-    wait.sleep = [](int) {};
+    if (!realWaits)
+        wait.sleep = [](int) {};
     report = std::make_unique<core::DailyReport>(settings, m_clock, prompt, *log, wait);
-    report->setSleep([](int) {});
+    if (!realWaits)
+        report->setSleep([](int) {});
     if (settings.lanMode()) {
         lan = std::make_unique<core::LanLock>(settings, prompt, log.get());
         if (!lan->create())

@@ -80,6 +80,9 @@ public:
     QStringList messageLines;
     std::function<void(const QString&)> onMessageLine; // called with each message line too
     std::function<void(int)> engineSleep = [](int) {}; // the pause while another program writes
+    // Set before start(): the log and the daily report wait for another station as the program
+    // does (real pauses), for runs of several processes on one store.
+    bool realWaits = false;
     std::unique_ptr<core::BusinessDay> day;
     std::unique_ptr<core::OperationLog> log;
     std::unique_ptr<core::DailyReport> report;

@@ -1,4 +1,6 @@
 #include <support/PostingRun.h>
+#include <support/ServerSessions.h>
+#include <support/StoreCheck.h>
 #include <support/StoreFixture.h>
 
 #include <core/DailyReport.h>
@@ -74,9 +76,12 @@ private:
 // measures the postings; the others are killed at a random moment within that time. The moment
 // between a commit and the last file is short, so in two rounds of three another station holds
 // the daily report or the operation log meanwhile: the child's file step then waits or fails, and
-// the kill finds committed slips whose files are still due.
+// the kill finds committed slips whose files are still due. After the restart the whole store is
+// checked as after the stations' runs. FAULTS_KILL_ROUNDS sets the rounds (scripts/faults runs more).
 TEST(PostingCrash, NoCommittedSlipIsMissingFromTheFilesAfterTheNextStart) {
-    constexpr int Rounds = 30;
+    bool set = false;
+    const int wanted = qEnvironmentVariableIntValue("FAULTS_KILL_ROUNDS", &set);
+    const int Rounds = set && wanted > 1 ? wanted : 30;
     constexpr int Slips = 3;
     const quint32 seed = QRandomGenerator::global()->generate();
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -87,6 +92,7 @@ TEST(PostingCrash, NoCommittedSlipIsMissingFromTheFilesAfterTheNextStart) {
         SCOPED_TRACE("round " + std::to_string(round));
         storetest::StoreFixture f;
         f.setProcura(u"OTHER"_s, u"VMStocking"_s, u"NO"_s);
+        const QMap<QString, qint64> stockBefore = storetest::stockNow(f.db());
         QProcess child;
         child.start(QStringLiteral(POSTING_CHILD),
                     {f.registryPath(), f.businessDay().toString(Qt::ISODate), QString::number(Slips)});
@@ -124,17 +130,7 @@ TEST(PostingCrash, NoCommittedSlipIsMissingFromTheFilesAfterTheNextStart) {
             }
         }
         other.reset();
-        // A PostgreSQL server finishes a killed client's statement (a COMMIT in flight included)
-        // before it notices the client is gone: the next start comes after that.
-        if (f.isPostgres()) {
-            QElapsedTimer gone;
-            gone.start();
-            while (f.db().scalar(u"SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
-                                 u"AND pid <> pg_backend_pid()"_s)
-                           .toLongLong() > 0 &&
-                   gone.elapsed() < 10000)
-                QThread::msleep(5);
-        }
+        storetest::waitForKilledSessions(f);
         const bool due = f.count(u"SlipFileSteps"_s) > 0;
         between += due ? 1 : 0;
 
@@ -143,6 +139,13 @@ TEST(PostingCrash, NoCommittedSlipIsMissingFromTheFilesAfterTheNextStart) {
         EXPECT_EQ(f.count(u"SlipFileSteps"_s), 0);
         if (due)
             EXPECT_TRUE(run.messageLines.join(u"\n"_s).contains(u"前回中断した伝票"_s));
+
+        storetest::CheckInput in;
+        in.businessDay = f.businessDay().toString(u"yyyyMMdd"_s);
+        in.stockBefore = stockBefore;
+        in.afterKills = true;
+        const storetest::StoreCheck check = storetest::checkStore(f.db(), run.settings, in);
+        EXPECT_TRUE(check.sound()) << check.summary().toStdString();
 
         QMap<QString, int> logged;
         for (const QString& slip : loggedSlips(storetest::fileBytes(run.log->path())))
