@@ -1,10 +1,14 @@
 #include "Stations.h"
 
+#include <scanload/ImportFixture.h>
+
+#include <support/PostingGoods.h>
 #include <support/ProgramProcess.h>
 #include <support/ServerSessions.h>
 #include <support/StoreFixture.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 
@@ -43,6 +47,7 @@ TEST(ReflectKills, NoPartialSlipAndEveryReflectedSlipLoggedAfterTheNextStart) {
             << child.readAllStandardError().toStdString();
         QElapsedTimer t;
         t.start();
+        bool killedNow = false;
         if (round == 0) {
             ASSERT_TRUE(child.waitForFinished(120000));
             ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
@@ -50,13 +55,14 @@ TEST(ReflectKills, NoPartialSlipAndEveryReflectedSlipLoggedAfterTheNextStart) {
         } else if (!child.waitForFinished(int(random.bounded(quint32(runMs + 1))))) {
             child.kill();
             ASSERT_TRUE(child.waitForFinished(10000));
+            killedNow = true;
             ++killed;
         } else {
             EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
         }
         storetest::waitForKilledSessions(f);
         slips += int(f.db().scalar(u"SELECT COUNT(DISTINCT 発注番号) FROM Hattyu"_s).toLongLong());
-        reflected += child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 ? 1 : 0;
+        reflected += killedNow ? 0 : 1;
 
         int exitCode = -1;
         const QString check = faults::Stations::checkByProgram(f, {u"--after-kills"_s}, &exitCode);
@@ -68,6 +74,32 @@ TEST(ReflectKills, NoPartialSlipAndEveryReflectedSlipLoggedAfterTheNextStart) {
                 rounds, killed, reflected, slips, runMs);
     if (rounds > 3)
         EXPECT_GE(killed, (rounds - 1) / 2) << "the reflect ended before the kill too often";
+}
+
+// The station reflects a handheld file as the window does after an import: the goods' suppliers
+// from the master, one slip per supplier, each listed whole and found so by the check.
+TEST(ReflectKills, AHandheldFileIsImportedAndReflectedWhole) {
+    storetest::StoreFixture f;
+    const QString path = f.root() + u"/handheld.DAT"_s;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 30; ++i) {
+        const QString code = i % 3 == 0   ? postingtest::Cells
+                             : i % 3 == 1 ? postingtest::Choco
+                                          : postingtest::Chips;
+        file.write(scanloadtest::record28(code, QString::number(1 + i % 4), u"100"_s) + "\r\n");
+    }
+    file.close();
+    QProcess child;
+    child.start(faults::Stations::program(),
+                {f.registryPath(), f.businessDay().toString(Qt::ISODate), u"reflect"_s, path});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+    EXPECT_TRUE(child.readAllStandardOutput().contains("reflected 2 slips, 3 lines"));
+    int exitCode = -1;
+    const QString check = faults::Stations::checkByProgram(f, {}, &exitCode);
+    EXPECT_EQ(exitCode, 0) << check.toStdString();
+    EXPECT_TRUE(check.startsWith(u"2 slips, 3 rows, 2 logged, 2 reported"_s)) << check.toStdString();
 }
 
 } // namespace
