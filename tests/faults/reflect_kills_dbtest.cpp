@@ -31,7 +31,7 @@ TEST(ReflectKills, NoPartialSlipAndEveryReflectedSlipLoggedAfterTheNextStart) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     QRandomGenerator random(seed);
     qint64 runMs = 0;
-    int killed = 0, slips = 0, reflected = 0;
+    int killed = 0, slips = 0, reflected = 0, due = 0;
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const bool lan = round % 2 == 1;
@@ -63,6 +63,7 @@ TEST(ReflectKills, NoPartialSlipAndEveryReflectedSlipLoggedAfterTheNextStart) {
         storetest::waitForKilledSessions(f);
         slips += int(f.db().scalar(u"SELECT COUNT(DISTINCT 発注番号) FROM Hattyu"_s).toLongLong());
         reflected += killedNow ? 0 : 1;
+        due += f.count(u"SlipFileSteps"_s) > 0 ? 1 : 0; // killed between a commit and its log records
 
         int exitCode = -1;
         const QString check = faults::Stations::checkByProgram(f, {u"--after-kills"_s}, &exitCode);
@@ -70,8 +71,10 @@ TEST(ReflectKills, NoPartialSlipAndEveryReflectedSlipLoggedAfterTheNextStart) {
         std::printf("%s round %d (%s): %s\n", f.isPostgres() ? "postgres" : "sqlite", round,
                     lan ? "lan" : "no lan", qPrintable(check));
     }
-    std::printf("%d reflects of 400 lines: %d killed, %d ended whole, %d slips in all, a whole run %lld ms\n",
-                rounds, killed, reflected, slips, runMs);
+    std::printf(
+        "%d reflects of 400 lines: %d killed, %d ended whole, %d slips in all, %d left file steps due, "
+        "a whole run %lld ms\n",
+        rounds, killed, reflected, slips, due, runMs);
     if (rounds > 3)
         EXPECT_GE(killed, (rounds - 1) / 2) << "the reflect ended before the kill too often";
 }
