@@ -44,6 +44,10 @@ QString Stations::failures() const {
     return out.join(u"\n"_s);
 }
 
+QString Stations::program() {
+    return QStringLiteral(FAULT_STATION);
+}
+
 QString Stations::checkByProgram(const storetest::StoreFixture& f, const QStringList& options,
                                  int* exitCode) {
     QProcess p;

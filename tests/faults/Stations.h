@@ -30,6 +30,9 @@ public:
     QProcess& process(int i) { return *m_processes[size_t(i)]; }
     int size() const { return int(m_processes.size()); }
 
+    // The path of fault_station, for a test that runs one of its commands itself.
+    static QString program();
+
     // The check of the store after the stations, through fault_station check (a program start of
     // its own, which finishes what a killed station left undone). Returns its output line.
     static QString checkByProgram(const storetest::StoreFixture& f, const QStringList& options,

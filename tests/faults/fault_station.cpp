@@ -3,13 +3,22 @@
 //   fault_station <registry file> <business day yyyy-MM-dd> post <slips> <most lines> [seed]
 //       posts the slips, purchases and orders in turn, each of 1 … <most lines> lines; after each
 //       one prints "posted <slip number> <lines>" and appends that line to <data folder>/posted.txt
+//   fault_station <registry file> <business day yyyy-MM-dd> reflect <lines>|<handheld file> [seed]
+//       stages <lines> lines of suppliers 1 and 2 (or imports the handheld file as Scanload's "新規"
+//       does), prints "ready", then reflects them through Scanload's reflect; after a whole reflect
+//       appends "<slip number> <lines>" per slip to <data folder>/posted.txt and prints "reflected"
 //   fault_station <registry file> <business day yyyy-MM-dd> check [--shared-numbers] [--after-kills]
 //       starts as a program does (finishing what an earlier run left undone), then checks the store
 //       (see StoreCheck) and prints the figures; exit 0 when it is sound, 1 when not
-// Exit codes of post: 3 the start was refused, 4 a slip was not posted, 5 an engine error.
+// Exit codes of post and reflect: 3 the start was refused, 4 a slip was not posted (or the reflect
+// or the import stopped), 5 an engine error.
 #include <support/StoreCheck.h>
 
 #include <support/PostingRun.h>
+
+#include <scanload/Reflect.h>
+#include <scanload/StagingTable.h>
+#include <scanload/TextImport.h>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -51,14 +60,94 @@ int post(storetest::PostingRun& run, const QString& postedList, int slips, int m
     return 0;
 }
 
+// The staged lines of the reflect: <lines> distinct goods and price pairs, two of three for supplier
+// 1 and the rest for supplier 2, so the reflect writes several slips of each. Returns the lines of
+// the slips it will write, in order (200 a slip, suppliers ascending).
+QList<int> stageLines(core::Database& db, int count, quint32 seed, const QDate& day) {
+    QRandomGenerator random(seed);
+    scanload::StagingTable staging(db);
+    staging.ensure();
+    staging.clear();
+    int first = 0;
+    for (int i = 0; i < count; ++i) {
+        const bool one = i % 3 != 2;
+        first += one ? 1 : 0;
+        const QString code =
+            one ? (i % 2 == 0 ? postingtest::Choco : postingtest::Chips) : postingtest::Cells;
+        const qint64 q = 1 + random.bounded(5);
+        const qint64 price = 100 + i; // distinct: no two staged lines are summed into one
+        staging.append({one ? 1 : 2, code, q, price, q * price, 0, day});
+    }
+    staging.flush();
+    QList<int> slips;
+    for (int lines : {first, count - first})
+        for (int left = lines; left > 0; left -= scanload::Reflect::SlipLines)
+            slips << qMin(left, scanload::Reflect::SlipLines);
+    return slips;
+}
+
+int reflect(storetest::PostingRun& run, const plat::Registry& registry, core::Database& db,
+            plat::FixedClock& clock, const QString& what, quint32 seed) {
+    core::Settings settings = core::Settings::load(core::Program::Scanload, registry);
+    const scanload::ScanloadSettings options = scanload::ScanloadSettings::from(settings);
+    bool isCount = false;
+    const int count = what.toInt(&isCount);
+    QList<int> expected; // empty for a handheld file: the slips' lines are read back from Hattyu
+    if (isCount) {
+        expected = stageLines(db, count, seed, clock.today());
+    } else {
+        scanload::TextImport import(db, options, clock, settings.inst.installDir);
+        scanload::ImportRequest request;
+        request.fileName = what;
+        const scanload::ImportOutcome imported = import.run(request);
+        if (imported.status != scanload::ImportOutcome::Status::Done &&
+            imported.status != scanload::ImportOutcome::Status::ResultFileError) {
+            std::fprintf(stderr, "not imported: %s\n", qPrintable(imported.message));
+            return 4;
+        }
+    }
+    scanload::Reflect::forgetMark(settings);
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+
+    const core::StoreServices services{settings, registry, db, clock, run.prompt, run.shell};
+    scanload::Reflect reflect(services, options, *run.day, *run.log, run.lan.get());
+    reflect.setEngineSleep(run.engineSleep);
+    const scanload::ReflectOutcome r =
+        reflect.btnOrderClick({u"1"_s, clock.today().addDays(1).toString(u"yyyy/MM/dd"_s), u"2"_s});
+    if (r.status != scanload::ReflectOutcome::Status::Done) {
+        std::fprintf(stderr, "reflect stopped: %s | %s\n", qPrintable(r.message),
+                     qPrintable(run.prompt.texts().join(u" | "_s)));
+        return 4;
+    }
+    QByteArray lines;
+    for (qsizetype i = 0; i < r.slipNumbers.size(); ++i) {
+        const int n = isCount ? (i < expected.size() ? expected[i] : 0)
+                              : int(db.scalar(u"SELECT COUNT(*) FROM Hattyu WHERE 発注番号 = :n"_s,
+                                              {{u":n"_s, r.slipNumbers[i]}})
+                                        .toLongLong());
+        lines += QStringLiteral("%1 %2\n").arg(r.slipNumbers[i]).arg(n).toLatin1();
+    }
+    if (isCount && r.slipNumbers.size() != expected.size())
+        std::fprintf(stderr, "%d slips written, %d expected\n", int(r.slipNumbers.size()),
+                     int(expected.size()));
+    QFile posted(run.settings.inst.dataDir + u"/posted.txt"_s);
+    if (!posted.open(QIODevice::WriteOnly | QIODevice::Append) || posted.write(lines) != lines.size())
+        return 2;
+    std::printf("reflected %d slips, %lld lines\n", int(r.slipNumbers.size()), r.lines);
+    return isCount && r.slipNumbers.size() != expected.size() ? 4 : 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() < 4 || (args[3] == u"post"_s && args.size() < 6)) {
+    if (args.size() < 4 || (args[3] == u"post"_s && args.size() < 6) ||
+        (args[3] == u"reflect"_s && args.size() < 5)) {
         std::fputs(
             "usage: fault_station <registry file> <business day> post <slips> <most lines> [seed]\n"
+            "       fault_station <registry file> <business day> reflect <lines>|<handheld file> [seed]\n"
             "       fault_station <registry file> <business day> check [--shared-numbers] [--after-kills]\n",
             stderr);
         return 2;
@@ -83,6 +172,10 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
             const quint32 seed = args.size() > 6 ? args[6].toUInt() : QRandomGenerator::global()->generate();
             return post(run, postedList, args[4].toInt(), qBound(1, args[5].toInt(), 200), seed);
+        }
+        if (args[3] == u"reflect"_s) {
+            const quint32 seed = args.size() > 5 ? args[5].toUInt() : QRandomGenerator::global()->generate();
+            return reflect(run, registry, db, clock, args[4], seed);
         }
         storetest::CheckInput in;
         in.businessDay = day.toString(u"yyyyMMdd"_s);

@@ -3,6 +3,8 @@
 // A built program started on a fixture installation, as the program tests start it.
 #include "StoreFixture.h"
 
+#include <QByteArray>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -19,6 +21,19 @@ inline void setUpProgram(QProcess& p, const StoreFixture& fx, const QString& run
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     p.setProcessEnvironment(env);
     p.setProgram(program);
+}
+
+// Reads the child's lines until one that begins with `line`; false when the child ended first.
+inline bool waitForLine(QProcess& child, const QByteArray& line, int timeoutMs) {
+    QElapsedTimer t;
+    t.start();
+    for (;;) {
+        while (child.canReadLine())
+            if (child.readLine().startsWith(line))
+                return true;
+        if (t.elapsed() > timeoutMs || !child.waitForReadyRead(timeoutMs))
+            return false;
+    }
 }
 
 } // namespace storetest

@@ -1,4 +1,5 @@
 #include <support/PostingRun.h>
+#include <support/ProgramProcess.h>
 #include <support/ServerSessions.h>
 #include <support/StoreCheck.h>
 #include <support/StoreFixture.h>
@@ -37,19 +38,6 @@ QStringList loggedSlips(const QByteArray& log) {
         }
     }
     return slips;
-}
-
-// Reads the child's lines until one that begins with `line`; false when the child ended first.
-bool waitForLine(QProcess& child, const QByteArray& line, int timeoutMs) {
-    QElapsedTimer t;
-    t.start();
-    for (;;) {
-        while (child.canReadLine())
-            if (child.readLine().startsWith(line))
-                return true;
-        if (t.elapsed() > timeoutMs || !child.waitForReadyRead(timeoutMs))
-            return false;
-    }
 }
 
 // Holds a lock region of a file from this process, as another station would, until destroyed.
@@ -97,7 +85,8 @@ TEST(PostingCrash, NoCommittedSlipIsMissingFromTheFilesAfterTheNextStart) {
         child.start(QStringLiteral(POSTING_CHILD),
                     {f.registryPath(), f.businessDay().toString(Qt::ISODate), QString::number(Slips)});
         ASSERT_TRUE(child.waitForStarted());
-        ASSERT_TRUE(waitForLine(child, "ready", 20000)) << child.readAllStandardError().toStdString();
+        ASSERT_TRUE(storetest::waitForLine(child, "ready", 20000))
+            << child.readAllStandardError().toStdString();
         // The child has opened the day's files; the other station takes one of them now.
         std::optional<HeldRegion> other;
         if (round > 0 && round % 3 == 1)
@@ -119,7 +108,7 @@ TEST(PostingCrash, NoCommittedSlipIsMissingFromTheFilesAfterTheNextStart) {
             // With a file held, the first slip is committed and its files are due once it is
             // posted; the kill comes somewhere after that.
             if (other)
-                ASSERT_TRUE(waitForLine(child, "posted", 20000))
+                ASSERT_TRUE(storetest::waitForLine(child, "posted", 20000))
                     << child.readAllStandardError().toStdString();
             // The kill comes within the first two thirds of an undisturbed run, so most rounds are
             // killed however fast the machine runs the later rounds.
