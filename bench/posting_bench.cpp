@@ -1,21 +1,25 @@
-// orders::SlipWriter benchmark: a 200-line order, a 200-line purchase against it and a 200-line return
-// through orders::SlipPosting (rows, stock, operation log records, daily report, slip counter) on a demo
-// store, each beside its floor measured in the same run: one transaction holding the same inserts and updates
-// as plain SQL with bound values, nothing else.
+// Posting benchmark: orders of 20, 200 and 2,000 lines, a purchase against each and a return of as
+// many lines, on a demo store with its history, each beside its floor measured in the same run on
+// its own copy of the store: the same reads, rows, stock changes and file work written straight
+// on libsqlite3 / libpq (FloorPosting). Up to 200 lines (what a slip holds) ours is PostSlip, the
+// whole F10 sequence with the operation log, the daily report and the slip counter; at 2,000
+// lines it is the posting's database work alone, and so is the floor. A first round warms up.
 //
 //   posting_bench --store DIR [--pg HOST:PORT] [--pg-user USER] [--pg-master NAME] [--rounds N]
 //
-// DIR is a demo installation (storedb demo DIR --goods N). The SQLite run works on a copy of its
-// database; with --pg the masters are copied into a new PostgreSQL database, dropped at the end.
-// With --pg-master the masters are copied once into the database NAME, kept on the server, and
-// each run works on a new database made from it as a template (for repeated runs on one server).
-// Prints "posting/CASE/ENGINE: ours=… floor=… ratio=…" with the medians in milliseconds.
+// DIR is a demo installation (storedb demo DIR --goods N --transactions M). With --pg the store is
+// copied into PostgreSQL (COPY), and ours and the floor each work on a copy of that database;
+// with --pg-master the copy is kept under that name and reused by later runs.
+// Prints "posting/CASE_LINES/ENGINE: ours=… floor=… ratio=…", medians in milliseconds.
 
+#include <core/orders/PurchaseWeek.h>
 #include <core/orders/SlipLoader.h>
 #include <core/orders/SlipPosting.h>
 #include <procura/LineRules.h>
 #include <procura/SlipHeader.h>
-#include <tools/storedb/BulkInsert.h>
+
+#include "FloorDb.h"
+#include "PgStores.h"
 
 #include <core/Schema.h>
 #include <core/SlipNumber.h>
@@ -33,13 +37,15 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
-using procura::Mode;
+using orders::Mode;
 
 namespace {
 
-constexpr int Lines = 200;
+constexpr int LargeRounds = 3;
 
 void say(const QString& text) {
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
@@ -88,7 +94,7 @@ public:
     core::Database& db() { return *m_db; }
     QDate day() const { return m_day; }
 
-    orders::PostSlipResult post(const procura::SlipHeader& h, const procura::SlipGrid& g, double* ms) {
+    orders::PostSlipResult post(const procura::SlipHeader& h, const orders::SlipGrid& g, double* ms) {
         const core::StoreServices services{m_settings, m_registry, *m_db, m_clock, m_prompt, m_shell};
         orders::SlipPosting p(services, {*m_businessDay, *m_log, *m_report, nullptr}, {});
         QElapsedTimer t;
@@ -123,225 +129,375 @@ private:
     std::unique_ptr<core::DailyReport> m_report;
 };
 
-// Copies the master tables the posting reads from the demo's SQLite database into another one.
-void copyMasters(core::Database& from, core::Database& to) {
-    const QStringList tables = {u"GoodsMst"_s, u"GoodsSub"_s, u"Maker"_s,   u"Shiire"_s,
-                                u"Shop"_s,     u"Staff"_s,    u"GenreMst"_s};
-    core::WriteTransaction t(to);
-    for (const QString& name : tables) {
-        const core::schema::Table* table = core::schema::table(name);
-        QStringList fields;
-        for (const auto& f : table->fields)
-            fields << f.name;
-        storedb::BulkInsert insert(to, *table, fields);
-        QSqlQuery q = from.exec(u"SELECT "_s + fields.join(u", "_s) + u" FROM "_s + table->name);
-        QList<QVariant> batch;
-        qint64 rows = 0;
-        while (q.next()) {
-            for (int i = 0; i < fields.size(); ++i)
-                batch << q.value(i);
-            if (++rows % 5000 == 0) {
-                insert.insert(batch);
-                batch.clear();
-            }
-        }
-        if (!batch.isEmpty())
-            insert.insert(batch);
-        say(u"  %1: %2 rows"_s.arg(name).arg(rows));
-    }
-    t.commit();
-}
-
-// Named values of one floor statement.
-struct Params {
-    std::vector<std::pair<QString, QVariant>> list;
-    QString add(QVariant v) {
-        QString n = u":v"_s + QString::number(list.size());
-        list.emplace_back(n, std::move(v));
-        return n;
-    }
+// ---------------------------------------------------------------------------------------- floor
+// The same posting written on the engine's C interface, on its own copy of the store: the same
+// reads (the goods rows with their stock and maker code, the serial, MAX(処理ナンバー), the loaded
+// order rows), the same rows and stock changes with one-row statements prepared once, in one write
+// transaction with the record of the file steps to come, and then the same file work, clearing
+// that record as the program does. On PostgreSQL the statements of each step go out as
+// one pipeline.
+struct FloorLine {
+    std::string code;
+    std::int64_t qty = 0;
+    std::int64_t price = 0;
 };
 
-// The floor of one posting: the same rows and stock values, written as plain SQL in one
-// transaction, with nothing read and no file touched.
-struct Floor {
-    QString insert;
-    Params insertParams;
-    QString updateOrders;
-    Params orderParams;
-    QString updateStock;
-    Params stockParams;
+std::string text(const QString& s) {
+    return s.toStdString();
+}
+std::string dayText(const QDate& d) {
+    return d.toString(u"yyyy-MM-dd"_s).toStdString();
+}
 
-    double run(core::Database& db) const {
+class FloorPosting {
+public:
+    FloorPosting(std::unique_ptr<floorc::Db> db, const QString& folder, const QDate& day, int week)
+        : m_db(std::move(db)), m_folder(text(folder)), m_day(dayText(day)) {
+        floorc::Db& d = *m_db;
+        m_goods = d.prepare(
+            "SELECT g.ＪＡＮ, g.インストアコード, g.バーコード, g.型番１, g.型番２, g.商品名, g.メーカー, "
+            "s.商品コード, s.在庫, s.在庫金額 FROM GoodsMst g LEFT JOIN GoodsSub s "
+            "ON s.商品コード = g.商品コード WHERE g.商品コード = ?1");
+        m_maker = d.prepare("SELECT MIN(メーカーコード) FROM Maker WHERE メーカー名 = ?1");
+        m_max = d.prepare("SELECT MAX(処理ナンバー) FROM Hattyu");
+        m_serial = d.prepare("SELECT MAX(発注番号) FROM Hattyu WHERE 発注番号 >= ?1 AND 発注番号 < ?2");
+        const std::string common =
+            "処理ナンバー, 発注番号, ＪＡＮ, 商品コード, インストアコード, 発注単価, 型番1, 型番2, "
+            "商品名, メーカーコード, メーカー名, 仕入先コード, 仕入先名, 担当者, レジ番号, "
+            "行番号, 自店コード, バーコード, 取込日";
+        const auto insert = [&](const std::string& more, int values) {
+            std::string marks;
+            for (int i = 1; i <= values; ++i)
+                marks += (i > 1 ? ", ?" : "?") + std::to_string(i);
+            return d.prepare("INSERT INTO Hattyu (" + common + ", " + more + ") VALUES (" + marks + ")");
+        };
+        m_insertOrder = insert("発注数, 発注金額, 発注日, 合計仕入数, 合計仕入金額, 入力発注日, 入荷予定日, "
+                               "納入先店舗コード",
+                               27);
+        m_insertPurchase =
+            insert("今回仕入数, 今回仕入金額, 仕入日, 合計仕入数, 合計仕入金額, 入力検品日", 25);
+        m_insertReturn = insert("今回仕入数, 今回仕入金額, 仕入日, 入力検品日", 23);
+        m_orderRow = d.prepare("SELECT 発注番号, 商品コード FROM Hattyu WHERE 処理ナンバー = ?1");
+        m_receive = d.prepare(
+            "UPDATE Hattyu SET 今回仕入数 = ?1, 今回仕入金額 = ?2, 仕入日 = ?3, "
+            "合計仕入数 = COALESCE(合計仕入数, 0) + ?1, 合計仕入金額 = COALESCE(合計仕入金額, 0) + ?2, "
+            "入力検品日 = ?3 WHERE 処理ナンバー = ?4 AND 発注番号 = ?5");
+        const std::string w = "仕入数" + std::to_string(week) + "週";
+        const std::string m = "仕入数" + std::to_string(day.month()) + "月";
+        m_stock = d.prepare(
+            "UPDATE GoodsSub SET 在庫 = ?1, 在庫金額 = ?2, 仕入累計金額 = COALESCE(仕入累計金額, 0) + ?3, "
+            "総仕入数 = COALESCE(総仕入数, 0) + ?4, " +
+            w + " = COALESCE(" + w + ", 0) + ?4, " + m + " = COALESCE(" + m +
+            ", 0) + ?4 WHERE 商品コード = ?5");
+        // The record of a posting's file steps, written with the slip and cleared when its files
+        // are done, as the program keeps it for a posting cut off before its files.
+        m_stepsId = d.prepare("SELECT COALESCE(MAX(記録番号), 0) + 1 FROM SlipFileSteps");
+        m_stepsInsert = d.prepare(
+            "INSERT INTO SlipFileSteps (記録番号, レジ番号, プロセス番号, 営業日, 伝票番号, ログ位置, "
+            "ログ内容, ログ済, 日報内容) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+        m_stepsLogged = d.prepare("UPDATE SlipFileSteps SET ログ済 = ?1 WHERE 記録番号 = ?2");
+        m_stepsDone = d.prepare("DELETE FROM SlipFileSteps WHERE 記録番号 = ?1");
+        QDir().mkpath(folder);
+        m_log = m_folder + "/floor.log";
+        m_report = m_folder + "/floor.DAY";
+        m_counter = m_folder + "/Numwrite.ini";
+        QFile f(QString::fromStdString(m_report));
+        if (!f.open(QIODevice::WriteOnly) || f.write(QByteArray(65536, '\0')) != 65536)
+            throw std::runtime_error("cannot write the floor's daily report");
+    }
+
+    // One slip; `orderFirst` is the first processing number of the order a purchase receives
+    // (0: none). Returns the milliseconds and the first processing number written.
+    double post(Mode mode, const std::vector<FloorLine>& lines, const std::string& slipNumber,
+                std::int64_t orderFirst, bool files, std::int64_t* first) {
+        using floorc::Value;
+        floorc::Db& d = *m_db;
         QElapsedTimer t;
         t.start();
-        core::WriteTransaction tx(db);
-        db.exec(insert, insertParams.list);
-        if (!updateOrders.isEmpty())
-            db.exec(updateOrders, orderParams.list);
-        if (!updateStock.isEmpty())
-            db.exec(updateStock, stockParams.list);
-        tx.commit();
+        d.beginWrite();
+        floorc::Rows serial, max;
+        const bool newSerial = orderFirst == 0;
+        if (newSerial)
+            d.queue(m_serial, {slipNumber.substr(0, 9), slipNumber.substr(0, 9) + "A"}, &serial);
+        d.queue(m_max, {}, &max);
+        std::vector<floorc::Rows> goods(lines.size()), orders(lines.size());
+        for (size_t i = 0; i < lines.size(); ++i) {
+            d.queue(m_goods, {lines[i].code}, &goods[i]);
+            if (orderFirst)
+                d.queue(m_orderRow, {orderFirst + std::int64_t(i)}, &orders[i]);
+        }
+        d.flush();
+        std::vector<floorc::Rows> makers(lines.size());
+        for (size_t i = 0; i < lines.size(); ++i)
+            d.queue(m_maker, {opt(goods[i].at(0)[6])}, &makers[i]);
+        d.flush();
+
+        std::int64_t n = max.at(0)[0] ? std::stoll(*max.at(0)[0]) + 1 : 1;
+        *first = n;
+        const std::string orderSlip = slipNumber.substr(0, 8) + "0" + slipNumber.substr(9);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const FloorLine& l = lines[i];
+            const floorc::Row& g = goods[i].at(0);
+            const std::int64_t a = l.qty * l.price;
+            std::vector<Value> v = {n++,
+                                    slipNumber,
+                                    opt(g[0]),
+                                    l.code,
+                                    opt(g[1]),
+                                    l.price,
+                                    opt(g[3]),
+                                    opt(g[4]),
+                                    opt(g[5]),
+                                    opt(makers[i].at(0)[0]),
+                                    opt(g[6]),
+                                    std::int64_t(1),
+                                    std::string("仕入先"),
+                                    std::string("1"),
+                                    std::int64_t(1),
+                                    std::int64_t(i + 1),
+                                    std::string("0001"),
+                                    opt(g[2]),
+                                    m_day};
+            if (mode == Mode::Order) {
+                v.insert(v.end(), {l.qty, a, m_day, std::int64_t(0), std::int64_t(0), m_day, Value{},
+                                   std::string("0001")});
+                d.queue(m_insertOrder, v);
+                continue;
+            }
+            if (orderFirst)
+                d.queue(m_receive, {l.qty, a, m_day, orderFirst + std::int64_t(i), orderSlip});
+            if (mode == Mode::Purchase) {
+                v.insert(v.end(), {l.qty, a, m_day, l.qty, a, m_day});
+                d.queue(m_insertPurchase, v);
+            } else {
+                v.insert(v.end(), {l.qty, a, m_day, m_day});
+                d.queue(m_insertReturn, v);
+            }
+            const std::int64_t stock = g[8] ? std::stoll(*g[8]) : 0;
+            const std::int64_t value = g[9] ? std::stoll(*g[9]) : 0;
+            const std::int64_t q = mode == Mode::Return ? -l.qty : l.qty;
+            const std::int64_t amount = mode == Mode::Return ? -a : a;
+            const std::int64_t after = stock + q;
+            d.queue(m_stock,
+                    {after, after > 0 ? std::max<std::int64_t>(0, value + amount) : 0, amount, q, l.code});
+        }
+        const bool report = mode != Mode::Order;
+        std::int64_t steps = 0;
+        if (files) {
+            floorc::Rows id;
+            d.queue(m_stepsId, {}, &id);
+            d.flush();
+            steps = std::stoll(*id.at(0)[0]);
+            d.queue(m_stepsInsert,
+                    {steps, std::int64_t(1), std::int64_t(QCoreApplication::applicationPid()),
+                     slipNumber.substr(0, 8), slipNumber, std::int64_t(0),
+                     std::string(300 + 200 * lines.size(), 'x'), std::string("0"),
+                     report ? floorc::Value(std::string(40 + 60 * lines.size(), 'x')) : floorc::Value{}});
+        }
+        d.flush();
+        d.commit();
+        if (files) {
+            floorc::appendLog(m_log, 128 + 64 * lines.size());
+            if (report) {
+                d.queue(m_stepsLogged, {std::string("1"), steps});
+                d.flush();
+                floorc::rewriteDailyReport(m_report);
+            }
+            d.queue(m_stepsDone, {steps});
+            d.flush();
+            if (newSerial)
+                floorc::rewriteCounter(m_counter,
+                                       "[Bill]\r\nBillNumber=" + std::to_string(++m_bill) + "\r\n");
+        }
         return double(t.nsecsElapsed()) / 1e6;
     }
+
+private:
+    static floorc::Value opt(const std::optional<std::string>& v) {
+        return v ? floorc::Value(*v) : floorc::Value{};
+    }
+
+    std::unique_ptr<floorc::Db> m_db;
+    std::string m_folder, m_day, m_log, m_report, m_counter;
+    int m_goods, m_maker, m_max, m_serial, m_insertOrder, m_insertPurchase, m_insertReturn, m_orderRow,
+        m_receive, m_stock, m_stepsId, m_stepsInsert, m_stepsLogged, m_stepsDone;
+    int m_bill = 1;
 };
-
-// Rows like the posting's, for the floor: the fields the posting writes, the texts of the goods as
-// they were written by ours.
-Floor floorFor(core::Database& db, const QString& postedSlip, const QString& floorSlip, qint64 firstNumber,
-               Mode mode, const QDate& day) {
-    Floor f;
-    const QStringList fields = orders::SlipWriter::rowFields(mode);
-    QSqlQuery q = db.exec(u"SELECT "_s + fields.join(u", "_s) +
-                              u" FROM Hattyu WHERE 発注番号 = :No ORDER BY 処理ナンバー"_s,
-                          {{u":No"_s, postedSlip}});
-    QStringList tuples;
-    QStringList stock;
-    qint64 n = firstNumber;
-    while (q.next()) {
-        QStringList names;
-        for (int i = 0; i < fields.size(); ++i) {
-            QVariant v = q.value(i);
-            if (i == 0)
-                v = n++;
-            else if (i == 1)
-                v = floorSlip;
-            names << f.insertParams.add(v);
-        }
-        tuples << u"("_s + names.join(u", "_s) + u")"_s;
-        if (mode != Mode::Order) {
-            const qint64 qty = q.value(19).toLongLong(); // 今回仕入数
-            stock << u"(CAST(%1 AS TEXT), CAST(%2 AS BIGINT), CAST(%3 AS BIGINT), CAST(%4 AS BIGINT), "
-                     u"CAST(%5 AS "
-                     u"BIGINT))"_s.arg(f.stockParams.add(q.value(3)), f.stockParams.add(qint64(7)),
-                                       f.stockParams.add(qint64(700)), f.stockParams.add(qty),
-                                       f.stockParams.add(qty * q.value(5).toLongLong()));
-        }
-    }
-    f.insert = u"INSERT INTO Hattyu ("_s + fields.join(u", "_s) + u") VALUES "_s + tuples.join(u", "_s);
-    if (mode != Mode::Order) {
-        const QString week = u"仕入数1週"_s;
-        const QString month = u"仕入数%1月"_s.arg(day.month());
-        f.updateStock = u"WITH v(code, stock, val, qty, amt) AS (VALUES "_s + stock.join(u", "_s) +
-                        u") UPDATE GoodsSub SET 在庫 = v.stock, 在庫金額 = v.val, 仕入累計金額 = "
-                        u"COALESCE(仕入累計金額, 0) + v.amt, 総仕入数 = COALESCE(総仕入数, 0) + v.qty, "_s +
-                        week + u" = COALESCE("_s + week + u", 0) + v.qty, "_s + month + u" = COALESCE("_s +
-                        month + u", 0) + v.qty FROM v WHERE GoodsSub.商品コード = v.code"_s;
-    }
-    return f;
-}
-
-// The receipt of the floor's order rows, as the purchase against an order writes it.
-void addOrderUpdate(Floor& f, qint64 firstNumber, int rows, const QString& orderSlip, const QDate& day) {
-    QStringList tuples;
-    for (int i = 0; i < rows; ++i)
-        tuples << u"(CAST(%1 AS BIGINT), CAST(%2 AS BIGINT), CAST(%3 AS BIGINT))"_s.arg(
-            f.orderParams.add(firstNumber + i), f.orderParams.add(qint64(1)), f.orderParams.add(qint64(100)));
-    const QString date = f.orderParams.add(day);
-    const QString dayValue = f.orderParams.add(day);
-    const QString slip = f.orderParams.add(orderSlip);
-    f.updateOrders =
-        u"WITH v(nr, qty, amt) AS (VALUES "_s + tuples.join(u", "_s) +
-        u") UPDATE Hattyu SET 今回仕入数 = v.qty, 今回仕入金額 = v.amt, 仕入日 = "_s + date +
-        u", 合計仕入数 = COALESCE(合計仕入数, 0) + v.qty, 合計仕入金額 = COALESCE(合計仕入金額, 0) + v.amt, "
-        u"入力検品日 = "_s +
-        dayValue + u" FROM v WHERE Hattyu.処理ナンバー = v.nr AND Hattyu.発注番号 = "_s + slip;
-}
 
 struct Figures {
     std::vector<double> ours, floor;
 };
 
-void runEngine(const QString& engine, Store& store, const std::vector<GoodsRow>& goods, int rounds) {
-    store.open();
-    core::Database& db = store.db();
-    const core::Settings& s = store.settings();
-    const auto first = [&](const QString& sql) { return db.scalar(sql); };
-    const procura::SupplierRecord supplier{first(u"SELECT MIN(仕入先コード) FROM Shiire"_s).toLongLong(),
-                                           u"仕入先"_s};
-    const procura::ShopRecord shop{first(u"SELECT MIN(ＳＨＯＰコード) FROM Shop"_s).toString(), u"店"_s};
-    const procura::StaffRecord staff{first(u"SELECT MIN(担当者コード) FROM Staff"_s).toLongLong(), u"担当"_s};
-    const procura::LineOptions options = procura::LineOptions::from(s);
+// ours: SlipPosting (the whole F10 sequence with its files) up to the 200 lines a slip holds; beyond
+// that, the posting's database work alone (SlipWriter in one write transaction), with the floor
+// likewise without files.
+struct Ours {
+    Store& store;
+    const core::Settings& s;
+    orders::SupplierRecord supplier;
+    orders::ShopRecord shop;
+    orders::StaffRecord staff;
+    orders::LineOptions options;
 
-    QRandomGenerator rng(20080501);
-    const auto pick = [&] {
-        std::vector<GoodsRow> chosen;
-        std::map<QString, bool> seen;
-        while (chosen.size() < size_t(Lines)) {
-            const GoodsRow& g = goods[rng.bounded(quint32(goods.size()))];
-            if (seen.emplace(g.code, true).second)
-                chosen.push_back(g);
-        }
-        return chosen;
-    };
-    const auto header = [&](Mode mode) {
+    procura::SlipHeader header(Mode mode) const {
         procura::SlipHeader h;
         h.reset(mode, store.day(), 1);
         h.supplier = supplier;
         h.shop = shop;
         h.staff = staff;
         return h;
-    };
-    const auto grid = [&](Mode mode, const std::vector<GoodsRow>& lines) {
-        procura::SlipGrid g(s.stocking());
-        for (int r = 1; r <= Lines; ++r) {
+    }
+    orders::SlipGrid grid(Mode mode, const std::vector<GoodsRow>& lines) const {
+        orders::SlipGrid g(s.stocking());
+        for (int r = 1; r <= int(lines.size()); ++r) {
             const GoodsRow& line = lines[size_t(r - 1)];
-            g.setNumber(r, procura::SlipGrid::No, r);
+            g.setNumber(r, orders::SlipGrid::No, r);
             g.setCell(r, g.codeColumn(), line.code);
-            g.setCell(r, procura::SlipGrid::Stock, u"0"_s);
-            g.setCell(r, procura::SlipGrid::Outstanding, u"0"_s);
-            g.setNumber(r, procura::SlipGrid::Quantity, 1);
-            g.setNumber(r, procura::SlipGrid::Price, line.price);
-            g.setNumber(r, procura::SlipGrid::Amount, procura::LineRules::lineAmount(mode, 1, line.price, 0));
+            g.setCell(r, orders::SlipGrid::Stock, u"0"_s);
+            g.setCell(r, orders::SlipGrid::Outstanding, u"0"_s);
+            g.setNumber(r, orders::SlipGrid::Quantity, 1);
+            g.setNumber(r, orders::SlipGrid::Price, line.price);
+            g.setNumber(r, orders::SlipGrid::Amount, procura::LineRules::lineAmount(mode, 1, line.price, 0));
         }
         procura::LineRules(mode, false, options).recomputeTotals(g);
         return g;
+    }
+    // Returns the slip number and the first processing number.
+    std::pair<QString, qint64> postLarge(Mode mode, const std::vector<GoodsRow>& lines, const QString& order,
+                                         qint64 orderFirst, int serial, double* ms) {
+        orders::PostingSlip slip;
+        slip.mode = mode;
+        slip.businessDay = store.day();
+        slip.today = store.day();
+        slip.serial = serial;
+        slip.loadedSlipNumber = order;
+        slip.orderDate = store.day();
+        slip.purchaseDate = store.day();
+        slip.supplierCode = supplier.code;
+        slip.supplierName = supplier.name;
+        slip.shopCode = shop.code;
+        slip.staffCode = staff.codeText();
+        for (size_t i = 0; i < lines.size(); ++i) {
+            orders::PostingLine l;
+            l.row = int(i) + 1;
+            l.goodsCode = lines[i].code;
+            l.quantity = 1;
+            l.price = lines[i].price;
+            if (orderFirst)
+                l.processingNumber = orderFirst + qint64(i);
+            slip.lines.push_back(l);
+        }
+        QElapsedTimer t;
+        t.start();
+        core::WriteTransaction tx(store.db());
+        const orders::PostingResult r = orders::SlipWriter(store.db(), s).post(slip);
+        tx.commit();
+        *ms = double(t.nsecsElapsed()) / 1e6;
+        return {r.slipNumber, r.firstProcessingNumber};
+    }
+};
+
+void runEngine(const QString& engine, Store& store, FloorPosting& floor, const std::vector<GoodsRow>& goods,
+               int rounds) {
+    store.open();
+    core::Database& db = store.db();
+    const core::Settings& s = store.settings();
+    const auto first = [&](const QString& sql) { return db.scalar(sql); };
+    Ours ours{store,
+              s,
+              {first(u"SELECT MIN(仕入先コード) FROM Shiire"_s).toLongLong(), u"仕入先"_s},
+              {first(u"SELECT MIN(ＳＨＯＰコード) FROM Shop"_s).toString(), u"店"_s},
+              {first(u"SELECT MIN(担当者コード) FROM Staff"_s).toLongLong(), u"担当"_s},
+              orders::LineOptions::from(s)};
+
+    QRandomGenerator rng(20080501);
+    const auto pick = [&](int count) {
+        std::vector<GoodsRow> chosen;
+        std::set<QString> seen;
+        while (chosen.size() < size_t(count)) {
+            const GoodsRow& g = goods[rng.bounded(quint32(goods.size()))];
+            if (seen.insert(g.code).second)
+                chosen.push_back(g);
+        }
+        return chosen;
+    };
+    const auto floorLines = [](const std::vector<GoodsRow>& lines) {
+        std::vector<FloorLine> out;
+        for (const GoodsRow& g : lines)
+            out.push_back({text(g.code), 1, g.price});
+        return out;
     };
 
     std::map<QString, Figures> figures;
-    const QString floorDay = u"20000101"_s;
-    for (int round = 0; round < rounds; ++round) {
-        double ms = 0;
-        // The order.
-        const orders::PostSlipResult order = store.post(header(Mode::Order), grid(Mode::Order, pick()), &ms);
-        figures[u"order_200"_s].ours.push_back(ms);
-        // The purchase of it in full.
-        procura::SlipHeader h = header(Mode::Purchase);
-        procura::SlipGrid g(s.stocking());
-        const orders::SlipLoad load = orders::SlipLoader(db, s).load(order.slipNumber, Mode::Purchase, g);
-        if (!load.loaded())
-            throw std::runtime_error((u"cannot load "_s + load.message).toStdString());
-        h.applyLoad(load);
-        h.slipNumberText = order.slipNumber;
-        procura::LineRules(Mode::Purchase, true, options).receiveAll(g);
-        const orders::PostSlipResult purchase = store.post(h, g, &ms);
-        figures[u"purchase_against_order_200"_s].ours.push_back(ms);
-        // A return of other goods.
-        const orders::PostSlipResult ret = store.post(header(Mode::Return), grid(Mode::Return, pick()), &ms);
-        figures[u"return_200"_s].ours.push_back(ms);
+    std::vector<QString> names;
+    int largeSerial = 5000;
+    for (int round = 0; round <= rounds; ++round) { // round 0 warms up and is not counted
+        for (int size : {20, 200, 2000}) {
+            // The quadratic cost of our largest statements makes a 2,000-line round take seconds:
+            // a few of them give a stable median.
+            if (size > orders::SlipGrid::RowCount && round > LargeRounds)
+                continue;
+            const auto record = [&](const QString& kind, double o, double f) {
+                const QString name = u"posting/%1_%2/%3"_s.arg(kind).arg(size).arg(engine);
+                if (round == 0) {
+                    if (!figures.count(name))
+                        names.push_back(name);
+                    figures[name];
+                    return;
+                }
+                figures[name].ours.push_back(o);
+                figures[name].floor.push_back(f);
+            };
+            const bool large = size > orders::SlipGrid::RowCount;
+            const std::vector<GoodsRow> orderLines = pick(size), returnLines = pick(size);
+            double ms = 0, fms = 0;
+            std::int64_t floorFirst = 0, floorOrderFirst = 0;
+            QString orderNo, purchaseNo, returnNo;
+            qint64 orderFirst = 0;
+            if (!large) {
+                const orders::PostSlipResult order =
+                    store.post(ours.header(Mode::Order), ours.grid(Mode::Order, orderLines), &ms);
+                orderNo = order.slipNumber;
+            } else {
+                std::tie(orderNo, orderFirst) =
+                    ours.postLarge(Mode::Order, orderLines, {}, 0, ++largeSerial, &ms);
+            }
+            fms = floor.post(Mode::Order, floorLines(orderLines), text(orderNo), 0, !large, &floorOrderFirst);
+            record(u"order"_s, ms, fms);
 
-        // The floors: the same rows under slip numbers of another day, which no serial sees.
-        const QString serial = core::formatSerial(round + 1);
-        const QString floorOrder = floorDay + u"0"_s + serial;
-        qint64 next = db.scalar(u"SELECT MAX(処理ナンバー) FROM Hattyu"_s).toLongLong() + 1;
-        Floor fo = floorFor(db, order.slipNumber, floorOrder, next, Mode::Order, store.day());
-        figures[u"order_200"_s].floor.push_back(fo.run(db));
-        const qint64 floorOrderFirst = next;
-        next += Lines;
-        Floor fp =
-            floorFor(db, purchase.slipNumber, floorDay + u"2"_s + serial, next, Mode::Purchase, store.day());
-        addOrderUpdate(fp, floorOrderFirst, Lines, floorOrder, store.day());
-        figures[u"purchase_against_order_200"_s].floor.push_back(fp.run(db));
-        next += Lines;
-        Floor fr = floorFor(db, ret.slipNumber, floorDay + u"3"_s + serial, next, Mode::Return, store.day());
-        figures[u"return_200"_s].floor.push_back(fr.run(db));
+            if (!large) {
+                procura::SlipHeader h = ours.header(Mode::Purchase);
+                orders::SlipGrid g(s.stocking());
+                const orders::SlipLoad load = orders::SlipLoader(db, s).load(orderNo, Mode::Purchase, g);
+                if (!load.loaded())
+                    throw std::runtime_error((u"cannot load "_s + load.message).toStdString());
+                h.applyLoad(load);
+                h.slipNumberText = orderNo;
+                procura::LineRules(Mode::Purchase, true, ours.options).receiveAll(g);
+                purchaseNo = store.post(h, g, &ms).slipNumber;
+            } else {
+                purchaseNo = ours.postLarge(Mode::Purchase, orderLines, orderNo, orderFirst, 0, &ms).first;
+            }
+            fms = floor.post(Mode::Purchase, floorLines(orderLines), text(purchaseNo), floorOrderFirst,
+                             !large, &floorFirst);
+            record(u"purchase_against_order"_s, ms, fms);
+
+            if (!large)
+                returnNo = store.post(ours.header(Mode::Return), ours.grid(Mode::Return, returnLines), &ms)
+                               .slipNumber;
+            else
+                returnNo = ours.postLarge(Mode::Return, returnLines, {}, 0, ++largeSerial, &ms).first;
+            fms = floor.post(Mode::Return, floorLines(returnLines), text(returnNo), 0, !large, &floorFirst);
+            record(u"return"_s, ms, fms);
+        }
     }
-    for (const auto& [name, f] : figures) {
-        const double ours = median(f.ours), floor = median(f.floor);
-        std::printf("posting/%s/%s: ours=%.2fms floor=%.2fms ratio=%.2f\n", name.toUtf8().constData(),
-                    engine.toUtf8().constData(), ours, floor, floor > 0 ? ours / floor : 0.0);
-        std::fflush(stdout);
+    for (const QString& name : names) {
+        const Figures& f = figures[name];
+        const double o = median(f.ours), fl = median(f.floor);
+        std::printf("%s: ours=%.2fms floor=%.2fms ratio=%.2f\n", name.toUtf8().constData(), o, fl,
+                    fl > 0 ? o / fl : 0.0);
     }
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -375,15 +531,19 @@ int main(int argc, char** argv) {
         core::Settings base =
             core::Settings::loadFrom(core::Program::Procura, storeDir, plat::Registry::fromFile(QString()));
         const QString day = base.readBusinessDay().remove(u'/');
-        core::Database demo(base.database, u"demo"_s);
-        demo.open();
+        const QDate weekSet = orders::parseSettingsDate(base.weekSet);
+        const int week =
+            weekSet.isValid() ? orders::weekNumber(weekSet, QDate::fromString(day, u"yyyyMMdd"_s)) : 1;
         std::vector<GoodsRow> goods;
         {
+            core::Database demo(base.database, u"demo"_s);
+            demo.open();
             QSqlQuery q = demo.exec(u"SELECT 商品コード, 金額３ FROM GoodsMst"_s);
             while (q.next())
                 goods.push_back({q.value(0).toString(), std::max<qint64>(1, q.value(1).toLongLong())});
         }
         say(u"store %1: %2 goods, business day %3"_s.arg(storeDir).arg(goods.size()).arg(day));
+        const QDate businessDay = QDate::fromString(day, u"yyyyMMdd"_s);
 
         {
             core::DatabaseConfig cfg;
@@ -391,70 +551,50 @@ int main(int argc, char** argv) {
             cfg.engine = core::DatabaseConfig::Engine::Sqlite;
             cfg.path = store.dataDir() + u"/VMPOS.sqlite"_s;
             store.settings().database = cfg;
-            demo.close();
-            if (!QFile::copy(base.database.path, cfg.path))
+            const QString floorPath = store.dataDir() + u"/floor.sqlite"_s;
+            if (!QFile::copy(base.database.path, cfg.path) || !QFile::copy(base.database.path, floorPath))
                 throw std::runtime_error("cannot copy the SQLite store");
-            runEngine(u"sqlite"_s, store, goods, rounds);
+            FloorPosting floor(floorc::openSqlite(floorPath.toStdString()), store.dataDir() + u"/floor"_s,
+                               businessDay, week);
+            runEngine(u"sqlite"_s, store, floor, goods, rounds);
         }
         if (!pg.isEmpty()) {
-            core::DatabaseConfig cfg;
-            cfg.engine = core::DatabaseConfig::Engine::Postgres;
-            cfg.host = pg.section(u':', 0, 0);
-            cfg.port = pg.section(u':', 1, 1).toInt();
-            cfg.user = pgUser;
-            cfg.name = u"postgres"_s;
-            const QString name = u"posting_bench_%1"_s.arg(QCoreApplication::applicationPid());
-            // Makes a database and copies the masters into it.
-            const auto load = [&](const QString& db) {
-                {
-                    core::Database admin(cfg, u"admin"_s);
-                    admin.open();
-                    admin.exec(u"CREATE DATABASE "_s + db);
-                }
-                core::DatabaseConfig c = cfg;
-                c.name = db;
-                core::Database target(c, u"load"_s);
-                target.open();
-                core::schema::create(target);
-                demo.open();
-                say(u"copying the masters into PostgreSQL"_s);
-                copyMasters(demo, target);
-                demo.close();
-                target.exec(u"ANALYZE"_s);
-            };
-            if (pgMaster.isEmpty()) {
-                load(name);
-            } else {
-                bool present = false;
-                {
-                    core::Database admin(cfg, u"admin"_s);
-                    admin.open();
-                    present = admin
-                                  .exec(u"SELECT 1 FROM pg_database WHERE datname = :Name"_s,
-                                        {{u":Name"_s, pgMaster}})
-                                  .next();
-                }
-                if (!present)
-                    load(pgMaster);
-                core::Database admin(cfg, u"admin"_s);
-                admin.open();
-                admin.exec(u"CREATE DATABASE "_s + name + u" TEMPLATE "_s + pgMaster);
+            core::DatabaseConfig server;
+            server.engine = core::DatabaseConfig::Engine::Postgres;
+            server.host = pg.section(u':', 0, 0);
+            server.port = pg.section(u':', 1, 1).toInt();
+            server.user = pgUser;
+            const QString pid = QString::number(QCoreApplication::applicationPid());
+            const QString ours = u"posting_bench_%1"_s.arg(pid), floorName = u"posting_floor_%1"_s.arg(pid);
+            // The store is copied once into the master database (kept when named by --pg-master), and
+            // ours and the floor each work on a copy of it.
+            const QString master = pgMaster.isEmpty() ? u"posting_master_%1"_s.arg(pid) : pgMaster;
+            if (pgMaster.isEmpty() || !benchpg::exists(server, master)) {
+                say(u"copying the store into PostgreSQL"_s);
+                benchpg::load(server, master, base.database.path);
             }
-            cfg.name = name;
+            benchpg::clone(server, master, ours);
+            benchpg::clone(server, master, floorName);
+            const auto cleanUp = [&] {
+                benchpg::drop(server, ours);
+                benchpg::drop(server, floorName);
+                if (pgMaster.isEmpty())
+                    benchpg::drop(server, master);
+            };
             try {
+                core::DatabaseConfig cfg = server;
+                cfg.name = ours;
                 Store store(base, cfg, day);
-                runEngine(u"postgres"_s, store, goods, rounds);
+                core::DatabaseConfig fc = server;
+                fc.name = floorName;
+                FloorPosting floor(floorc::openPostgres(benchpg::conninfo(fc)), store.dataDir() + u"/floor"_s,
+                                   businessDay, week);
+                runEngine(u"postgres"_s, store, floor, goods, rounds);
             } catch (...) {
-                cfg.name = u"postgres"_s;
-                core::Database admin(cfg, u"admin"_s);
-                admin.open();
-                admin.exec(u"DROP DATABASE IF EXISTS "_s + name);
+                cleanUp();
                 throw;
             }
-            cfg.name = u"postgres"_s;
-            core::Database admin(cfg, u"admin"_s);
-            admin.open();
-            admin.exec(u"DROP DATABASE IF EXISTS "_s + name);
+            cleanUp();
         }
     } catch (const core::DbError& e) {
         say(u"engine error: "_s + e.text());

@@ -179,6 +179,7 @@ void Database::open() {
 }
 
 void Database::close() {
+    m_statements.clear(); // before the connection goes
     if (!QSqlDatabase::contains(m_name))
         return;
     {
@@ -205,6 +206,18 @@ QSqlQuery Database::prepare(const QString& sql) const {
     if (!q.prepare(sql))
         throw engineError(q.lastError(), sql);
     return q;
+}
+
+QSqlQuery& Database::statement(const QString& sql) const {
+    // A bound on what is kept, for callers that make texts from their data.
+    constexpr qsizetype MaxStatements = 256;
+    auto it = m_statements.find(sql);
+    if (it == m_statements.end()) {
+        if (m_statements.size() >= MaxStatements)
+            m_statements.clear();
+        it = m_statements.insert(sql, prepare(sql));
+    }
+    return *it;
 }
 
 void Database::run(QSqlQuery& q) {

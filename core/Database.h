@@ -4,6 +4,7 @@
 
 #include <platform/RangeLock.h>
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -93,6 +94,10 @@ public:
     // prepares only SELECT, INSERT, UPDATE and DELETE: run other statements through exec() without
     // parameters.
     QSqlQuery prepare(const QString& sql) const;
+    // The statement of that text prepared once and kept while the connection is open, for
+    // statements run again and again with new values (bound by position or by name). The caller
+    // binds, runs it with run() and calls finish() when it has read the rows. Throws DbError.
+    QSqlQuery& statement(const QString& sql) const;
     // Binds named values (":Name", value) and executes. Without values the text goes to the engine
     // as it is (BEGIN, CREATE TABLE, PRAGMA). Throws DbError.
     QSqlQuery exec(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params = {}) const;
@@ -124,6 +129,7 @@ private:
     QString m_name;
     bool m_inTransaction = false;
     mutable std::optional<bool> m_codePointOrder;
+    mutable QHash<QString, QSqlQuery> m_statements;
 };
 
 // The text escaped for a LIKE pattern whose % and _ must match themselves: use it with

@@ -81,6 +81,10 @@ Table hattyu() {
     t.indexes = {
         {QStringLiteral("IdxHattyuNo"), {u"発注番号"_s}},
         {QStringLiteral("IdxHattyuGoods"), {u"商品コード"_s}},
+        // The open order quantity of a goods, read from the index alone.
+        {QStringLiteral("IdxHattyuOrderQty"),
+         {u"商品コード"_s, u"発注数"_s, u"合計仕入数"_s},
+         u"substr(発注番号, 9, 1) = '0'"_s},
         {QStringLiteral("IdxHattyuTorikomi"), {u"取込日"_s}},
         {QStringLiteral("IdxHattyuShiire"), {u"仕入先コード"_s}},
         // The lists over a range of order, purchase or expected delivery dates.
@@ -117,6 +121,16 @@ Table goodsMst() {
         {QStringLiteral("IdxKana"), {u"商品名カナ"_s, u"商品コード"_s}},
         // The goods search by name and by supplier (in goods code order).
         {QStringLiteral("IdxGoodsName"), {u"商品名"_s}},
+        // The name search lists in goods code order: the goods whose name begins with the first
+        // one or two characters of the text, in that order, holding the columns of the screen, so
+        // a screen is read from the index alone (and PostgreSQL prefers it to walking the goods
+        // code index with a filter).
+        {QStringLiteral("IdxGoodsNameHead1"),
+         {u"(substr(商品名, 1, 1))"_s, u"商品コード"_s, u"商品名"_s, u"商品名カナ"_s, u"ＪＡＮ"_s,
+          u"型番１"_s}},
+        {QStringLiteral("IdxGoodsNameHead2"),
+         {u"(substr(商品名, 1, 2))"_s, u"商品コード"_s, u"商品名"_s, u"商品名カナ"_s, u"ＪＡＮ"_s,
+          u"型番１"_s}},
         {QStringLiteral("IdxGoodsShiire"), {u"仕入先コード"_s, u"商品コード"_s}},
     };
     return t;
@@ -285,6 +299,14 @@ const QList<Table>& tables() {
     return all;
 }
 
+QString Index::createStatement(const QString& table) const {
+    QString sql =
+        QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)").arg(name, table, fields.join(u", "_s));
+    if (!where.isEmpty())
+        sql += u" WHERE "_s + where;
+    return sql;
+}
+
 const Table* table(const QString& name) {
     QString n = name.trimmed();
     if (n.endsWith(QStringLiteral(".DB"), Qt::CaseInsensitive))
@@ -303,8 +325,7 @@ void createMissing(Database& db) {
     for (const Table& t : tables()) {
         db.exec(createStatement(d, t));
         for (const Index& i : t.indexes)
-            db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                        .arg(i.name, t.name, i.fields.join(QStringLiteral(", "))));
+            db.exec(i.createStatement(t.name));
     }
 }
 

@@ -33,7 +33,10 @@ struct Field {
 
 struct Index {
     QString name;
-    QStringList fields;
+    QStringList fields; // field names, or an expression in parentheses
+    QString where = {}; // a partial index: the condition of the rows it holds; empty: every row
+    // "CREATE INDEX IF NOT EXISTS name ON table (fields) [WHERE condition]".
+    QString createStatement(const QString& table) const;
 };
 
 struct Table {

@@ -41,14 +41,19 @@ QList<int> SlipSerial::usedSerials(const Database& db, const QString& businessDa
     // the next number above the last), so the cost follows the day's slips, not its rows; the
     // substr test keeps the day exact.
     const QString upper = QString::number(businessDay.toLongLong() + 1);
-    QSqlQuery q = db.exec(
+    // Run at every posting (twice): kept prepared on the connection.
+    QSqlQuery& q = db.statement(
         u"WITH RECURSIVE n(no) AS ("
         u"SELECT (SELECT 発注番号 FROM Hattyu WHERE 発注番号 >= :Lo AND 発注番号 < :Hi "
         u"ORDER BY 発注番号 LIMIT 1) "
         u"UNION ALL SELECT (SELECT 発注番号 FROM Hattyu WHERE 発注番号 > n.no AND 発注番号 < :Hi2 "
         u"ORDER BY 発注番号 LIMIT 1) FROM n WHERE n.no IS NOT NULL) "
-        u"SELECT DISTINCT substr(no, 10, 4) AS serial FROM n WHERE no IS NOT NULL AND substr(no, 1, 8) = :Day"_s,
-        {{u":Lo"_s, businessDay}, {u":Hi"_s, upper}, {u":Hi2"_s, upper}, {u":Day"_s, businessDay}});
+        u"SELECT DISTINCT substr(no, 10, 4) AS serial FROM n WHERE no IS NOT NULL AND substr(no, 1, 8) = :Day"_s);
+    q.bindValue(u":Lo"_s, businessDay);
+    q.bindValue(u":Hi"_s, upper);
+    q.bindValue(u":Hi2"_s, upper);
+    q.bindValue(u":Day"_s, businessDay);
+    Database::run(q);
     QList<int> used;
     while (q.next()) {
         bool ok = false;
@@ -56,6 +61,7 @@ QList<int> SlipSerial::usedSerials(const Database& db, const QString& businessDa
         if (ok && s >= 1 && s <= SlipCounter::MaxSerial)
             used << s;
     }
+    q.finish();
     std::sort(used.begin(), used.end());
     used.erase(std::unique(used.begin(), used.end()), used.end());
     return used;

@@ -27,6 +27,14 @@ QString prefixEnd(const QString& prefix) {
     return prefix + QChar(0xDBFF) + QChar(0xDFFF); // U+10FFFF
 }
 
+// The first two characters of a text (as the engines count them: code points).
+QString nameHead(const QString& text) {
+    qsizetype end = 0;
+    for (int n = 0; n < 2 && end < text.size(); ++n)
+        end += text.at(end).isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
+    return text.left(end);
+}
+
 } // namespace
 
 GoodsSearch::GoodsSearch(const core::Database& db) : m_db(db) {}
@@ -106,10 +114,18 @@ QList<GoodsSearch::Row> GoodsSearch::fetch(int count) {
             where << u"仕入先コード = :Supplier"_s;
     } else if (empty) {
         where << u"(%1 IS NULL OR %1 = '')"_s.arg(col);
+    } else if (m_field == Field::Name) {
+        // Goods code order straight from the index of the name's first characters; the rest of
+        // the text, if any, filters within it.
+        where << u"substr(商品名, 1, %1) = :Head"_s.arg(nameHead(m_text).toUcs4().size());
+        if (nameHead(m_text) != m_text)
+            where << u"商品名 LIKE :Pattern ESCAPE '\\'"_s;
     } else {
-        // The index range of the prefix; a following screen of the kana search starts right after
-        // the last row shown instead. The range holds only where text sorts by code point; under
-        // another collation the search still finds the same goods by LIKE, without the range.
+        // The index range of the prefix, which holds exactly the texts that begin with it; a
+        // following screen of the kana search starts right after the last row shown instead. The
+        // range holds only where text sorts by code point; under another collation the search
+        // finds the same goods by LIKE, without the range. (An extra LIKE beside the range would
+        // only mislead a planner's estimate into sorting every match.)
         const bool resume = next && kanaOrder;
         if (m_db.sortsByCodePoint()) {
             // A prefix that many goods share: the goods are read in goods code order and the
@@ -122,8 +138,9 @@ QList<GoodsSearch::Row> GoodsSearch::fetch(int count) {
             if (!kanaOrder && *m_dense)
                 field = u"(%1 || '')"_s.arg(col);
             where << (resume ? u"%1 < :To"_s : u"%1 >= :From AND %1 < :To"_s).arg(field);
+        } else {
+            where << u"%1 LIKE :Pattern ESCAPE '\\'"_s.arg(field);
         }
-        where << u"%1 LIKE :Pattern ESCAPE '\\'"_s.arg(field);
     }
     if (next) {
         if (kanaOrder)
@@ -135,25 +152,32 @@ QList<GoodsSearch::Row> GoodsSearch::fetch(int count) {
     if (!where.isEmpty())
         sql += u" WHERE "_s + where.join(u" AND "_s);
     sql += kanaOrder ? u" ORDER BY 商品名カナ, 商品コード"_s : u" ORDER BY 商品コード"_s;
-    sql += u" LIMIT :Rows"_s;
+    // The screen's size is written into the text (it is the program's number, never typed): with
+    // a bound LIMIT PostgreSQL's generic plan expects a tenth of the matches and reads every
+    // match of a common prefix to sort them, instead of the first rows in index order.
+    sql += u" LIMIT %1"_s.arg(count);
 
     std::vector<std::pair<QString, QVariant>> params;
     if (supplier && !empty)
         params.emplace_back(u":Supplier"_s, m_supplier);
-    if (!supplier && !empty) {
+    if (m_field == Field::Name && !empty) {
+        params.emplace_back(u":Head"_s, nameHead(m_text));
+        if (nameHead(m_text) != m_text)
+            params.emplace_back(u":Pattern"_s, core::likeEscaped(m_text) + u'%');
+    } else if (!supplier && !empty) {
         if (m_db.sortsByCodePoint()) {
             if (!(next && kanaOrder))
                 params.emplace_back(u":From"_s, m_text);
             params.emplace_back(u":To"_s, prefixEnd(m_text));
+        } else {
+            params.emplace_back(u":Pattern"_s, core::likeEscaped(m_text) + u'%');
         }
-        params.emplace_back(u":Pattern"_s, core::likeEscaped(m_text) + u'%');
     }
     if (next) {
         if (kanaOrder)
             params.emplace_back(u":AfterKana"_s, m_last->kana);
         params.emplace_back(u":AfterCode"_s, m_last->code);
     }
-    params.emplace_back(u":Rows"_s, qint64(count));
 
     QSqlQuery& q = statement(sql);
     for (const auto& [name, value] : params)

@@ -6,9 +6,11 @@
 #include <core/SlipNumber.h>
 
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <functional>
 #include <map>
 
 using namespace Qt::StringLiterals;
@@ -17,26 +19,79 @@ namespace orders {
 
 namespace {
 
-// Named values of one statement: each add() gives the next placeholder (":p0", ":p1", ...).
-class Params {
+// One statement over many rows: head + the rows' tuples joined by ", " + tail, with positional
+// values (the head's, then each row's, then the tail's). The rows go in batches whose sizes are
+// powers of two up to MaxBatch, so a handful of statement texts serves every slip and each is
+// prepared once for the connection; where a row may come twice without changing the outcome (a
+// read, an update by key), the last batch is filled up with the last row, so every slip up to
+// MaxBatch lines takes one statement. With oneRow every batch is one row, one prepared statement
+// in all, which the in-process engine runs fastest. Positional values cost the same for each one;
+// named ones are looked up one by one, a cost that grows with the square of a statement's size.
+class Batches {
 public:
-    QString add(QVariant v) {
-        QString name = u":p"_s + QString::number(m_list.size());
-        m_list.emplace_back(name, std::move(v));
-        return name;
+    static constexpr int MaxBatch = 128;
+
+    enum class Rows { Exact, MayRepeat };
+
+    Batches(const core::Database& db, QString head, QString tuple, QString tail, Rows rows,
+            bool oneRow = false)
+        : m_db(db), m_head(std::move(head)), m_tuple(std::move(tuple)), m_tail(std::move(tail)),
+          m_mayRepeat(rows == Rows::MayRepeat), m_oneRow(oneRow) {}
+
+    QList<QVariant> headValues;
+    QList<QVariant> tailValues;
+    void row(QList<QVariant> values) { m_rows.push_back(std::move(values)); }
+
+    // Runs every batch; read() is given each result row. Returns the rows changed in all.
+    qint64 run(const std::function<void(const QSqlQuery&)>& read = {}) {
+        qint64 changed = 0;
+        for (size_t at = 0; at < m_rows.size();) {
+            const size_t left = m_rows.size() - at;
+            int n = m_oneRow ? 1 : MaxBatch;
+            if (m_mayRepeat)
+                while (n > 1 && size_t(n / 2) >= left)
+                    n /= 2;
+            else
+                while (size_t(n) > left)
+                    n /= 2;
+            QStringList tuples;
+            for (int i = 0; i < n; ++i)
+                tuples << m_tuple;
+            QSqlQuery& q = m_db.statement(m_head + tuples.join(u", "_s) + m_tail);
+            int k = 0;
+            for (const QVariant& v : headValues)
+                q.bindValue(k++, v);
+            for (size_t r = at; r < at + size_t(n); ++r)
+                for (const QVariant& v : m_rows[std::min(r, m_rows.size() - 1)])
+                    q.bindValue(k++, v);
+            for (const QVariant& v : tailValues)
+                q.bindValue(k++, v);
+            core::Database::run(q);
+            if (read)
+                while (q.next())
+                    read(q);
+            changed += q.numRowsAffected();
+            q.finish();
+            at += std::min(size_t(n), left);
+        }
+        return changed;
     }
-    // "(:p7, :p8, ...)" over the values.
-    template <class Range> QString inList(const Range& values) {
-        QStringList names;
-        for (const auto& v : values)
-            names << add(QVariant::fromValue(v));
-        return u"("_s + names.join(u", "_s) + u")"_s;
-    }
-    const std::vector<std::pair<QString, QVariant>>& list() const { return m_list; }
 
 private:
-    std::vector<std::pair<QString, QVariant>> m_list;
+    const core::Database& m_db;
+    QString m_head, m_tuple, m_tail;
+    bool m_mayRepeat;
+    bool m_oneRow;
+    std::vector<QList<QVariant>> m_rows;
 };
+
+// "(?, ?, …)" of n values, each written as `each` with %1 for the mark.
+QString tupleOf(int n, const QString& each = u"%1"_s) {
+    QStringList marks;
+    for (int i = 0; i < n; ++i)
+        marks << each.arg(u"?"_s);
+    return u"("_s + marks.join(u", "_s) + u")"_s;
+}
 
 QVariant noDate() {
     return QVariant(QMetaType::fromType<QDate>());
@@ -116,14 +171,15 @@ std::vector<SlipWriter::Goods> SlipWriter::readGoods(const PostingSlip& slip) co
     std::vector<Goods> goods(slip.lines.size());
     if (slip.lines.empty())
         return goods;
-    Params p;
+    // The goods of the slip, each once, in line order.
     QStringList codes;
-    QStringList tuples;
-    for (const auto& line : slip.lines) {
-        if (codes.contains(line.goodsCode))
-            continue;
-        codes << line.goodsCode;
-        tuples << u"(CAST("_s + p.add(line.goodsCode) + u" AS TEXT))"_s;
+    {
+        QSet<QString> seen;
+        for (const auto& line : slip.lines)
+            if (!seen.contains(line.goodsCode)) {
+                seen.insert(line.goodsCode);
+                codes << line.goodsCode;
+            }
     }
     // A purchase or a return writes the stock rows as absolute values computed from what is read
     // here: where the engine's write lock does not cover the whole database, the rows are locked
@@ -131,26 +187,30 @@ std::vector<SlipWriter::Goods> SlipWriter::readGoods(const PostingSlip& slip) co
     // overwritten.
     if (const QString lock = m_db.dialect().lockRowsClause();
         !lock.isEmpty() && (slip.mode == Mode::Purchase || slip.mode == Mode::Return)) {
-        Params l;
-        m_db.exec(u"SELECT 商品コード FROM GoodsSub WHERE 商品コード IN "_s + l.inList(codes) + lock,
-                  l.list());
+        Batches lockRows(m_db, u"SELECT 商品コード FROM GoodsSub WHERE 商品コード IN ("_s, u"?"_s,
+                         u")"_s + lock, Batches::Rows::MayRepeat);
+        for (const QString& code : codes)
+            lockRows.row({code});
+        lockRows.run();
     }
     QString prices;
     for (int n = 1; n <= 10; ++n)
         prices += u", g."_s + core::schema::priceField(n);
-    const QString sql =
-        u"WITH c(code) AS (VALUES "_s + tuples.join(u", "_s) +
+    Batches read(
+        m_db, u"WITH c(code) AS (VALUES "_s, u"(CAST(? AS TEXT))"_s,
         u") SELECT g.商品コード, g.ＪＡＮ, g.インストアコード, g.バーコード, g.型番１, g.型番２, "
         u"g.商品名, g.商品名サブ, g.メーカー, g.仕入先コード, g.ジャンルサブ"_s +
-        prices +
-        u", m.code AS makercode, s.商品コード AS stockcode, s.在庫, s.在庫金額"
-        u" FROM c JOIN GoodsMst g ON g.商品コード = c.code"
-        u" LEFT JOIN GoodsSub s ON s.商品コード = c.code"
-        u" LEFT JOIN (SELECT メーカー名, MIN(メーカーコード) AS code FROM Maker GROUP BY メーカー名) m"
-        u" ON m.メーカー名 = g.メーカー"_s;
-    QSqlQuery q = m_db.exec(sql, p.list());
+            prices +
+            u", m.code AS makercode, s.商品コード AS stockcode, s.在庫, s.在庫金額"
+            u" FROM c JOIN GoodsMst g ON g.商品コード = c.code"
+            u" LEFT JOIN GoodsSub s ON s.商品コード = c.code"
+            u" LEFT JOIN (SELECT メーカー名, MIN(メーカーコード) AS code FROM Maker GROUP BY メーカー名) m"
+            u" ON m.メーカー名 = g.メーカー"_s,
+        Batches::Rows::MayRepeat);
+    for (const QString& code : codes)
+        read.row({code});
     QHash<QString, Goods> found;
-    while (q.next()) {
+    read.run([&](const QSqlQuery& q) {
         Goods g;
         PostingGoods pg;
         GoodsInfo& info = pg.info;
@@ -175,7 +235,7 @@ std::vector<SlipWriter::Goods> SlipWriter::readGoods(const PostingSlip& slip) co
         if (!q.value(22).isNull())
             g.stock = Stock{q.value(23).toLongLong(), q.value(24).toLongLong()};
         found.insert(code, std::move(g));
-    }
+    });
     for (size_t i = 0; i < slip.lines.size(); ++i)
         goods[i] = found.value(slip.lines[i].goodsCode);
     return goods;
@@ -205,16 +265,14 @@ void SlipWriter::checkGoods(const PostingSlip& slip, const std::vector<Goods>& g
 void SlipWriter::checkOrderRows(const PostingSlip& slip, const std::vector<int>& lines) const {
     if (lines.empty())
         return;
-    std::vector<qint64> numbers;
+    Batches read(m_db, u"SELECT 処理ナンバー, 発注番号, 商品コード FROM Hattyu WHERE 処理ナンバー IN ("_s,
+                 u"?"_s, u")"_s, Batches::Rows::MayRepeat);
     for (int i : lines)
-        numbers.push_back(slip.lines[size_t(i)].processingNumber);
-    Params p;
-    const QString sql =
-        u"SELECT 処理ナンバー, 発注番号, 商品コード FROM Hattyu WHERE 処理ナンバー IN "_s + p.inList(numbers);
-    QSqlQuery q = m_db.exec(sql, p.list());
+        read.row({slip.lines[size_t(i)].processingNumber});
     QHash<qint64, std::pair<QString, QString>> rows;
-    while (q.next())
+    read.run([&](const QSqlQuery& q) {
         rows.insert(q.value(0).toLongLong(), {q.value(1).toString(), q.value(2).toString()});
+    });
     QStringList changed;
     for (int i : lines) {
         const PostingLine& line = slip.lines[size_t(i)];
@@ -264,8 +322,9 @@ void SlipWriter::appendRows(const PostingSlip& slip, const std::vector<Goods>& g
     qint64 n = core::nextProcessingNumber(m_db);
     if (r.firstProcessingNumber == 0)
         r.firstProcessingNumber = n;
-    Params p;
-    QStringList tuples;
+    Batches insert(m_db, u"INSERT INTO Hattyu ("_s + fields.join(u", "_s) + u") VALUES "_s,
+                   tupleOf(int(fields.size())), QString(), Batches::Rows::Exact,
+                   !m_db.dialect().prefersMultiRowInsert());
     for (int i : lines) {
         const PostingLine& line = slip.lines[size_t(i)];
         const GoodsInfo& g = goods[size_t(i)].master->info;
@@ -274,7 +333,7 @@ void SlipWriter::appendRows(const PostingSlip& slip, const std::vector<Goods>& g
         QString barcode = g.barcode;
         if (mode == Mode::Purchase && secondCodeUse)
             barcode = slip.supplierSlipNumber;
-        std::vector<QVariant> v = {
+        QList<QVariant> v = {
             n++,
             slipNumber,
             g.jan,
@@ -296,19 +355,16 @@ void SlipWriter::appendRows(const PostingSlip& slip, const std::vector<Goods>& g
             slip.today,
         };
         if (mode == Mode::Order)
-            v.insert(v.end(), {q, a, dateOrNull(slip.orderDate), qint64(0), qint64(0), slip.businessDay,
-                               delivery, deliveryShop});
+            v << QList<QVariant>{q,         a,           dateOrNull(slip.orderDate),
+                                 qint64(0), qint64(0),   slip.businessDay,
+                                 delivery,  deliveryShop};
         else if (mode == Mode::Purchase)
-            v.insert(v.end(), {q, a, dateOrNull(slip.purchaseDate), q, a, slip.businessDay});
+            v << QList<QVariant>{q, a, dateOrNull(slip.purchaseDate), q, a, slip.businessDay};
         else
-            v.insert(v.end(), {q, a, returnDate, slip.businessDay});
-        QStringList names;
-        for (auto& value : v)
-            names << p.add(std::move(value));
-        tuples << u"("_s + names.join(u", "_s) + u")"_s;
+            v << QList<QVariant>{q, a, returnDate, slip.businessDay};
+        insert.row(std::move(v));
     }
-    m_db.exec(u"INSERT INTO Hattyu ("_s + fields.join(u", "_s) + u") VALUES "_s + tuples.join(u", "_s),
-              p.list());
+    insert.run();
     r.rowsAppended += int(lines.size());
 }
 
@@ -342,23 +398,19 @@ void SlipWriter::postCorrection(const PostingSlip& slip, const std::vector<Goods
     }
     checkOrderRows(slip, marked);
 
+    const bool oneRow = !m_db.dialect().prefersMultiRowInsert();
     if (!changed.empty()) {
-        Params p;
-        QStringList tuples;
+        Batches update(m_db, u"WITH v(nr, qty, price) AS (VALUES "_s, tupleOf(3, u"CAST(%1 AS BIGINT)"_s),
+                       u") UPDATE Hattyu SET 発注数 = COALESCE(合計仕入数, 0) + v.qty, "
+                       u"発注単価 = v.price, 発注金額 = COALESCE(合計仕入金額, 0) + v.qty * v.price "
+                       u"FROM v WHERE Hattyu.処理ナンバー = v.nr AND Hattyu.発注番号 = ?"_s,
+                       Batches::Rows::MayRepeat, oneRow);
         for (int i : changed) {
             const PostingLine& line = slip.lines[size_t(i)];
-            tuples << u"(CAST(%1 AS BIGINT), CAST(%2 AS BIGINT), CAST(%3 AS BIGINT))"_s.arg(
-                p.add(line.processingNumber), p.add(line.quantity), p.add(line.price));
+            update.row({line.processingNumber, line.quantity, line.price});
         }
-        const QString slipNo = p.add(slip.loadedSlipNumber);
-        QSqlQuery q =
-            m_db.exec(u"WITH v(nr, qty, price) AS (VALUES "_s + tuples.join(u", "_s) +
-                          u") UPDATE Hattyu SET 発注数 = COALESCE(合計仕入数, 0) + v.qty, "
-                          u"発注単価 = v.price, 発注金額 = COALESCE(合計仕入金額, 0) + v.qty * v.price "
-                          u"FROM v WHERE Hattyu.処理ナンバー = v.nr AND Hattyu.発注番号 = "_s +
-                          slipNo,
-                      p.list());
-        if (q.numRowsAffected() != int(changed.size()))
+        update.tailValues = {slip.loadedSlipNumber};
+        if (update.run() != qint64(changed.size()))
             throw core::DbError(u"発注データの更新件数が合いません"_s);
         r.orderRowsUpdated += int(changed.size());
     }
@@ -367,22 +419,14 @@ void SlipWriter::postCorrection(const PostingSlip& slip, const std::vector<Goods
         qint64 n = core::nextProcessingNumber(m_db);
         if (r.firstProcessingNumber == 0)
             r.firstProcessingNumber = n;
-        Params p;
-        QStringList tuples;
+        Batches update(m_db, u"WITH v(nr, newnr) AS (VALUES "_s, tupleOf(2, u"CAST(%1 AS BIGINT)"_s),
+                       u") UPDATE Hattyu SET 処理ナンバー = v.newnr, 発注番号 = ?, 中止日 = ?, 取込日 = ?"
+                       u" FROM v WHERE Hattyu.処理ナンバー = v.nr AND Hattyu.発注番号 = ?"_s,
+                       Batches::Rows::MayRepeat, oneRow);
         for (int i : cancelled)
-            tuples << u"(CAST(%1 AS BIGINT), CAST(%2 AS BIGINT))"_s.arg(
-                p.add(slip.lines[size_t(i)].processingNumber), p.add(n++));
-        const QString newNo = p.add(cancelledNo);
-        const QString day = p.add(slip.businessDay);
-        const QString today = p.add(slip.today);
-        const QString slipNo = p.add(slip.loadedSlipNumber);
-        QSqlQuery q =
-            m_db.exec(u"WITH v(nr, newnr) AS (VALUES "_s + tuples.join(u", "_s) +
-                          u") UPDATE Hattyu SET 処理ナンバー = v.newnr, 発注番号 = "_s + newNo +
-                          u", 中止日 = "_s + day + u", 取込日 = "_s + today +
-                          u" FROM v WHERE Hattyu.処理ナンバー = v.nr AND Hattyu.発注番号 = "_s + slipNo,
-                      p.list());
-        if (q.numRowsAffected() != int(cancelled.size()))
+            update.row({slip.lines[size_t(i)].processingNumber, n++});
+        update.tailValues = {cancelledNo, slip.businessDay, slip.today, slip.loadedSlipNumber};
+        if (update.run() != qint64(cancelled.size()))
             throw core::DbError(u"発注データの更新件数が合いません"_s);
         r.rowsAppended += int(cancelled.size());
         r.slipNumber = cancelledNo;
@@ -401,25 +445,18 @@ void SlipWriter::postPurchase(const PostingSlip& slip, const std::vector<Goods>&
     // The loaded order's rows take the receipt.
     if (slip.loaded() && !received.empty()) {
         checkOrderRows(slip, received);
-        Params p;
-        QStringList tuples;
+        Batches update(
+            m_db, u"WITH v(nr, qty, amt) AS (VALUES "_s, tupleOf(3, u"CAST(%1 AS BIGINT)"_s),
+            u") UPDATE Hattyu SET 今回仕入数 = v.qty, 今回仕入金額 = v.amt, 仕入日 = ?, "
+            u"合計仕入数 = COALESCE(合計仕入数, 0) + v.qty, 合計仕入金額 = COALESCE(合計仕入金額, 0) + "
+            u"v.amt, 入力検品日 = ? FROM v WHERE Hattyu.処理ナンバー = v.nr AND Hattyu.発注番号 = ?"_s,
+            Batches::Rows::MayRepeat, !m_db.dialect().prefersMultiRowInsert());
         for (int i : received) {
             const PostingLine& line = slip.lines[size_t(i)];
-            tuples << u"(CAST(%1 AS BIGINT), CAST(%2 AS BIGINT), CAST(%3 AS BIGINT))"_s.arg(
-                p.add(line.processingNumber), p.add(line.quantity), p.add(line.quantity * line.price));
+            update.row({line.processingNumber, line.quantity, line.quantity * line.price});
         }
-        const QString date = p.add(dateOrNull(slip.purchaseDate));
-        const QString dayValue = p.add(slip.businessDay);
-        const QString slipNo = p.add(slip.loadedSlipNumber);
-        QSqlQuery q = m_db.exec(
-            u"WITH v(nr, qty, amt) AS (VALUES "_s + tuples.join(u", "_s) +
-                u") UPDATE Hattyu SET 今回仕入数 = v.qty, 今回仕入金額 = v.amt, 仕入日 = "_s + date +
-                u", 合計仕入数 = COALESCE(合計仕入数, 0) + v.qty, 合計仕入金額 = COALESCE(合計仕入金額, 0) + "
-                u"v.amt, "
-                u"入力検品日 = "_s +
-                dayValue + u" FROM v WHERE Hattyu.処理ナンバー = v.nr AND Hattyu.発注番号 = "_s + slipNo,
-            p.list());
-        if (q.numRowsAffected() != int(received.size()))
+        update.tailValues = {dateOrNull(slip.purchaseDate), slip.businessDay, slip.loadedSlipNumber};
+        if (update.run() != qint64(received.size()))
             throw core::DbError(u"発注データの更新件数が合いません"_s);
         r.orderRowsUpdated += int(received.size());
     }
@@ -443,14 +480,12 @@ void SlipWriter::postReturn(const PostingSlip& slip, const std::vector<Goods>& g
 void SlipWriter::setSupplierOfGoods(const PostingSlip& slip, const std::vector<int>& lines) {
     if (!m_settings.on(m_settings.gmstShiireCodeChg) || lines.empty())
         return;
-    QStringList codes;
+    Batches update(m_db, u"UPDATE GoodsMst SET 仕入先コード = ? WHERE 商品コード IN ("_s, u"?"_s, u")"_s,
+                   Batches::Rows::MayRepeat);
+    update.headValues = {slip.supplierCode};
     for (int i : lines)
-        codes << slip.lines[size_t(i)].goodsCode;
-    Params p;
-    const QString supplier = p.add(slip.supplierCode);
-    m_db.exec(u"UPDATE GoodsMst SET 仕入先コード = "_s + supplier + u" WHERE 商品コード IN "_s +
-                  p.inList(codes),
-              p.list());
+        update.row({slip.lines[size_t(i)].goodsCode});
+    update.run();
 }
 
 // The stock of every line, in grid order: a goods on two lines takes both, one after the other.
@@ -489,22 +524,19 @@ void SlipWriter::writeStock(const PostingSlip& slip, const std::vector<Goods>& g
 
     const QString week = u"仕入数%1週"_s.arg(weekField(slip.weekNumber));
     const QString month = u"仕入数%1月"_s.arg(slip.businessDay.month());
-    Params p;
-    QStringList tuples;
-    for (const QString& code : order) {
-        const Change& c = changes.at(code);
-        tuples
-            << u"(CAST(%1 AS TEXT), CAST(%2 AS BIGINT), CAST(%3 AS BIGINT), CAST(%4 AS BIGINT), CAST(%5 AS BIGINT))"_s
-                   .arg(p.add(code), p.add(c.now.stock), p.add(c.now.value), p.add(c.qty), p.add(c.amount));
-    }
-    QSqlQuery q = m_db.exec(
-        u"WITH v(code, stock, val, qty, amt) AS (VALUES "_s + tuples.join(u", "_s) +
-            u") UPDATE GoodsSub SET 在庫 = v.stock, 在庫金額 = v.val, "
-            u"仕入累計金額 = COALESCE(仕入累計金額, 0) + v.amt, 総仕入数 = COALESCE(総仕入数, 0) + v.qty, "_s +
+    Batches update(
+        m_db, u"WITH v(code, stock, val, qty, amt) AS (VALUES "_s,
+        u"(CAST(? AS TEXT), CAST(? AS BIGINT), CAST(? AS BIGINT), CAST(? AS BIGINT), CAST(? AS BIGINT))"_s,
+        u") UPDATE GoodsSub SET 在庫 = v.stock, 在庫金額 = v.val, "
+        u"仕入累計金額 = COALESCE(仕入累計金額, 0) + v.amt, 総仕入数 = COALESCE(総仕入数, 0) + v.qty, "_s +
             week + u" = COALESCE("_s + week + u", 0) + v.qty, "_s + month + u" = COALESCE("_s + month +
             u", 0) + v.qty FROM v WHERE GoodsSub.商品コード = v.code"_s,
-        p.list());
-    if (q.numRowsAffected() != int(order.size()))
+        Batches::Rows::MayRepeat, !m_db.dialect().prefersMultiRowInsert());
+    for (const QString& code : order) {
+        const Change& c = changes.at(code);
+        update.row({code, c.now.stock, c.now.value, c.qty, c.amount});
+    }
+    if (update.run() != qint64(order.size()))
         throw core::DbError(u"在庫データの更新件数が合いません"_s);
 }
 

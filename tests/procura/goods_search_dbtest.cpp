@@ -94,6 +94,30 @@ TEST_F(GoodsSearchTest, TypedTextIsMatchedAsCharacters) {
     EXPECT_EQ(f.count(u"GoodsMst"_s), 11);
 }
 
+// The name search reads by the text's first one or two characters, counted as the engines count
+// them: a character outside the basic plane is one character, not two.
+TEST_F(GoodsSearchTest, NamePrefixOfAnyLengthAndOfWideCharacters) {
+    add(u"900000000010"_s, QString(), u"\U00020BB7野家 弁当"_s, QString(), 3);
+    add(u"900000000011"_s, QString(), u"\U00020BB7田 茶"_s, QString(), 3);
+    add(u"900000000012"_s, QString(), u"吉野 茶"_s, QString(), 3);
+    struct Case {
+        QString text;
+        QStringList codes;
+    };
+    const Case cases[] = {
+        {u"T"_s, {u"900000000001"_s, u"900000000002"_s, u"900000000003"_s}},
+        {u"To"_s, {u"900000000001"_s, u"900000000002"_s, u"900000000003"_s}},
+        {u"Tom's "_s, {u"900000000001"_s}},
+        {u"\U00020BB7"_s, {u"900000000010"_s, u"900000000011"_s}},
+        {u"\U00020BB7野"_s, {u"900000000010"_s}},
+        {u"\U00020BB7野家 弁"_s, {u"900000000010"_s}},
+        {u"吉"_s, {u"900000000012"_s}},
+        {u"5"_s, {u"900000000004"_s, u"900000000005"_s}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(codes(Field::Name, c.text), c.codes) << c.text.toStdString();
+}
+
 TEST_F(GoodsSearchTest, SupplierSearch) {
     EXPECT_EQ(codes(Field::Supplier, u"4"_s), (QStringList{u"900000000005"_s, u"900000000006"_s}));
     EXPECT_EQ(codes(Field::Supplier, u"77"_s), QStringList());

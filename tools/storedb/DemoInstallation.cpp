@@ -91,8 +91,7 @@ DemoCounts DemoInstallation::buildDatabase(const QString& path, const DemoOption
             DemoHistory(db, options.day, weekSetFor(options.day)).write(options.transactions);
         for (const schema::Table& t : schema::tables())
             for (const schema::Index& i : t.indexes)
-                db.exec(u"CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)"_s.arg(i.name, t.name,
-                                                                          i.fields.join(u", "_s)));
+                db.exec(i.createStatement(t.name));
         tx.commit();
     }
     db.exec(u"PRAGMA journal_mode=WAL"_s);

@@ -1,0 +1,70 @@
+#include "PgStores.h"
+
+#include "FloorDb.h"
+
+#include <core/Schema.h>
+
+#include <QSqlQuery>
+
+using namespace Qt::StringLiterals;
+
+namespace benchpg {
+
+namespace {
+
+void admin(const core::DatabaseConfig& server, const QString& sql) {
+    core::DatabaseConfig c = server;
+    c.name = u"postgres"_s;
+    core::Database db(c, u"bench_admin"_s);
+    db.open();
+    db.exec(sql);
+}
+
+} // namespace
+
+std::string conninfo(const core::DatabaseConfig& cfg) {
+    return (u"host=%1 port=%2 dbname=%3 user=%4"_s.arg(cfg.host).arg(cfg.port).arg(cfg.name, cfg.user))
+        .toStdString();
+}
+
+void load(const core::DatabaseConfig& server, const QString& name, const QString& sqlitePath) {
+    admin(server, u"CREATE DATABASE "_s + name);
+    core::DatabaseConfig c = server;
+    c.name = name;
+    std::vector<floorc::TableColumns> tables;
+    for (const core::schema::Table& t : core::schema::tables()) {
+        floorc::TableColumns tc{t.name.toStdString(), {}};
+        for (const auto& f : t.fields)
+            tc.columns.push_back(f.name.toStdString());
+        tables.push_back(std::move(tc));
+    }
+    {
+        core::Database db(c, u"bench_load"_s);
+        db.open();
+        core::schema::create(db);
+    }
+    floorc::copyToPostgres(sqlitePath.toStdString(), conninfo(c), tables);
+    core::Database db(c, u"bench_load"_s);
+    db.open();
+    // Statistics for the planner, and the visibility map that lets an index answer alone, as the
+    // server's autovacuum keeps them on a store in use.
+    db.exec(u"VACUUM ANALYZE"_s);
+}
+
+void clone(const core::DatabaseConfig& server, const QString& from, const QString& to) {
+    admin(server, u"CREATE DATABASE %1 TEMPLATE %2"_s.arg(to, from));
+}
+
+void drop(const core::DatabaseConfig& server, const QString& name) {
+    admin(server, u"DROP DATABASE IF EXISTS "_s + name);
+}
+
+bool exists(const core::DatabaseConfig& server, const QString& name) {
+    core::DatabaseConfig c = server;
+    c.name = u"postgres"_s;
+    core::Database db(c, u"bench_admin"_s);
+    db.open();
+    return db.exec(u"SELECT 1 FROM pg_database WHERE datname = :Name"_s, {{u":Name"_s, name}}).next();
+}
+
+} // namespace benchpg
