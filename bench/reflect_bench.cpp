@@ -10,7 +10,8 @@
 // DIR is a demo installation (storedb demo DIR --goods N --transactions M) with at least 2,000
 // goods. With --pg the store is copied into PostgreSQL (COPY), and ours and the floor each work on
 // a copy of that database; with --pg-master the copy is kept under that name and reused.
-// Every round reflects the same staged lines again into new slips of the same business day.
+// Every round reflects the same staged lines again into new slips of the same business day; the
+// day's slips are removed between rounds, so each round is the day's first reflect.
 // Prints "reflect/staged_100k/ENGINE: ours=… floor=… ratio=…", medians in milliseconds.
 
 #include "FloorDb.h"
@@ -374,6 +375,14 @@ std::vector<QString> dayRows(core::Database& db, const QDate& day) {
     return rows;
 }
 
+// Removes the order rows of the business day (the history holds none), and on PostgreSQL their
+// dead row versions.
+void forgetDay(core::Database& db, const QDate& day) {
+    db.exec(u"DELETE FROM Hattyu WHERE 発注番号 >= :Day"_s, {{u":Day"_s, day.toString(u"yyyyMMdd"_s)}});
+    if (db.config().engine == core::DatabaseConfig::Engine::Postgres)
+        db.exec(u"VACUUM Hattyu"_s);
+}
+
 void runEngine(const QString& engine, Station& station, FloorReflect& floor,
                const core::DatabaseConfig& floorDb, const Work& work, int rounds) {
     station.open();
@@ -395,6 +404,11 @@ void runEngine(const QString& engine, Station& station, FloorReflect& floor,
                                          std::to_string(a.size()) + " / " + std::to_string(b.size()) + ")");
             }
         }
+        // The next round starts from the same store: the day's slips go again (not timed).
+        core::Database floorRows(floorDb, u"reset"_s);
+        floorRows.open();
+        for (core::Database* db : {&station.db(), &floorRows})
+            forgetDay(*db, work.day);
         say(u"  %1 round %2: ours %3 ms, floor %4 ms"_s.arg(engine)
                 .arg(round + 1)
                 .arg(ours.back(), 0, 'f', 0)
