@@ -279,6 +279,9 @@ void Reflect::postSlip(const Checked& c, const Supplier& supplier, const std::ve
     slip.orderDate = c.businessDay;
     slip.deliveryDate = c.delivery;
     slip.deliveryAsGiven = true;
+    // Rows only a reflect writes: not printed, not inspected in EOS mode, maker "0" when unknown.
+    slip.fromStaged = true;
+    slip.stagedUninspected = m_o.eosUse;
     slip.supplierCode = supplier.code;
     slip.supplierName = supplier.name;
     slip.shopCode = c.shop.code;
@@ -309,13 +312,6 @@ void Reflect::postSlip(const Checked& c, const Supplier& supplier, const std::ve
     const orders::PostingResult posted = orders::SlipWriter(m_ctx.db, s).post(slip);
     const qint64 first = posted.firstProcessingNumber;
     const qint64 last = first + posted.rowsAppended - 1;
-    // The fields only a reflect writes: not printed, not inspected in EOS mode, and the maker code
-    // "0" for a maker the maker master does not hold.
-    const QString inspected = m_o.eosUse ? u", 検品済フラグ = :No"_s : QString();
-    m_ctx.db.exec(u"UPDATE Hattyu SET 印刷済みフラグ = :No"_s + inspected +
-                      u", メーカーコード = COALESCE(NULLIF(メーカーコード, ''), '0')"
-                      u" WHERE 処理ナンバー >= :First AND 処理ナンバー <= :Last"_s,
-                  {{u":No"_s, false}, {u":First"_s, first}, {u":Last"_s, last}});
 
     orders::SlipFiles f;
     f.businessDay = c.day;

@@ -308,7 +308,12 @@ void SlipWriter::appendRows(const PostingSlip& slip, const std::vector<Goods>& g
     if (lines.empty())
         return;
     const Mode mode = slip.mode;
-    const QStringList fields = rowFields(mode);
+    QStringList fields = rowFields(mode);
+    if (slip.fromStaged) {
+        fields << u"印刷済みフラグ"_s;
+        if (slip.stagedUninspected)
+            fields << u"検品済フラグ"_s;
+    }
 
     const bool secondCodeUse = m_settings.on(m_settings.secondCodeUse);
     const QString deliveryShop = m_settings.on(m_settings.deliveredplaceOff) && !slip.deliveryAsGiven
@@ -343,7 +348,9 @@ void SlipWriter::appendRows(const PostingSlip& slip, const std::vector<Goods>& g
             g.model1,
             g.model2,
             g.name,
-            goods[size_t(i)].master->makerCode,
+            slip.fromStaged && goods[size_t(i)].master->makerCode.isEmpty()
+                ? u"0"_s
+                : goods[size_t(i)].master->makerCode,
             g.maker,
             slip.supplierCode,
             slip.supplierName,
@@ -362,6 +369,11 @@ void SlipWriter::appendRows(const PostingSlip& slip, const std::vector<Goods>& g
             v << QList<QVariant>{q, a, dateOrNull(slip.purchaseDate), q, a, slip.businessDay};
         else
             v << QList<QVariant>{q, a, returnDate, slip.businessDay};
+        if (slip.fromStaged) {
+            v << false;
+            if (slip.stagedUninspected)
+                v << false;
+        }
         insert.row(std::move(v));
     }
     insert.run();

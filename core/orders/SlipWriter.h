@@ -48,6 +48,10 @@ struct PostingSlip {
     // The delivery date and shop are written as given, whatever DeliveryDayOff and
     // DeliveredplaceOff hide on the order entry screen (orders made from staged lines).
     bool deliveryAsGiven = false;
+    // Orders made from staged lines also write 印刷済みフラグ False (and 検品済フラグ False where
+    // asked), and the maker code "0" for a maker the maker master does not hold.
+    bool fromStaged = false;
+    bool stagedUninspected = false;
 
     bool loaded() const { return !loadedSlipNumber.isEmpty(); }
 };
