@@ -9,6 +9,7 @@
 //
 // Prints "import/handheld_100k/ENGINE: ours=… floor=… ratio=…", medians in milliseconds.
 
+#include "BenchArgs.h"
 #include "FloorDb.h"
 #include "PgStores.h"
 
@@ -269,28 +270,14 @@ void runEngine(const QString& engine, const core::DatabaseConfig& ours, const co
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QString storeDir, pg, pgUser = qEnvironmentVariable("USER"), pgMaster;
-    int rounds = 5;
-    const QStringList args = app.arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        const QString a = args[i];
-        const QString value = i + 1 < args.size() ? args[i + 1] : QString();
-        if (a == u"--store"_s)
-            storeDir = value, ++i;
-        else if (a == u"--pg"_s)
-            pg = value, ++i;
-        else if (a == u"--pg-user"_s)
-            pgUser = value, ++i;
-        else if (a == u"--pg-master"_s)
-            pgMaster = value, ++i;
-        else if (a == u"--rounds"_s)
-            rounds = value.toInt(), ++i;
-    }
-    if (storeDir.isEmpty() || rounds < 1) {
-        std::fprintf(stderr, "usage: import_bench --store DIR [--pg HOST:PORT] [--pg-user USER] "
-                             "[--pg-master NAME] [--rounds N]\n");
+    const std::optional<BenchArgs> parsed = BenchArgs::parse(app.arguments(), 5, "import_bench");
+    if (!parsed)
         return 2;
-    }
+    const QString& storeDir = parsed->storeDir;
+    const QString& pg = parsed->pg;
+    const QString& pgUser = parsed->pgUser;
+    const QString& pgMaster = parsed->pgMaster;
+    const int rounds = parsed->rounds;
     try {
         const core::Settings base =
             core::Settings::loadFrom(core::Program::Scanload, storeDir, plat::Registry::fromFile(QString()));

@@ -18,6 +18,7 @@
 #include <procura/LineRules.h>
 #include <procura/SlipHeader.h>
 
+#include "BenchArgs.h"
 #include "FloorDb.h"
 #include "PgStores.h"
 
@@ -504,29 +505,14 @@ void runEngine(const QString& engine, Store& store, FloorPosting& floor, const s
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QString storeDir, pg, pgUser = qEnvironmentVariable("USER"), pgMaster;
-    int rounds = 15;
-    const QStringList args = app.arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        const QString a = args[i];
-        const QString value = i + 1 < args.size() ? args[i + 1] : QString();
-        if (a == u"--store"_s)
-            storeDir = value, ++i;
-        else if (a == u"--pg"_s)
-            pg = value, ++i;
-        else if (a == u"--pg-user"_s)
-            pgUser = value, ++i;
-        else if (a == u"--pg-master"_s)
-            pgMaster = value, ++i;
-        else if (a == u"--rounds"_s)
-            rounds = value.toInt(), ++i;
-    }
-    if (storeDir.isEmpty() || rounds < 1) {
-        std::fprintf(stderr,
-                     "usage: posting_bench --store DIR [--pg HOST:PORT] [--pg-user USER] [--pg-master NAME] "
-                     "[--rounds N]\n");
+    const std::optional<BenchArgs> parsed = BenchArgs::parse(app.arguments(), 15, "posting_bench");
+    if (!parsed)
         return 2;
-    }
+    const QString& storeDir = parsed->storeDir;
+    const QString& pg = parsed->pg;
+    const QString& pgUser = parsed->pgUser;
+    const QString& pgMaster = parsed->pgMaster;
+    const int rounds = parsed->rounds;
     try {
         core::Settings base =
             core::Settings::loadFrom(core::Program::Procura, storeDir, plat::Registry::fromFile(QString()));
