@@ -4,7 +4,10 @@
 
 #include <core/Schema.h>
 
+#include <QCoreApplication>
 #include <QSqlQuery>
+
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -65,6 +68,44 @@ bool exists(const core::DatabaseConfig& server, const QString& name) {
     core::Database db(c, u"bench_admin"_s);
     db.open();
     return db.exec(u"SELECT 1 FROM pg_database WHERE datname = :Name"_s, {{u":Name"_s, name}}).next();
+}
+
+void withCopies(
+    const QString& hostPort, const QString& user, const QString& masterName, const QString& prefix,
+    const QString& sqlitePath,
+    const std::function<void(const core::DatabaseConfig& ours, const core::DatabaseConfig& floor)>& run) {
+    core::DatabaseConfig server;
+    server.engine = core::DatabaseConfig::Engine::Postgres;
+    server.host = hostPort.section(u':', 0, 0);
+    server.port = hostPort.section(u':', 1, 1).toInt();
+    server.user = user;
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    const QString ours = prefix + QStringLiteral("_bench_") + pid;
+    const QString floorName = prefix + QStringLiteral("_floor_") + pid;
+    const QString master = masterName.isEmpty() ? prefix + QStringLiteral("_master_") + pid : masterName;
+    if (masterName.isEmpty() || !exists(server, master)) {
+        std::fprintf(stderr, "copying the store into PostgreSQL\n");
+        load(server, master, sqlitePath);
+    }
+    clone(server, master, ours);
+    clone(server, master, floorName);
+    const auto cleanUp = [&] {
+        drop(server, ours);
+        drop(server, floorName);
+        if (masterName.isEmpty())
+            drop(server, master);
+    };
+    try {
+        core::DatabaseConfig cfg = server;
+        cfg.name = ours;
+        core::DatabaseConfig fc = server;
+        fc.name = floorName;
+        run(cfg, fc);
+    } catch (...) {
+        cleanUp();
+        throw;
+    }
+    cleanUp();
 }
 
 } // namespace benchpg

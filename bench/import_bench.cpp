@@ -293,40 +293,13 @@ int main(int argc, char** argv) {
             runEngine(u"sqlite"_s, cfg, fc, floorc::openSqlite(fc.path.toStdString()), base, tmp.path(),
                       rounds);
         }
-        if (!pg.isEmpty()) {
-            core::DatabaseConfig server;
-            server.engine = core::DatabaseConfig::Engine::Postgres;
-            server.host = pg.section(u':', 0, 0);
-            server.port = pg.section(u':', 1, 1).toInt();
-            server.user = pgUser;
-            const QString pid = QString::number(QCoreApplication::applicationPid());
-            const QString ours = u"import_bench_%1"_s.arg(pid), floorName = u"import_floor_%1"_s.arg(pid);
-            const QString master = pgMaster.isEmpty() ? u"import_master_%1"_s.arg(pid) : pgMaster;
-            if (pgMaster.isEmpty() || !benchpg::exists(server, master)) {
-                say(u"copying the store into PostgreSQL"_s);
-                benchpg::load(server, master, base.database.path);
-            }
-            benchpg::clone(server, master, ours);
-            benchpg::clone(server, master, floorName);
-            const auto cleanUp = [&] {
-                benchpg::drop(server, ours);
-                benchpg::drop(server, floorName);
-                if (pgMaster.isEmpty())
-                    benchpg::drop(server, master);
-            };
-            try {
-                core::DatabaseConfig cfg = server;
-                cfg.name = ours;
-                core::DatabaseConfig fc = server;
-                fc.name = floorName;
-                runEngine(u"postgres"_s, cfg, fc, floorc::openPostgres(benchpg::conninfo(fc)), base,
-                          tmp.path(), rounds);
-            } catch (...) {
-                cleanUp();
-                throw;
-            }
-            cleanUp();
-        }
+        if (!pg.isEmpty())
+            benchpg::withCopies(pg, pgUser, pgMaster, u"import"_s, base.database.path,
+                                [&](const core::DatabaseConfig& cfg, const core::DatabaseConfig& fc) {
+                                    runEngine(u"postgres"_s, cfg, fc,
+                                              floorc::openPostgres(benchpg::conninfo(fc)), base, tmp.path(),
+                                              rounds);
+                                });
     } catch (const core::DbError& e) {
         say(u"engine error: "_s + e.text());
         return 1;

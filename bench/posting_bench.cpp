@@ -544,44 +544,14 @@ int main(int argc, char** argv) {
                                businessDay, week);
             runEngine(u"sqlite"_s, store, floor, goods, rounds);
         }
-        if (!pg.isEmpty()) {
-            core::DatabaseConfig server;
-            server.engine = core::DatabaseConfig::Engine::Postgres;
-            server.host = pg.section(u':', 0, 0);
-            server.port = pg.section(u':', 1, 1).toInt();
-            server.user = pgUser;
-            const QString pid = QString::number(QCoreApplication::applicationPid());
-            const QString ours = u"posting_bench_%1"_s.arg(pid), floorName = u"posting_floor_%1"_s.arg(pid);
-            // The store is copied once into the master database (kept when named by --pg-master), and
-            // ours and the floor each work on a copy of it.
-            const QString master = pgMaster.isEmpty() ? u"posting_master_%1"_s.arg(pid) : pgMaster;
-            if (pgMaster.isEmpty() || !benchpg::exists(server, master)) {
-                say(u"copying the store into PostgreSQL"_s);
-                benchpg::load(server, master, base.database.path);
-            }
-            benchpg::clone(server, master, ours);
-            benchpg::clone(server, master, floorName);
-            const auto cleanUp = [&] {
-                benchpg::drop(server, ours);
-                benchpg::drop(server, floorName);
-                if (pgMaster.isEmpty())
-                    benchpg::drop(server, master);
-            };
-            try {
-                core::DatabaseConfig cfg = server;
-                cfg.name = ours;
-                Store store(base, cfg, day);
-                core::DatabaseConfig fc = server;
-                fc.name = floorName;
-                FloorPosting floor(floorc::openPostgres(benchpg::conninfo(fc)), store.dataDir() + u"/floor"_s,
-                                   businessDay, week);
-                runEngine(u"postgres"_s, store, floor, goods, rounds);
-            } catch (...) {
-                cleanUp();
-                throw;
-            }
-            cleanUp();
-        }
+        if (!pg.isEmpty())
+            benchpg::withCopies(pg, pgUser, pgMaster, u"posting"_s, base.database.path,
+                                [&](const core::DatabaseConfig& cfg, const core::DatabaseConfig& fc) {
+                                    Store store(base, cfg, day);
+                                    FloorPosting floor(floorc::openPostgres(benchpg::conninfo(fc)),
+                                                       store.dataDir() + u"/floor"_s, businessDay, week);
+                                    runEngine(u"postgres"_s, store, floor, goods, rounds);
+                                });
     } catch (const core::DbError& e) {
         say(u"engine error: "_s + e.text());
         return 1;

@@ -488,44 +488,17 @@ int main(int argc, char** argv) {
                                station.settings(), work);
             runEngine(u"sqlite"_s, station, floor, fc, work, rounds);
         }
-        if (!pg.isEmpty()) {
-            core::DatabaseConfig server;
-            server.engine = core::DatabaseConfig::Engine::Postgres;
-            server.host = pg.section(u':', 0, 0);
-            server.port = pg.section(u':', 1, 1).toInt();
-            server.user = pgUser;
-            const QString pid = QString::number(QCoreApplication::applicationPid());
-            const QString ours = u"reflect_bench_%1"_s.arg(pid), floorName = u"reflect_floor_%1"_s.arg(pid);
-            const QString master = pgMaster.isEmpty() ? u"reflect_master_%1"_s.arg(pid) : pgMaster;
-            if (pgMaster.isEmpty() || !benchpg::exists(server, master)) {
-                say(u"copying the store into PostgreSQL"_s);
-                benchpg::load(server, master, base.database.path);
-            }
-            benchpg::clone(server, master, ours);
-            benchpg::clone(server, master, floorName);
-            const auto cleanUp = [&] {
-                benchpg::drop(server, ours);
-                benchpg::drop(server, floorName);
-                if (pgMaster.isEmpty())
-                    benchpg::drop(server, master);
-            };
-            try {
-                core::DatabaseConfig cfg = server;
-                cfg.name = ours;
-                core::DatabaseConfig fc = server;
-                fc.name = floorName;
-                stage(cfg, work);
-                stage(fc, work);
-                Station station(base, cfg, work.day);
-                FloorReflect floor(floorc::openPostgres(benchpg::conninfo(fc)),
-                                   station.folder() + u"/floor"_s, station.settings(), work);
-                runEngine(u"postgres"_s, station, floor, fc, work, rounds);
-            } catch (...) {
-                cleanUp();
-                throw;
-            }
-            cleanUp();
-        }
+        if (!pg.isEmpty())
+            benchpg::withCopies(pg, pgUser, pgMaster, u"reflect"_s, base.database.path,
+                                [&](const core::DatabaseConfig& cfg, const core::DatabaseConfig& fc) {
+                                    stage(cfg, work);
+                                    stage(fc, work);
+                                    Station station(base, cfg, work.day);
+                                    FloorReflect floor(floorc::openPostgres(benchpg::conninfo(fc)),
+                                                       station.folder() + u"/floor"_s, station.settings(),
+                                                       work);
+                                    runEngine(u"postgres"_s, station, floor, fc, work, rounds);
+                                });
     } catch (const core::DbError& e) {
         say(u"engine error: "_s + e.text());
         return 1;
