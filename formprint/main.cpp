@@ -5,7 +5,6 @@
 #include <platform/Clock.h>
 #include <platform/Registry.h>
 #include <platform/ShellOpen.h>
-#include <platform/widgets/Fonts.h>
 #include <platform/widgets/StoreApplication.h>
 #include <platform/widgets/WidgetPrompt.h>
 
@@ -14,10 +13,7 @@ using namespace Qt::StringLiterals;
 int main(int argc, char** argv) {
     // Several copies may run at once: there is no single-instance check.
     plat::StoreApplication app(argc, argv);
-    QApplication::setApplicationName(u"Formprint"_s);
-    QApplication::setApplicationDisplayName(u"発注・仕入返品伝票"_s);
-    plat::fonts::installSubstitutions();
-    QApplication::setFont(plat::fonts::gothic(14));
+    app.present(u"Formprint"_s, u"発注・仕入返品伝票"_s, 14);
 
     plat::WidgetPrompt prompt;
     app.setPrompt(&prompt);

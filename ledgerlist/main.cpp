@@ -5,7 +5,6 @@
 #include <platform/Clock.h>
 #include <platform/Registry.h>
 #include <platform/ShellOpen.h>
-#include <platform/widgets/Fonts.h>
 #include <platform/widgets/StoreApplication.h>
 #include <platform/widgets/WidgetPrompt.h>
 
@@ -13,10 +12,7 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char** argv) {
     plat::StoreApplication app(argc, argv);
-    QApplication::setApplicationName(u"Ledgerlist"_s);
-    QApplication::setApplicationDisplayName(u"受発注リスト"_s);
-    plat::fonts::installSubstitutions();
-    QApplication::setFont(plat::fonts::gothic(13));
+    app.present(u"Ledgerlist"_s, u"受発注リスト"_s, 13);
 
     plat::WidgetPrompt prompt;
     app.setPrompt(&prompt);

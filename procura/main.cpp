@@ -6,7 +6,6 @@
 #include <platform/Registry.h>
 #include <platform/ShellOpen.h>
 #include <platform/SingleInstance.h>
-#include <platform/widgets/Fonts.h>
 #include <platform/widgets/StoreApplication.h>
 #include <platform/widgets/WidgetPrompt.h>
 
@@ -19,10 +18,7 @@ int main(int argc, char** argv) {
         return 1;
 
     plat::StoreApplication app(argc, argv);
-    QApplication::setApplicationName(u"Procura"_s);
-    QApplication::setApplicationDisplayName(u"発注仕入"_s);
-    plat::fonts::installSubstitutions();
-    QApplication::setFont(plat::fonts::gothic(15));
+    app.present(u"Procura"_s, u"発注仕入"_s, 15);
 
     plat::WidgetPrompt prompt;
     app.setPrompt(&prompt);

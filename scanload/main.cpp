@@ -6,7 +6,6 @@
 #include <platform/Registry.h>
 #include <platform/ShellOpen.h>
 #include <platform/SingleInstance.h>
-#include <platform/widgets/Fonts.h>
 #include <platform/widgets/StoreApplication.h>
 #include <platform/widgets/WidgetPrompt.h>
 
@@ -14,10 +13,7 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char** argv) {
     plat::StoreApplication app(argc, argv);
-    QApplication::setApplicationName(u"Scanload"_s);
-    QApplication::setApplicationDisplayName(u"発注用テキスト取込"_s);
-    plat::fonts::installSubstitutions();
-    QApplication::setFont(plat::fonts::gothic(14));
+    app.present(u"Scanload"_s, u"発注用テキスト取込"_s, 14);
 
     plat::WidgetPrompt prompt;
     app.setPrompt(&prompt);

@@ -1,10 +1,19 @@
 #include "StoreApplication.h"
 
+#include "Fonts.h"
+
 #include <QMessageBox>
 
 namespace plat {
 
 StoreApplication::StoreApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+void StoreApplication::present(const QString& name, const QString& displayName, int fontPixels) {
+    setApplicationName(name);
+    setApplicationDisplayName(displayName);
+    fonts::installSubstitutions();
+    setFont(fonts::gothic(fontPixels));
+}
 
 bool StoreApplication::notify(QObject* receiver, QEvent* event) {
     try {

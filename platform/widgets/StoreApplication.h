@@ -13,6 +13,10 @@ public:
     StoreApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 
+    // The program's name, the title its boxes carry, and the Gothic face at the given pixel size
+    // (with the font substitutions installed) as the application font.
+    void present(const QString& name, const QString& displayName, int fontPixels);
+
     // Where the error is shown; the default shows it in a QMessageBox.
     void setPrompt(Prompt* prompt) { m_prompt = prompt; }
 
