@@ -6,6 +6,7 @@
 // lines it is the posting's database work alone, and so is the floor. A first round warms up.
 //
 //   posting_bench --store DIR [--pg HOST:PORT] [--pg-user USER] [--pg-master NAME] [--rounds N]
+//                 [--sizes 20,200,2000] [--no-sqlite]
 //
 // DIR is a demo installation (storedb demo DIR --goods N --transactions M). With --pg the store is
 // copied into PostgreSQL (COPY), and ours and the floor each work on a copy of that database;
@@ -399,7 +400,7 @@ struct Ours {
 };
 
 void runEngine(const QString& engine, Store& store, FloorPosting& floor, const std::vector<GoodsRow>& goods,
-               int rounds) {
+               int rounds, const std::vector<int>& sizes) {
     store.open();
     core::Database& db = store.db();
     const core::Settings& s = store.settings();
@@ -433,7 +434,7 @@ void runEngine(const QString& engine, Store& store, FloorPosting& floor, const s
     std::vector<QString> names;
     int largeSerial = 5000;
     for (int round = 0; round <= rounds; ++round) { // round 0 warms up and is not counted
-        for (int size : {20, 200, 2000}) {
+        for (int size : sizes) {
             // The quadratic cost of our largest statements makes a 2,000-line round take seconds:
             // a few of them give a stable median.
             if (size > orders::SlipGrid::RowCount && round > LargeRounds)
@@ -513,6 +514,20 @@ int main(int argc, char** argv) {
     const QString& pgUser = parsed->pgUser;
     const QString& pgMaster = parsed->pgMaster;
     const int rounds = parsed->rounds;
+    // Line counts to post, and whether SQLite runs: for looking at one case at a time.
+    std::vector<int> sizes = {20, 200, 2000};
+    bool sqlite = true;
+    const QStringList args = app.arguments();
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args[i] == u"--sizes"_s && i + 1 < args.size()) {
+            sizes.clear();
+            for (const QString& n : args[i + 1].split(u',', Qt::SkipEmptyParts))
+                if (n.toInt() > 0)
+                    sizes.push_back(n.toInt());
+        } else if (args[i] == u"--no-sqlite"_s) {
+            sqlite = false;
+        }
+    }
     try {
         core::Settings base =
             core::Settings::loadFrom(core::Program::Procura, storeDir, plat::Registry::fromFile(QString()));
@@ -531,7 +546,7 @@ int main(int argc, char** argv) {
         say(u"store %1: %2 goods, business day %3"_s.arg(storeDir).arg(goods.size()).arg(day));
         const QDate businessDay = QDate::fromString(day, u"yyyyMMdd"_s);
 
-        {
+        if (sqlite) {
             core::DatabaseConfig cfg;
             Store store(base, cfg, day);
             cfg.engine = core::DatabaseConfig::Engine::Sqlite;
@@ -542,7 +557,7 @@ int main(int argc, char** argv) {
                 throw std::runtime_error("cannot copy the SQLite store");
             FloorPosting floor(floorc::openSqlite(floorPath.toStdString()), store.dataDir() + u"/floor"_s,
                                businessDay, week);
-            runEngine(u"sqlite"_s, store, floor, goods, rounds);
+            runEngine(u"sqlite"_s, store, floor, goods, rounds, sizes);
         }
         if (!pg.isEmpty())
             benchpg::withCopies(pg, pgUser, pgMaster, u"posting"_s, base.database.path,
@@ -550,7 +565,7 @@ int main(int argc, char** argv) {
                                     Store store(base, cfg, day);
                                     FloorPosting floor(floorc::openPostgres(benchpg::conninfo(fc)),
                                                        store.dataDir() + u"/floor"_s, businessDay, week);
-                                    runEngine(u"postgres"_s, store, floor, goods, rounds);
+                                    runEngine(u"postgres"_s, store, floor, goods, rounds, sizes);
                                 });
     } catch (const core::DbError& e) {
         say(u"engine error: "_s + e.text());

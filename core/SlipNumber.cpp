@@ -1,5 +1,7 @@
 #include "SlipNumber.h"
 
+#include <QSqlQuery>
+
 using namespace Qt::StringLiterals;
 
 namespace core {
@@ -38,7 +40,11 @@ int serialOf(const QString& slipNo) {
 }
 
 qint64 nextProcessingNumber(const Database& db) {
-    const QVariant max = db.scalar(u"SELECT MAX(処理ナンバー) AS 最大 FROM Hattyu"_s);
+    // Run by every posting: kept prepared.
+    QSqlQuery& q = db.statement(u"SELECT MAX(処理ナンバー) AS 最大 FROM Hattyu"_s);
+    Database::run(q);
+    const QVariant max = q.next() ? q.value(0) : QVariant();
+    q.finish();
     return max.isNull() ? 1 : max.toLongLong() + 1;
 }
 

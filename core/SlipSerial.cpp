@@ -1,5 +1,7 @@
 #include "SlipSerial.h"
 
+#include "SlipNumber.h"
+
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -67,10 +69,24 @@ QList<int> SlipSerial::usedSerials(const Database& db, const QString& businessDa
     return used;
 }
 
+bool SlipSerial::isFree(const Database& db, const QString& businessDay, int serial) {
+    QSqlQuery& q = db.statement(u"SELECT 1 FROM Hattyu WHERE 発注番号 IN (?, ?, ?, ?) LIMIT 1"_s);
+    int k = 0;
+    for (const SlipKind kind : {SlipKind::Order, SlipKind::Cancelled, SlipKind::Purchase, SlipKind::Return})
+        q.bindValue(k++, slipNumber(businessDay, kind, serial));
+    Database::run(q);
+    const bool taken = q.next();
+    q.finish();
+    return !taken;
+}
+
 int SlipSerial::allocate(const Database& db, const QString& businessDay, qint64 candidate) {
     if (!db.inTransaction())
         throw std::logic_error("a slip serial is taken inside the posting's write transaction");
     const int wanted = normalise(candidate);
+    // The usual case, the counter's serial still free, takes one index probe.
+    if (isFree(db, businessDay, wanted))
+        return wanted;
     const QList<int> used = usedSerials(db, businessDay);
     if (!std::binary_search(used.begin(), used.end(), wanted))
         return wanted;

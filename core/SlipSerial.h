@@ -48,6 +48,9 @@ public:
     static int allocate(const Database& db, const QString& businessDay, qint64 candidate);
     // The serials used by the day's slips (every kind), ascending.
     static QList<int> usedSerials(const Database& db, const QString& businessDay);
+    // True when no slip of the day (order, cancelled, purchase or return) carries the serial: one
+    // probe of the slip number index, where usedSerials() walks every slip of the day.
+    static bool isFree(const Database& db, const QString& businessDay, int serial);
     static int normalise(qint64 candidate);
 
 private:

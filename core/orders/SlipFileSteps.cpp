@@ -131,21 +131,26 @@ SlipFileSteps::SlipFileSteps(const core::StoreServices& services, const core::Da
     : m_s(services), m_day(day) {}
 
 qint64 SlipFileSteps::record(const SlipFiles& files) {
-    const qint64 id =
-        m_s.db.scalar(u"SELECT COALESCE(MAX(記録番号), 0) + 1 FROM SlipFileSteps"_s).toLongLong();
-    m_s.db.exec(
+    // The next record number is taken in the insert itself: one statement, kept prepared, as each
+    // posting writes one record.
+    QSqlQuery& q = m_s.db.statement(
         u"INSERT INTO SlipFileSteps (記録番号, レジ番号, プロセス番号, 営業日, 伝票番号, ログ位置, ログ内容, "
-        u"ログ済, 日報内容) VALUES (:Id, :Station, :Pid, :Day, :SlipNo, :Offset, :Log, :LogDone, :Report)"_s,
-        {{u":Id"_s, id},
-         {u":Station"_s, qint64(m_s.settings.station)},
-         {u":Pid"_s, QCoreApplication::applicationPid()},
-         {u":Day"_s, files.businessDay},
-         {u":SlipNo"_s, files.slipNumber},
-         {u":Offset"_s, files.logOffset},
-         {u":Log"_s, logText(files)},
-         {u":LogDone"_s, false},
-         {u":Report"_s,
-          files.report ? QVariant(reportText(files)) : QVariant(QMetaType(QMetaType::QString))}});
+        u"ログ済, 日報内容) SELECT COALESCE(MAX(記録番号), 0) + 1, :Station, :Pid, :Day, :SlipNo, :Offset, "
+        u":Log, :LogDone, :Report FROM SlipFileSteps RETURNING 記録番号"_s);
+    q.bindValue(u":Station"_s, qint64(m_s.settings.station));
+    q.bindValue(u":Pid"_s, QCoreApplication::applicationPid());
+    q.bindValue(u":Day"_s, files.businessDay);
+    q.bindValue(u":SlipNo"_s, files.slipNumber);
+    q.bindValue(u":Offset"_s, files.logOffset);
+    q.bindValue(u":Log"_s, logText(files));
+    q.bindValue(u":LogDone"_s, false);
+    q.bindValue(u":Report"_s,
+                files.report ? QVariant(reportText(files)) : QVariant(QMetaType(QMetaType::QString)));
+    core::Database::run(q);
+    const qint64 id = q.next() ? q.value(0).toLongLong() : 0;
+    q.finish();
+    if (id <= 0)
+        throw core::DbError(u"伝票の記録番号を取得できませんでした"_s);
     return id;
 }
 
@@ -170,9 +175,14 @@ FileStepsDone SlipFileSteps::runSteps(qint64 id, const SlipFiles& files, bool lo
             log->containsSlip(files.slipNumber, files.logOffset) || log->writeSlip(files.slip, files.lines);
         if (!done.logWritten)
             return done;
-        if (files.report)
-            m_s.db.exec(u"UPDATE SlipFileSteps SET ログ済 = :Done WHERE 記録番号 = :Id"_s,
-                        {{u":Done"_s, true}, {u":Id"_s, id}});
+        if (files.report) {
+            QSqlQuery& q =
+                m_s.db.statement(u"UPDATE SlipFileSteps SET ログ済 = :Done WHERE 記録番号 = :Id"_s);
+            q.bindValue(u":Done"_s, true);
+            q.bindValue(u":Id"_s, id);
+            core::Database::run(q);
+            q.finish();
+        }
     }
     if (files.report) {
         done.reportUpdated =
@@ -182,17 +192,22 @@ FileStepsDone SlipFileSteps::runSteps(qint64 id, const SlipFiles& files, bool lo
             return done;
         }
     }
-    m_s.db.exec(u"DELETE FROM SlipFileSteps WHERE 記録番号 = :Id"_s, {{u":Id"_s, id}});
+    QSqlQuery& q = m_s.db.statement(u"DELETE FROM SlipFileSteps WHERE 記録番号 = :Id"_s);
+    q.bindValue(u":Id"_s, id);
+    core::Database::run(q);
+    q.finish();
     return done;
 }
 
 QStringList SlipFileSteps::finishDue(const MessageLine& messageLine) {
     QStringList finished;
     try {
-        QSqlQuery q = m_s.db.exec(
+        // Run before every posting: kept prepared.
+        QSqlQuery& q = m_s.db.statement(
             u"SELECT 記録番号, プロセス番号, 営業日, 伝票番号, ログ位置, ログ内容, ログ済, 日報内容 "
-            u"FROM SlipFileSteps WHERE レジ番号 = :Station ORDER BY 記録番号"_s,
-            {{u":Station"_s, qint64(m_s.settings.station)}});
+            u"FROM SlipFileSteps WHERE レジ番号 = :Station ORDER BY 記録番号"_s);
+        q.bindValue(u":Station"_s, qint64(m_s.settings.station));
+        core::Database::run(q);
         struct Due {
             qint64 id;
             bool logDone;

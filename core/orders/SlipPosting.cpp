@@ -81,6 +81,8 @@ QString SlipPosting::counterFailedText(const QString& reason) {
 int nextSlipSerial(const core::Settings& s, int logSerial, const core::SlipCounter& counter,
                    const core::Database& db, const QString& businessDay) {
     const int wanted = core::SlipSerial::normalise(s.stocking() ? logSerial : counter.read());
+    if (core::SlipSerial::isFree(db, businessDay, wanted))
+        return wanted;
     const QList<int> used = core::SlipSerial::usedSerials(db, businessDay);
     if (!std::binary_search(used.begin(), used.end(), wanted))
         return wanted;

@@ -165,8 +165,9 @@ PostingResult SlipWriter::post(const PostingSlip& slip) {
 }
 
 // One statement for every line: the master row, the maker code and the stock row. The codes come
-// in as a table the engine joins by the two primary keys; the maker codes of the (small) maker
-// master are grouped once, so each line costs two index lookups.
+// in as a table the engine joins by the two primary keys, and the maker code is read on the maker
+// name's index, so each line costs three index lookups (a join on the maker master grouped by name
+// would scan the grouped rows for every line).
 std::vector<SlipWriter::Goods> SlipWriter::readGoods(const PostingSlip& slip) const {
     std::vector<Goods> goods(slip.lines.size());
     if (slip.lines.empty())
@@ -196,17 +197,15 @@ std::vector<SlipWriter::Goods> SlipWriter::readGoods(const PostingSlip& slip) co
     QString prices;
     for (int n = 1; n <= 10; ++n)
         prices += u", g."_s + core::schema::priceField(n);
-    Batches read(
-        m_db, u"WITH c(code) AS (VALUES "_s, u"(CAST(? AS TEXT))"_s,
-        u") SELECT g.商品コード, g.ＪＡＮ, g.インストアコード, g.バーコード, g.型番１, g.型番２, "
-        u"g.商品名, g.商品名サブ, g.メーカー, g.仕入先コード, g.ジャンルサブ"_s +
-            prices +
-            u", m.code AS makercode, s.商品コード AS stockcode, s.在庫, s.在庫金額"
-            u" FROM c JOIN GoodsMst g ON g.商品コード = c.code"
-            u" LEFT JOIN GoodsSub s ON s.商品コード = c.code"
-            u" LEFT JOIN (SELECT メーカー名, MIN(メーカーコード) AS code FROM Maker GROUP BY メーカー名) m"
-            u" ON m.メーカー名 = g.メーカー"_s,
-        Batches::Rows::MayRepeat);
+    Batches read(m_db, u"WITH c(code) AS (VALUES "_s, u"(CAST(? AS TEXT))"_s,
+                 u") SELECT g.商品コード, g.ＪＡＮ, g.インストアコード, g.バーコード, g.型番１, g.型番２, "
+                 u"g.商品名, g.商品名サブ, g.メーカー, g.仕入先コード, g.ジャンルサブ"_s +
+                     prices +
+                     u", (SELECT MIN(メーカーコード) FROM Maker WHERE メーカー名 = g.メーカー) AS makercode,"
+                     u" s.商品コード AS stockcode, s.在庫, s.在庫金額"
+                     u" FROM c JOIN GoodsMst g ON g.商品コード = c.code"
+                     u" LEFT JOIN GoodsSub s ON s.商品コード = c.code"_s,
+                 Batches::Rows::MayRepeat);
     for (const QString& code : codes)
         read.row({code});
     QHash<QString, Goods> found;

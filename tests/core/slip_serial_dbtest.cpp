@@ -51,7 +51,7 @@ protected:
 
 TEST_F(SlipSerialDb, SerialUsedThatDayIsNeverGivenAgain) {
     addSlips({u"2008050100003"_s, u"2008050100003"_s, u"2008050120005"_s, u"2008050110004"_s,
-              u"2008043000009"_s, u"2008050200012"_s});
+              u"2008050130002"_s, u"2008043000009"_s, u"2008050200012"_s});
     const struct {
         const char* name;
         qint64 candidate;
@@ -62,6 +62,7 @@ TEST_F(SlipSerialDb, SerialUsedThatDayIsNeverGivenAgain) {
         {"used by an order: 1 + the highest of the day", 3, 6},
         {"used by a purchase", 5, 6},
         {"used by a cancelled row", 4, 6},
+        {"used by a return", 2, 6},
         {"used on another day only", 9, 9},
         {"0 counts as 1", 0, 1},
         {"above 9999 counts as 1", 10000, 1},
@@ -69,7 +70,7 @@ TEST_F(SlipSerialDb, SerialUsedThatDayIsNeverGivenAgain) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(allocate(c.candidate), c.serial) << c.name;
-    EXPECT_EQ(SlipSerial::usedSerials(db, u"20080501"_s), (QList<int>{3, 4, 5}));
+    EXPECT_EQ(SlipSerial::usedSerials(db, u"20080501"_s), (QList<int>{2, 3, 4, 5}));
 }
 
 TEST_F(SlipSerialDb, WrapsAfter9999SkippingUsedAndRefusesWhenTheDayIsFull) {
