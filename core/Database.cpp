@@ -51,6 +51,38 @@ QString likeEscaped(const QString& text) {
     return out;
 }
 
+QString arrayLiteral(const QList<QVariant>& values) {
+    QString out = u"{"_s;
+    bool first = true;
+    for (const QVariant& v : values) {
+        if (!first)
+            out += u',';
+        first = false;
+        const int type = v.typeId();
+        const bool null = v.isNull() || (type == QMetaType::QString && v.toString().isNull()) ||
+                          (type == QMetaType::QDate && !v.toDate().isValid());
+        if (null) {
+            out += u"NULL"_s;
+        } else if (type == QMetaType::Bool) {
+            out += v.toBool() ? u't' : u'f';
+        } else if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt ||
+                   type == QMetaType::ULongLong) {
+            out += v.toString();
+        } else if (type == QMetaType::QDate) {
+            out += v.toDate().toString(Qt::ISODate);
+        } else {
+            out += u'"';
+            for (const QChar c : v.toString()) {
+                if (c == u'"' || c == u'\\')
+                    out += u'\\';
+                out += c;
+            }
+            out += u'"';
+        }
+    }
+    return out + u"}"_s;
+}
+
 QString Dialect::beginWrite() const {
     return isPostgres() ? u"BEGIN"_s : u"BEGIN IMMEDIATE"_s;
 }

@@ -40,6 +40,9 @@ public:
     // Many rows go best in one INSERT: every statement is a network round trip (PostgreSQL). The
     // in-process engine runs one prepared row statement again and again fastest.
     bool prefersMultiRowInsert() const { return isPostgres(); }
+    // Rows may go in as one array per field, unnested by the engine (PostgreSQL: one statement text
+    // and one round trip for any number of rows, bound with arrayLiteral()).
+    bool unnestsArrays() const { return isPostgres(); }
     // The engine keeps statistics and picks between an index range and a scan in order by itself
     // (PostgreSQL); without them (SQLite) the caller decides.
     bool plansFromStatistics() const { return isPostgres(); }
@@ -141,6 +144,12 @@ private:
 // "LIKE :Pat ESCAPE '\\'", for example bind likeEscaped(typed) + "%" for a prefix search.
 // LIKE is case-sensitive on both engines (SQLite is opened with case_sensitive_like).
 QString likeEscaped(const QString& text);
+
+// The values as the text of a PostgreSQL array, for a parameter cast to an array type: NULL for a
+// null value (a null QString or QDate too, as Qt binds them), t / f, numbers as digits, dates as
+// yyyy-mm-dd and every other value double-quoted with " and \ escaped, so that the text of a
+// value can never end the element or the array.
+QString arrayLiteral(const QList<QVariant>& values);
 
 // Scoped write transaction: rolls back unless commit() was called.
 class WriteTransaction {

@@ -20,23 +20,20 @@ namespace orders {
 namespace {
 
 // One statement over many rows: head + the rows' tuples joined by ", " + tail, with positional
-// values (the head's, then each row's, then the tail's). The rows go in batches whose sizes are
-// powers of two up to MaxBatch, so a handful of statement texts serves every slip and each is
-// prepared once for the connection; where a row may come twice without changing the outcome (a
-// read, an update by key), the last batch is filled up with the last row, so every slip up to
-// MaxBatch lines takes one statement. With oneRow every batch is one row, one prepared statement
-// in all, which the in-process engine runs fastest. Positional values cost the same for each one;
-// named ones are looked up one by one, a cost that grows with the square of a statement's size.
+// values (the head's, then each row's, then the tail's). Every use may repeat a row without
+// changing the outcome (a read, an update by key): the rows go in batches whose sizes are powers of
+// two up to MaxBatch, the last batch filled up with the last row, so a handful of statement texts
+// serves every slip, each prepared once for the connection, and every slip up to MaxBatch lines
+// takes one statement. With oneRow every batch is one row, one prepared statement in all, which
+// the in-process engine runs fastest. Positional values cost the same for each one; named ones
+// are looked up one by one, a cost that grows with the square of a statement's size.
 class Batches {
 public:
     static constexpr int MaxBatch = 128;
 
-    enum class Rows { Exact, MayRepeat };
-
-    Batches(const core::Database& db, QString head, QString tuple, QString tail, Rows rows,
-            bool oneRow = false)
+    Batches(const core::Database& db, QString head, QString tuple, QString tail, bool oneRow = false)
         : m_db(db), m_head(std::move(head)), m_tuple(std::move(tuple)), m_tail(std::move(tail)),
-          m_mayRepeat(rows == Rows::MayRepeat), m_oneRow(oneRow) {}
+          m_oneRow(oneRow) {}
 
     QList<QVariant> headValues;
     QList<QVariant> tailValues;
@@ -48,12 +45,8 @@ public:
         for (size_t at = 0; at < m_rows.size();) {
             const size_t left = m_rows.size() - at;
             int n = m_oneRow ? 1 : MaxBatch;
-            if (m_mayRepeat)
-                while (n > 1 && size_t(n / 2) >= left)
-                    n /= 2;
-            else
-                while (size_t(n) > left)
-                    n /= 2;
+            while (n > 1 && size_t(n / 2) >= left)
+                n /= 2;
             QStringList tuples;
             for (int i = 0; i < n; ++i)
                 tuples << m_tuple;
@@ -80,8 +73,77 @@ public:
 private:
     const core::Database& m_db;
     QString m_head, m_tuple, m_tail;
-    bool m_mayRepeat;
     bool m_oneRow;
+    std::vector<QList<QVariant>> m_rows;
+};
+
+// Appends rows to a table. Where the engine unnests arrays (PostgreSQL) every slip is one
+// statement of one text, each field's values bound as one array; elsewhere one prepared row
+// statement runs once per row, as the in-process engine runs fastest.
+class RowInsert {
+public:
+    RowInsert(const core::Database& db, const QString& table, const QStringList& fields)
+        : m_db(db), m_table(table), m_fields(fields) {}
+
+    void row(QList<QVariant> values) { m_rows.push_back(std::move(values)); }
+
+    void run() {
+        if (m_rows.empty())
+            return;
+        const QString head = u"INSERT INTO "_s + m_table + u" ("_s + m_fields.join(u", "_s) + u") "_s;
+        if (!m_db.dialect().unnestsArrays()) {
+            QStringList marks;
+            for (qsizetype i = 0; i < m_fields.size(); ++i)
+                marks << u"?"_s;
+            QSqlQuery& q = m_db.statement(head + u"VALUES ("_s + marks.join(u", "_s) + u")"_s);
+            for (const QList<QVariant>& values : m_rows) {
+                for (int k = 0; k < int(values.size()); ++k)
+                    q.bindValue(k, values[k]);
+                core::Database::run(q);
+            }
+            q.finish();
+            return;
+        }
+        const core::schema::Table* table = core::schema::table(m_table);
+        QStringList arrays;
+        for (const QString& f : m_fields)
+            arrays << u"CAST(? AS %1[])"_s.arg(sqlType(table->field(f)->type));
+        QSqlQuery& q = m_db.statement(head + u"SELECT * FROM unnest("_s + arrays.join(u", "_s) + u")"_s);
+        QList<QVariant> column;
+        for (int k = 0; k < int(m_fields.size()); ++k) {
+            column.clear();
+            for (const QList<QVariant>& values : m_rows)
+                column << values[k];
+            q.bindValue(k, core::arrayLiteral(column));
+        }
+        core::Database::run(q);
+        const qint64 written = q.numRowsAffected();
+        q.finish();
+        if (written != qint64(m_rows.size()))
+            throw core::DbError(u"%1 に書き込んだ行数が合いません"_s.arg(m_table));
+    }
+
+private:
+    static QString sqlType(core::schema::Field::Type t) {
+        using T = core::schema::Field::Type;
+        switch (t) {
+        case T::Integer:
+            return u"BIGINT"_s;
+        case T::Date:
+            return u"DATE"_s;
+        case T::Timestamp:
+            return u"TIMESTAMP"_s;
+        case T::Boolean:
+            return u"BOOLEAN"_s;
+        case T::Text:
+            break;
+        }
+        return u"TEXT"_s;
+    }
+
+    const core::Database& m_db;
+    QString m_table;
+    QStringList m_fields;
     std::vector<QList<QVariant>> m_rows;
 };
 
@@ -189,7 +251,7 @@ std::vector<SlipWriter::Goods> SlipWriter::readGoods(const PostingSlip& slip) co
     if (const QString lock = m_db.dialect().lockRowsClause();
         !lock.isEmpty() && (slip.mode == Mode::Purchase || slip.mode == Mode::Return)) {
         Batches lockRows(m_db, u"SELECT 商品コード FROM GoodsSub WHERE 商品コード IN ("_s, u"?"_s,
-                         u")"_s + lock, Batches::Rows::MayRepeat);
+                         u")"_s + lock);
         for (const QString& code : codes)
             lockRows.row({code});
         lockRows.run();
@@ -204,8 +266,7 @@ std::vector<SlipWriter::Goods> SlipWriter::readGoods(const PostingSlip& slip) co
                      u", (SELECT MIN(メーカーコード) FROM Maker WHERE メーカー名 = g.メーカー) AS makercode,"
                      u" s.商品コード AS stockcode, s.在庫, s.在庫金額"
                      u" FROM c JOIN GoodsMst g ON g.商品コード = c.code"
-                     u" LEFT JOIN GoodsSub s ON s.商品コード = c.code"_s,
-                 Batches::Rows::MayRepeat);
+                     u" LEFT JOIN GoodsSub s ON s.商品コード = c.code"_s);
     for (const QString& code : codes)
         read.row({code});
     QHash<QString, Goods> found;
@@ -265,7 +326,7 @@ void SlipWriter::checkOrderRows(const PostingSlip& slip, const std::vector<int>&
     if (lines.empty())
         return;
     Batches read(m_db, u"SELECT 処理ナンバー, 発注番号, 商品コード FROM Hattyu WHERE 処理ナンバー IN ("_s,
-                 u"?"_s, u")"_s, Batches::Rows::MayRepeat);
+                 u"?"_s, u")"_s);
     for (int i : lines)
         read.row({slip.lines[size_t(i)].processingNumber});
     QHash<qint64, std::pair<QString, QString>> rows;
@@ -326,9 +387,7 @@ void SlipWriter::appendRows(const PostingSlip& slip, const std::vector<Goods>& g
     qint64 n = core::nextProcessingNumber(m_db);
     if (r.firstProcessingNumber == 0)
         r.firstProcessingNumber = n;
-    Batches insert(m_db, u"INSERT INTO Hattyu ("_s + fields.join(u", "_s) + u") VALUES "_s,
-                   tupleOf(int(fields.size())), QString(), Batches::Rows::Exact,
-                   !m_db.dialect().prefersMultiRowInsert());
+    RowInsert insert(m_db, u"Hattyu"_s, fields);
     for (int i : lines) {
         const PostingLine& line = slip.lines[size_t(i)];
         const GoodsInfo& g = goods[size_t(i)].master->info;
@@ -415,7 +474,7 @@ void SlipWriter::postCorrection(const PostingSlip& slip, const std::vector<Goods
                        u") UPDATE Hattyu SET 発注数 = COALESCE(合計仕入数, 0) + v.qty, "
                        u"発注単価 = v.price, 発注金額 = COALESCE(合計仕入金額, 0) + v.qty * v.price "
                        u"FROM v WHERE Hattyu.処理ナンバー = v.nr AND Hattyu.発注番号 = ?"_s,
-                       Batches::Rows::MayRepeat, oneRow);
+                       oneRow);
         for (int i : changed) {
             const PostingLine& line = slip.lines[size_t(i)];
             update.row({line.processingNumber, line.quantity, line.price});
@@ -433,7 +492,7 @@ void SlipWriter::postCorrection(const PostingSlip& slip, const std::vector<Goods
         Batches update(m_db, u"WITH v(nr, newnr) AS (VALUES "_s, tupleOf(2, u"CAST(%1 AS BIGINT)"_s),
                        u") UPDATE Hattyu SET 処理ナンバー = v.newnr, 発注番号 = ?, 中止日 = ?, 取込日 = ?"
                        u" FROM v WHERE Hattyu.処理ナンバー = v.nr AND Hattyu.発注番号 = ?"_s,
-                       Batches::Rows::MayRepeat, oneRow);
+                       oneRow);
         for (int i : cancelled)
             update.row({slip.lines[size_t(i)].processingNumber, n++});
         update.tailValues = {cancelledNo, slip.businessDay, slip.today, slip.loadedSlipNumber};
@@ -461,7 +520,7 @@ void SlipWriter::postPurchase(const PostingSlip& slip, const std::vector<Goods>&
             u") UPDATE Hattyu SET 今回仕入数 = v.qty, 今回仕入金額 = v.amt, 仕入日 = ?, "
             u"合計仕入数 = COALESCE(合計仕入数, 0) + v.qty, 合計仕入金額 = COALESCE(合計仕入金額, 0) + "
             u"v.amt, 入力検品日 = ? FROM v WHERE Hattyu.処理ナンバー = v.nr AND Hattyu.発注番号 = ?"_s,
-            Batches::Rows::MayRepeat, !m_db.dialect().prefersMultiRowInsert());
+            !m_db.dialect().prefersMultiRowInsert());
         for (int i : received) {
             const PostingLine& line = slip.lines[size_t(i)];
             update.row({line.processingNumber, line.quantity, line.quantity * line.price});
@@ -491,8 +550,7 @@ void SlipWriter::postReturn(const PostingSlip& slip, const std::vector<Goods>& g
 void SlipWriter::setSupplierOfGoods(const PostingSlip& slip, const std::vector<int>& lines) {
     if (!m_settings.on(m_settings.gmstShiireCodeChg) || lines.empty())
         return;
-    Batches update(m_db, u"UPDATE GoodsMst SET 仕入先コード = ? WHERE 商品コード IN ("_s, u"?"_s, u")"_s,
-                   Batches::Rows::MayRepeat);
+    Batches update(m_db, u"UPDATE GoodsMst SET 仕入先コード = ? WHERE 商品コード IN ("_s, u"?"_s, u")"_s);
     update.headValues = {slip.supplierCode};
     for (int i : lines)
         update.row({slip.lines[size_t(i)].goodsCode});
@@ -542,7 +600,7 @@ void SlipWriter::writeStock(const PostingSlip& slip, const std::vector<Goods>& g
         u"仕入累計金額 = COALESCE(仕入累計金額, 0) + v.amt, 総仕入数 = COALESCE(総仕入数, 0) + v.qty, "_s +
             week + u" = COALESCE("_s + week + u", 0) + v.qty, "_s + month + u" = COALESCE("_s + month +
             u", 0) + v.qty FROM v WHERE GoodsSub.商品コード = v.code"_s,
-        Batches::Rows::MayRepeat, !m_db.dialect().prefersMultiRowInsert());
+        !m_db.dialect().prefersMultiRowInsert());
     for (const QString& code : order) {
         const Change& c = changes.at(code);
         update.row({code, c.now.stock, c.now.value, c.qty, c.amount});

@@ -184,6 +184,32 @@ TEST_F(PostingTest, OrderOfThreeLines) {
     EXPECT_EQ(r.lines[0].goods->info.jan, u"4900000000016"_s);
 }
 
+// The master's texts reach the rows as they stand, whatever they hold: quotes, backslashes, the
+// marks of an array or a list, the word NULL, an empty text; a field without a value stays without.
+TEST_F(PostingTest, MasterTextsAreWrittenAsTheyStand) {
+    const QString name = u"a\"b\\c{d},e ''x'' \\\"}"_s;
+    f.db().exec(u"UPDATE GoodsMst SET 商品名 = :Name, 型番１ = :M1, 型番２ = :M2, インストアコード = :In "
+                u"WHERE 商品コード = :Code"_s,
+                {{u":Name"_s, name},
+                 {u":M1"_s, u"NULL"_s},
+                 {u":M2"_s, u""_s},
+                 {u":In"_s, QVariant(QMetaType(QMetaType::QString))},
+                 {u":Code"_s, Choco}});
+    post(slip(Mode::Order, {line(Choco, 1, 120), line(Chips, 2, 90)}));
+    const auto written = rows(u"2008050100012"_s);
+    ASSERT_EQ(written.size(), 2u);
+    const Row& choco = written[0];
+    EXPECT_EQ(choco.at(u"商品名"_s).toString(), name);
+    EXPECT_EQ(choco.at(u"型番1"_s).toString(), u"NULL"_s);
+    EXPECT_FALSE(choco.at(u"型番1"_s).isNull());
+    EXPECT_EQ(choco.at(u"型番2"_s).toString(), u""_s);
+    EXPECT_FALSE(choco.at(u"型番2"_s).toString().isNull());
+    EXPECT_TRUE(choco.at(u"インストアコード"_s).toString().isNull());
+    EXPECT_TRUE(choco.at(u"今回仕入数"_s).isNull());
+    EXPECT_EQ(written[1].at(u"商品コード"_s).toString(), Chips);
+    EXPECT_EQ(written[1].at(u"発注金額"_s).toLongLong(), 180);
+}
+
 TEST_F(PostingTest, OrderSwitchesOfTheDeliveryFields) {
     struct Case {
         const char* name;
