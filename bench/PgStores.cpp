@@ -41,14 +41,23 @@ void load(const core::DatabaseConfig& server, const QString& name, const QString
             tc.columns.push_back(f.name.toStdString());
         tables.push_back(std::move(tc));
     }
+    // The indexes are built once the rows are in, which is several times faster than keeping them
+    // up row by row during the copy.
     {
         core::Database db(c, u"bench_load"_s);
         db.open();
         core::schema::create(db);
+        for (const core::schema::Table& t : core::schema::tables())
+            for (const core::schema::Index& i : t.indexes)
+                db.exec(u"DROP INDEX "_s + i.name);
     }
     floorc::copyToPostgres(sqlitePath.toStdString(), conninfo(c), tables);
     core::Database db(c, u"bench_load"_s);
     db.open();
+    db.exec(u"SET maintenance_work_mem = '512MB'"_s);
+    for (const core::schema::Table& t : core::schema::tables())
+        for (const core::schema::Index& i : t.indexes)
+            db.exec(i.createStatement(t.name));
     // Statistics for the planner, and the visibility map that lets an index answer alone, as the
     // server's autovacuum keeps them on a store in use.
     db.exec(u"VACUUM ANALYZE"_s);

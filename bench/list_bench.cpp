@@ -3,12 +3,14 @@
 // view-filling functions, each beside its floor measured in the same run: the same statement with
 // the same values on the engine's C interface (libsqlite3, libpq), every row read into memory.
 //
-//   list_bench --store DIR [--pg HOST:PORT] [--pg-user USER] [--rounds N] [--from yyyy-mm-dd --to yyyy-mm-dd]
+//   list_bench --store DIR [--pg HOST:PORT] [--pg-user USER] [--pg-master NAME] [--rounds N]
+//              [--from yyyy-mm-dd --to yyyy-mm-dd]
 //
 // DIR is a demo installation (storedb demo DIR --transactions N). SQLite reads its database as it
-// is; with --pg the transaction table and the goods master are copied into a new PostgreSQL
-// database, dropped at the end. Prints "list/VIEW_100k/ENGINE: ours=… floor=… ratio=…" with the
-// medians in milliseconds.
+// is; with --pg the lists read the PostgreSQL copy of the same store named by --pg-master (the
+// lookup benchmark keeps it) or, without one, the transaction table and the goods master are
+// copied into a new PostgreSQL database, dropped at the end. Prints "list/VIEW_100k/ENGINE: ours=… floor=…
+// ratio=…" with the medians in milliseconds.
 
 #include <ledgerlist/ListFill.h>
 #include <ledgerlist/ListQuery.h>
@@ -232,7 +234,7 @@ void copyTables(const core::Database& from, core::Database& to) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QString storeDir, pg, pgUser = qEnvironmentVariable("USER");
+    QString storeDir, pg, pgMaster, pgUser = qEnvironmentVariable("USER");
     int rounds = 11;
     QDate from(2008, 4, 1), to(2008, 4, 30);
     const QStringList args = app.arguments();
@@ -245,6 +247,8 @@ int main(int argc, char** argv) {
             pg = value, ++i;
         else if (a == u"--pg-user"_s)
             pgUser = value, ++i;
+        else if (a == u"--pg-master"_s)
+            pgMaster = value, ++i;
         else if (a == u"--rounds"_s)
             rounds = std::max(1, value.toInt()), ++i;
         else if (a == u"--from"_s)
@@ -255,8 +259,9 @@ int main(int argc, char** argv) {
             storeDir.clear(), i = int(args.size());
     }
     if (storeDir.isEmpty() || !from.isValid() || !to.isValid()) {
-        std::fprintf(stderr, "usage: list_bench --store DIR [--pg HOST:PORT] [--pg-user USER] [--rounds N] "
-                             "[--from yyyy-mm-dd --to yyyy-mm-dd]\n");
+        std::fprintf(stderr,
+                     "usage: list_bench --store DIR [--pg HOST:PORT] [--pg-user USER] [--pg-master NAME] "
+                     "[--rounds N] [--from yyyy-mm-dd --to yyyy-mm-dd]\n");
         return 2;
     }
     try {
@@ -290,14 +295,24 @@ int main(int argc, char** argv) {
             cfg.port = pg.section(u':', 1, 1).toInt();
             cfg.user = pgUser;
             cfg.name = u"postgres"_s;
-            const QString name = u"list_bench_%1"_s.arg(QCoreApplication::applicationPid());
+            // The lists only read: the kept copy of the store serves as it is.
+            bool kept = false;
+            if (!pgMaster.isEmpty()) {
+                core::Database admin(cfg, u"admin"_s);
+                admin.open();
+                kept = admin.scalar(u"SELECT 1 FROM pg_database WHERE datname = :N"_s, {{u":N"_s, pgMaster}})
+                           .isValid();
+            }
+            const QString name = kept ? pgMaster : u"list_bench_%1"_s.arg(QCoreApplication::applicationPid());
             const auto drop = [&] {
+                if (kept)
+                    return;
                 core::DatabaseConfig a = cfg;
                 core::Database admin(a, u"admin"_s);
                 admin.open();
                 admin.exec(u"DROP DATABASE IF EXISTS "_s + name);
             };
-            {
+            if (!kept) {
                 core::Database admin(cfg, u"admin"_s);
                 admin.open();
                 admin.exec(u"CREATE DATABASE "_s + name);
@@ -307,10 +322,12 @@ int main(int argc, char** argv) {
                 c.name = name;
                 core::Database target(c, u"bench"_s);
                 target.open();
-                core::schema::create(target);
-                say(u"copying the transaction table and the goods master into PostgreSQL"_s);
-                copyTables(store, target);
-                target.exec(u"ANALYZE"_s);
+                if (!kept) {
+                    core::schema::create(target);
+                    say(u"copying the transaction table and the goods master into PostgreSQL"_s);
+                    copyTables(store, target);
+                    target.exec(u"ANALYZE"_s);
+                }
                 const QByteArray info =
                     u"host=%1 port=%2 user=%3 dbname=%4"_s.arg(c.host).arg(c.port).arg(c.user, name).toUtf8();
                 PGconn* conn = PQconnectdb(info.constData());
