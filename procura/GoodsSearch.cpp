@@ -57,11 +57,10 @@ QString GoodsSearch::notNumberMessage(const QString& text) {
     return u"仕入先コードは数字で入力してください: %1"_s.arg(text);
 }
 
+// Kept by the connection, which drops them when it opens again after the server went away, so a
+// search after the server is back prepares them on the new session.
 QSqlQuery& GoodsSearch::statement(const QString& sql) {
-    auto it = m_statements.find(sql);
-    if (it == m_statements.end())
-        it = m_statements.emplace(sql, m_db.prepare(sql)).first;
-    return it->second;
+    return m_db.statement(sql);
 }
 
 qint64 GoodsSearch::countUpTo(const QString& column, qint64 cap) {

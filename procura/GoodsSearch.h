@@ -6,7 +6,6 @@
 #include <QSqlQuery>
 #include <QString>
 
-#include <map>
 #include <optional>
 
 namespace procura {
@@ -62,9 +61,8 @@ private:
     qint64 m_supplier = 0;
     bool m_started = false;
     bool m_atEnd = true;
-    std::optional<Row> m_last;                 // the last row handed out: the next screen starts after it
-    std::optional<bool> m_dense;               // the prefix is shared by DenseMatches goods or more
-    std::map<QString, QSqlQuery> m_statements; // prepared once per statement text
+    std::optional<Row> m_last;   // the last row handed out: the next screen starts after it
+    std::optional<bool> m_dense; // the prefix is shared by DenseMatches goods or more
 };
 
 } // namespace procura

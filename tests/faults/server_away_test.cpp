@@ -1,6 +1,7 @@
 #include "../scanload/ImportFixture.h"
 #include "ThrowAwayCluster.h"
 
+#include <procura/GoodsSearch.h>
 #include <support/PostingRun.h>
 #include <support/StoreCheck.h>
 #include <support/StoreFixture.h>
@@ -62,6 +63,30 @@ TEST_F(ServerAway, PostingFailsClearlyAndWorksAgainWhenTheServerIsBack) {
     const storetest::StoreCheck check = storetest::checkStore(f.db(), run.settings, in);
     EXPECT_TRUE(check.sound()) << check.summary().toStdString();
     EXPECT_EQ(check.slips, 2);
+}
+
+// The goods search (F6) keeps its statements prepared: once the server is back it searches again
+// on the new session instead of failing on statements of the lost one.
+TEST_F(ServerAway, GoodsSearchWorksAgainWhenTheServerIsBack) {
+    storetest::StoreFixture f;
+    ASSERT_TRUE(f.isPostgres());
+    procura::GoodsSearch search(f.db());
+    const auto everyGoods = [&] {
+        search.start(procura::GoodsSearch::Field::Supplier, QString());
+        return search.fetch();
+    };
+    const QList<procura::GoodsSearch::Row> before = everyGoods();
+    ASSERT_FALSE(before.isEmpty());
+
+    ASSERT_TRUE(pg.stop()) << pg.error().toStdString();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE("search while away " + std::to_string(i));
+        EXPECT_THROW(everyGoods(), core::DbError);
+    }
+    ASSERT_TRUE(pg.start()) << pg.error().toStdString();
+    QList<procura::GoodsSearch::Row> back;
+    EXPECT_NO_THROW(back = everyGoods());
+    EXPECT_EQ(back, before);
 }
 
 // The same for the handheld import: the engine's error reaches the program's handler as an error
