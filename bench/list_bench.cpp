@@ -12,6 +12,8 @@
 // copied into a new PostgreSQL database, dropped at the end. Prints "list/VIEW_100k/ENGINE: ours=… floor=…
 // ratio=…" with the medians in milliseconds.
 
+#include "PgStores.h"
+
 #include <ledgerlist/ListFill.h>
 #include <ledgerlist/ListQuery.h>
 #include <tools/storedb/BulkInsert.h>
@@ -296,13 +298,7 @@ int main(int argc, char** argv) {
             cfg.user = pgUser;
             cfg.name = u"postgres"_s;
             // The lists only read: the kept copy of the store serves as it is.
-            bool kept = false;
-            if (!pgMaster.isEmpty()) {
-                core::Database admin(cfg, u"admin"_s);
-                admin.open();
-                kept = admin.scalar(u"SELECT 1 FROM pg_database WHERE datname = :N"_s, {{u":N"_s, pgMaster}})
-                           .isValid();
-            }
+            const bool kept = !pgMaster.isEmpty() && benchpg::exists(cfg, pgMaster);
             const QString name = kept ? pgMaster : u"list_bench_%1"_s.arg(QCoreApplication::applicationPid());
             const auto drop = [&] {
                 if (kept)

@@ -80,9 +80,7 @@ bool SlipSerial::isFree(const Database& db, const QString& businessDay, int seri
     return !taken;
 }
 
-int SlipSerial::allocate(const Database& db, const QString& businessDay, qint64 candidate) {
-    if (!db.inTransaction())
-        throw std::logic_error("a slip serial is taken inside the posting's write transaction");
+std::optional<int> SlipSerial::firstFree(const Database& db, const QString& businessDay, qint64 candidate) {
     const int wanted = normalise(candidate);
     // The usual case, the counter's serial still free, takes one index probe.
     if (isFree(db, businessDay, wanted))
@@ -101,6 +99,14 @@ int SlipSerial::allocate(const Database& db, const QString& businessDay, qint64 
     }
     if (expect <= SlipCounter::MaxSerial)
         return expect;
+    return std::nullopt;
+}
+
+int SlipSerial::allocate(const Database& db, const QString& businessDay, qint64 candidate) {
+    if (!db.inTransaction())
+        throw std::logic_error("a slip serial is taken inside the posting's write transaction");
+    if (const std::optional<int> serial = firstFree(db, businessDay, candidate))
+        return *serial;
     throw SlipSerialExhausted(businessDay);
 }
 

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 #include <stdexcept>
 
 namespace core {
@@ -46,6 +48,8 @@ public:
     // Throws SlipSerialExhausted when all 9999 are used, DbError on an engine error, and
     // std::logic_error outside a write transaction.
     static int allocate(const Database& db, const QString& businessDay, qint64 candidate);
+    // The serial allocate() gives, without its checks; empty when all 9999 are used.
+    static std::optional<int> firstFree(const Database& db, const QString& businessDay, qint64 candidate);
     // The serials used by the day's slips (every kind), ascending.
     static QList<int> usedSerials(const Database& db, const QString& businessDay);
     // True when no slip of the day (order, cancelled, purchase or return) carries the serial: one

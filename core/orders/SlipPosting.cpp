@@ -81,18 +81,8 @@ QString SlipPosting::counterFailedText(const QString& reason) {
 int nextSlipSerial(const core::Settings& s, int logSerial, const core::SlipCounter& counter,
                    const core::Database& db, const QString& businessDay) {
     const int wanted = core::SlipSerial::normalise(s.stocking() ? logSerial : counter.read());
-    if (core::SlipSerial::isFree(db, businessDay, wanted))
-        return wanted;
-    const QList<int> used = core::SlipSerial::usedSerials(db, businessDay);
-    if (!std::binary_search(used.begin(), used.end(), wanted))
-        return wanted;
-    if (used.last() < core::SlipCounter::MaxSerial)
-        return used.last() + 1;
-    for (int expect = 1; expect <= core::SlipCounter::MaxSerial; ++expect) {
-        if (!std::binary_search(used.begin(), used.end(), expect))
-            return expect;
-    }
-    return wanted; // every serial of the day is taken: the posting will say so
+    // Every serial of the day taken: the source's serial is shown, and the posting will say so.
+    return core::SlipSerial::firstFree(db, businessDay, wanted).value_or(wanted);
 }
 
 SlipPosting::SlipPosting(const core::StoreServices& services, const core::DayFiles& day,

@@ -77,6 +77,14 @@ private:
     std::vector<QList<QVariant>> m_rows;
 };
 
+// "(?, ?, …)" of n values, each written as `each` with %1 for the mark.
+QString tupleOf(int n, const QString& each = u"%1"_s) {
+    QStringList marks;
+    for (int i = 0; i < n; ++i)
+        marks << each.arg(u"?"_s);
+    return u"("_s + marks.join(u", "_s) + u")"_s;
+}
+
 // Appends rows to a table. Where the engine unnests arrays (PostgreSQL) every slip is one
 // statement of one text, each field's values bound as one array; elsewhere one prepared row
 // statement runs once per row, as the in-process engine runs fastest.
@@ -92,16 +100,10 @@ public:
             return;
         const QString head = u"INSERT INTO "_s + m_table + u" ("_s + m_fields.join(u", "_s) + u") "_s;
         if (!m_db.dialect().unnestsArrays()) {
-            QStringList marks;
-            for (qsizetype i = 0; i < m_fields.size(); ++i)
-                marks << u"?"_s;
-            QSqlQuery& q = m_db.statement(head + u"VALUES ("_s + marks.join(u", "_s) + u")"_s);
-            for (const QList<QVariant>& values : m_rows) {
-                for (int k = 0; k < int(values.size()); ++k)
-                    q.bindValue(k, values[k]);
-                core::Database::run(q);
-            }
-            q.finish();
+            Batches rows(m_db, head + u"VALUES "_s, tupleOf(int(m_fields.size())), QString(), true);
+            for (QList<QVariant>& values : m_rows)
+                rows.row(std::move(values));
+            rows.run();
             return;
         }
         const core::schema::Table* table = core::schema::table(m_table);
@@ -146,14 +148,6 @@ private:
     QStringList m_fields;
     std::vector<QList<QVariant>> m_rows;
 };
-
-// "(?, ?, …)" of n values, each written as `each` with %1 for the mark.
-QString tupleOf(int n, const QString& each = u"%1"_s) {
-    QStringList marks;
-    for (int i = 0; i < n; ++i)
-        marks << each.arg(u"?"_s);
-    return u"("_s + marks.join(u", "_s) + u")"_s;
-}
 
 QVariant noDate() {
     return QVariant(QMetaType::fromType<QDate>());
