@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -98,18 +99,30 @@ QByteArray line(const Line& l) {
     return r;
 }
 
-bool containsSlip(const QByteArray& records, const QString& slipNumber) {
+std::optional<SlipPlace> findSlip(const QByteArray& records, const QString& slipNumber) {
     const QByteArray number = plat::cp932::encode(slipNumber);
     for (qsizetype at = 0; at + SlotSize <= records.size();) {
         if (records.mid(at, 2) == "$$") {
-            if (records.mid(at + 88, number.size()) == number)
-                return true;
+            if (records.mid(at + 88, number.size()) == number) {
+                const int lines = static_cast<unsigned char>(records.at(at + 49));
+                const qsizetype end = at + SlipSize + qsizetype(lines) * LineSize;
+                qsizetype l = at + SlipSize;
+                while (l < std::min(end, records.size()) && records.mid(l, 2) == "##")
+                    l += LineSize;
+                const bool whole = l >= end && end <= records.size();
+                return SlipPlace{at, whole, !whole && l >= records.size()};
+            }
             at += SlipSize;
         } else {
             at += SlotSize;
         }
     }
-    return false;
+    return std::nullopt;
+}
+
+bool containsSlip(const QByteArray& records, const QString& slipNumber) {
+    const std::optional<SlipPlace> place = findSlip(records, slipNumber);
+    return place && place->whole;
 }
 
 QString secondCodeField(int logJanInput) {
@@ -295,7 +308,8 @@ int OperationLog::open(bool* ok) {
     return finish(true, true, last);
 }
 
-bool OperationLog::append(const QByteArray& records, int tries) {
+bool OperationLog::append(const QByteArray& records, int tries,
+                          const std::function<bool(plat::PosixFile&)>& already) {
     plat::PosixFile f;
     QString err;
     for (int t = 1;; ++t) {
@@ -316,6 +330,8 @@ bool OperationLog::append(const QByteArray& records, int tries) {
         m_prompt.error(writeErrorText() + err);
         return false;
     }
+    if (already && already(f))
+        return true;
     const qint64 before = f.size();
     if (before < 0) {
         m_prompt.error(writeErrorText() + QString::fromLocal8Bit(std::strerror(errno)));
@@ -387,6 +403,47 @@ bool OperationLog::writeSlip(const oplog::Slip& slip, const QList<oplog::Line>& 
     if (!lines.isEmpty()) {
         m_serial = static_cast<quint16>(lines.last().serial) + 1;
     }
+    return true;
+}
+
+bool OperationLog::writeSlipOnce(const oplog::Slip& slip, const QList<oplog::Line>& lines, qint64 from) {
+    if (open(); !m_fileOk)
+        return false;
+    QByteArray bytes = oplog::slip(slip);
+    bytes.reserve(oplog::SlipSize + oplog::LineSize * lines.size());
+    for (const oplog::Line& l : lines)
+        bytes += oplog::line(l);
+    bool failed = false, there = false;
+    const auto already = [&](plat::PosixFile& f) {
+        // Read through a second descriptor: the append one is write-only (the lock is the open
+        // file's own, so closing the reader keeps it).
+        const qint64 size = f.size();
+        plat::PosixFile reader;
+        QByteArray tail;
+        if (from < 0 || size < from || !reader.open(f.path(), plat::PosixFile::ReadOnly) ||
+            !reader.readAt(from, size - from, &tail))
+            return false;
+        const std::optional<oplog::SlipPlace> place = oplog::findSlip(tail, slip.slipNumber);
+        if (!place)
+            return false;
+        if (place->whole)
+            return there = true;
+        // Torn with records of others after it: it stays, and the slip goes in whole after them.
+        if (!place->tornAtEnd)
+            return false;
+        const qint64 start = from + place->at;
+        QString why;
+        if (!cut(f, start, &why)) {
+            m_prompt.error(writeErrorText() + why);
+            failed = true;
+            return true;
+        }
+        return false;
+    };
+    if (!append(bytes, 1, already) || failed)
+        return false;
+    if (!there && !lines.isEmpty())
+        m_serial = static_cast<quint16>(lines.last().serial) + 1;
     return true;
 }
 

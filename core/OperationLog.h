@@ -84,7 +84,16 @@ int priceLevel(int setting);
 // first byte of bytes.
 std::optional<int> lastLineSerial(const QByteArray& bytes, qint64 firstSlot = 0);
 
-// Whether records (whole records from a record boundary) hold the "$$" record of slipNumber.
+// Where records (whole records from a record boundary) hold the "$$" record of slipNumber: its
+// offset, and whether all the "##" records its line count names follow it (a program killed in
+// the middle of its write leaves the slip torn at the end of the file). Empty when absent.
+struct SlipPlace {
+    qsizetype at = 0;
+    bool whole = false;
+    bool tornAtEnd = false; // not whole, and the records end inside the slip's own
+};
+std::optional<SlipPlace> findSlip(const QByteArray& records, const QString& slipNumber);
+// Whether records hold the slip whole.
 bool containsSlip(const QByteArray& records, const QString& slipNumber);
 
 } // namespace oplog
@@ -119,8 +128,13 @@ public:
     // Appends one slip: its "$$" record and its "##" records in one write (one try).
     bool writeSlip(const oplog::Slip& slip, const QList<oplog::Line>& lines);
 
-    // Whether the file holds, at or after byte `from` (a record boundary), the "$$" record of
-    // slipNumber: a slip's records are never appended twice. False when the file cannot be read.
+    // writeSlip() unless the file holds the slip whole at or after byte `from` (a record
+    // boundary), decided under the file's lock, so that a slip's records are never appended twice.
+    // A copy of the slip torn at the end of the file (a program killed in its write) is cut off
+    // first. True when the slip is in the file whole.
+    bool writeSlipOnce(const oplog::Slip& slip, const QList<oplog::Line>& lines, qint64 from);
+    // Whether the file holds, at or after byte `from` (a record boundary), the slip whole. False
+    // when the file cannot be read.
     bool containsSlip(const QString& slipNumber, qint64 from = 0) const;
     // The file's size now (0 when there is none): where the next records will go.
     qint64 size() const;
@@ -145,7 +159,10 @@ private:
     int fallbackSerial() const;
     bool lockFile(plat::PosixFile& f, QString* err);
     std::optional<int> readSerial(plat::PosixFile& f, QString* err, bool* readOk);
-    bool append(const QByteArray& records, int tries);
+    // With `already`: called under the lock before the write; true when the records need not be
+    // written (the append then succeeds without writing), false on to the write.
+    bool append(const QByteArray& records, int tries,
+                const std::function<bool(plat::PosixFile&)>& already = {});
     bool cut(plat::PosixFile& f, qint64 length, QString* err);
     bool mendTornTail(plat::PosixFile& f, QString* err);
     void pause(int ms) const;

@@ -171,8 +171,7 @@ FileStepsDone SlipFileSteps::runSteps(qint64 id, const SlipFiles& files, bool lo
                 std::make_unique<core::OperationLog>(m_s.settings, m_s.clock, m_s.prompt, files.businessDay);
             log = other.get();
         }
-        done.logWritten =
-            log->containsSlip(files.slipNumber, files.logOffset) || log->writeSlip(files.slip, files.lines);
+        done.logWritten = log->writeSlipOnce(files.slip, files.lines, files.logOffset);
         if (!done.logWritten)
             return done;
         if (files.report) {

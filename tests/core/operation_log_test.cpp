@@ -339,6 +339,35 @@ TEST_F(OperationLogFile, AShortWriteIsCutBackAndTheNextSlipFollowsTheLastWholeRe
     EXPECT_TRUE(prompt.entries.isEmpty());
 }
 
+// A program killed in the middle of a slip's write leaves the slip torn at the end of the file:
+// the slip's step, done again at the next start, cuts the torn copy off and writes it whole; a
+// slip already whole is not written twice; a torn copy with other records after it stays, and
+// the slip goes in whole after them.
+TEST_F(OperationLogFile, WritingASlipOnceMendsTheCopyAKilledWriterTore) {
+    OperationLog l = log();
+    ASSERT_EQ(l.open(), 1);
+    oplog::Slip slip;
+    slip.serial = 1;
+    slip.lineCount = 200;
+    slip.slipNumber = u"2008050120001"_s;
+    const QList<oplog::Line> lines(200, lineOf(1));
+    const QByteArray head = bytes();
+    const QByteArray whole = slipBytes(slip, lines);
+    const QByteArray event = oplog::event(QTime(10, 30), u"起動"_s, {}, {}, {}, 2);
+
+    writeFile(head + whole.left(128 + 125 * 64));
+    ASSERT_FALSE(l.containsSlip(slip.slipNumber, head.size()));
+    ASSERT_TRUE(l.writeSlipOnce(slip, lines, head.size()));
+    EXPECT_EQ(bytes(), head + whole);
+    ASSERT_TRUE(l.writeSlipOnce(slip, lines, head.size()));
+    EXPECT_EQ(bytes(), head + whole);
+
+    writeFile(head + whole.left(128 + 60 * 64) + event);
+    ASSERT_TRUE(l.writeSlipOnce(slip, lines, head.size()));
+    EXPECT_EQ(bytes(), head + whole.left(128 + 60 * 64) + event + whole);
+    EXPECT_TRUE(prompt.entries.isEmpty());
+}
+
 TEST_F(OperationLogFile, ATornTailThatCannotBeCutStopsEveryLaterAppend) {
     OperationLog l = log();
     ASSERT_EQ(l.open(), 1);
