@@ -392,28 +392,28 @@ bool OperationLog::writeEvent(const QString& title, const QString& detail1, cons
 }
 
 bool OperationLog::writeSlip(const oplog::Slip& slip, const QList<oplog::Line>& lines) {
+    return writeSlipRecords(slip, lines, {});
+}
+
+bool OperationLog::writeSlipRecords(const oplog::Slip& slip, const QList<oplog::Line>& lines,
+                                    const std::function<bool(plat::PosixFile&)>& already) {
     if (open(); !m_fileOk)
         return false;
     QByteArray bytes = oplog::slip(slip);
     bytes.reserve(oplog::SlipSize + oplog::LineSize * lines.size());
     for (const oplog::Line& l : lines)
         bytes += oplog::line(l);
-    if (!append(bytes, 1))
+    bool skipped = false;
+    const auto check = [&](plat::PosixFile& f) { return skipped = already && already(f); };
+    if (!append(bytes, 1, check))
         return false;
-    if (!lines.isEmpty()) {
+    if (!skipped && !lines.isEmpty())
         m_serial = static_cast<quint16>(lines.last().serial) + 1;
-    }
     return true;
 }
 
 bool OperationLog::writeSlipOnce(const oplog::Slip& slip, const QList<oplog::Line>& lines, qint64 from) {
-    if (open(); !m_fileOk)
-        return false;
-    QByteArray bytes = oplog::slip(slip);
-    bytes.reserve(oplog::SlipSize + oplog::LineSize * lines.size());
-    for (const oplog::Line& l : lines)
-        bytes += oplog::line(l);
-    bool failed = false, there = false;
+    bool failed = false;
     const auto already = [&](plat::PosixFile& f) {
         // Read through a second descriptor: the append one is write-only (the lock is the open
         // file's own, so closing the reader keeps it).
@@ -427,7 +427,7 @@ bool OperationLog::writeSlipOnce(const oplog::Slip& slip, const QList<oplog::Lin
         if (!place)
             return false;
         if (place->whole)
-            return there = true;
+            return true;
         // Torn with records of others after it: it stays, and the slip goes in whole after them.
         if (!place->tornAtEnd)
             return false;
@@ -440,11 +440,7 @@ bool OperationLog::writeSlipOnce(const oplog::Slip& slip, const QList<oplog::Lin
         }
         return false;
     };
-    if (!append(bytes, 1, already) || failed)
-        return false;
-    if (!there && !lines.isEmpty())
-        m_serial = static_cast<quint16>(lines.last().serial) + 1;
-    return true;
+    return writeSlipRecords(slip, lines, already) && !failed;
 }
 
 bool OperationLog::containsSlip(const QString& slipNumber, qint64 from) const {

@@ -159,6 +159,9 @@ private:
     int fallbackSerial() const;
     bool lockFile(plat::PosixFile& f, QString* err);
     std::optional<int> readSerial(plat::PosixFile& f, QString* err, bool* readOk);
+    // The slip's records in one append, the serial moved on past its lines once they are written.
+    bool writeSlipRecords(const oplog::Slip& slip, const QList<oplog::Line>& lines,
+                          const std::function<bool(plat::PosixFile&)>& already);
     // With `already`: called under the lock before the write; true when the records need not be
     // written (the append then succeeds without writing), false on to the write.
     bool append(const QByteArray& records, int tries,
