@@ -5,7 +5,10 @@
 #include <platform/Paths.h>
 
 #include <QFileInfo>
+#include <QStringList>
 #include <QThread>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -14,6 +17,65 @@ namespace core {
 namespace {
 constexpr int PauseMs = 200; // between two tries of opening, reading or writing the file
 } // namespace
+
+QList<ImageChange> imageChanges(const QByteArray& before, const QByteArray& after) {
+    QList<ImageChange> changes;
+    const qsizetype n = std::min(before.size(), after.size());
+    for (qsizetype i = 0; i < n;) {
+        if (before[i] == after[i]) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i + 1;
+        // Runs a few equal bytes apart are one run: fewer, larger records of the same bytes.
+        for (qsizetype k = end; k < n && k < end + 8; ++k)
+            if (before[k] != after[k])
+                end = k + 1;
+        changes.append({i, before.mid(i, end - i), after.mid(i, end - i)});
+        i = end;
+    }
+    return changes;
+}
+
+QString changesText(const QList<ImageChange>& changes) {
+    QStringList runs;
+    for (const ImageChange& c : changes)
+        runs << u"%1:%2:%3"_s.arg(c.offset).arg(QString::fromLatin1(c.before.toHex()),
+                                                QString::fromLatin1(c.after.toHex()));
+    return runs.join(u';');
+}
+
+std::optional<QList<ImageChange>> changesFromText(const QString& text) {
+    QList<ImageChange> changes;
+    if (text.isEmpty())
+        return changes;
+    for (const QString& run : text.split(u';')) {
+        const QStringList parts = run.split(u':');
+        bool ok = false;
+        const qint64 offset = parts.size() == 3 ? parts[0].toLongLong(&ok) : -1;
+        if (!ok || offset < 0)
+            return std::nullopt;
+        ImageChange c{offset, QByteArray::fromHex(parts[1].toLatin1()),
+                      QByteArray::fromHex(parts[2].toLatin1())};
+        if (c.before.size() != c.after.size() || c.before.size() * 2 != parts[1].size() ||
+            c.offset + c.before.size() > DailyReportImage::Size)
+            return std::nullopt;
+        changes.append(std::move(c));
+    }
+    return changes;
+}
+
+ChangeSeen changeSeen(const QByteArray& image, const QList<ImageChange>& changes) {
+    bool allAfter = true, allBefore = true;
+    for (const ImageChange& c : changes) {
+        const QByteArray now = image.mid(c.offset, c.before.size());
+        allAfter = allAfter && now == c.after;
+        allBefore = allBefore && now == c.before;
+    }
+    if (changes.isEmpty() || (allAfter && allBefore))
+        return ChangeSeen::Undecided;
+    return allAfter ? ChangeSeen::Written : allBefore ? ChangeSeen::NotWritten : ChangeSeen::Undecided;
+}
 
 DailyReport::DailyReport(const Settings& settings, const plat::Clock& clock, plat::Prompt& prompt,
                          OperationLog& log, plat::LockWait wait)
@@ -98,7 +160,8 @@ bool DailyReport::retry(Step step, const std::function<bool()>& attempt) {
     }
 }
 
-bool DailyReport::cycle(const QString& path, bool mayCreate, const QList<ReportLine>* lines, bool isReturn) {
+bool DailyReport::cycle(const QString& path, bool mayCreate, const QList<ReportLine>* lines, bool isReturn,
+                        ReportJournal* journal) {
     m_error.clear();
     const bool existed = plat::paths::exists(path);
     if (!existed && !mayCreate) {
@@ -127,8 +190,13 @@ bool DailyReport::cycle(const QString& path, bool mayCreate, const QList<ReportL
         }
         return false;
     }
-    // The region is released once; when that fails, closing the file releases it.
+    // The region is released once; when that fails, closing the file releases it. A journal's
+    // error leaves through the guard, which releases it too.
+    bool locked = true;
     const auto unlock = [&] {
+        if (!locked)
+            return;
+        locked = false;
         QString e;
         const bool released = m_unlock ? m_unlock(f.fd(), LockOffset, LockLength, &e)
                                        : plat::RangeLock::unlock(f.fd(), LockOffset, LockLength, &e);
@@ -136,6 +204,10 @@ bool DailyReport::cycle(const QString& path, bool mayCreate, const QList<ReportL
             m_log.writeEvent(u"ｴﾗｰ:日報UNLOCK"_s, {}, {}, e);
         f.close();
     };
+    struct Release {
+        const std::function<void()> release;
+        ~Release() { release(); }
+    } release{unlock};
 
     DailyReportImage image;
     const qint64 size = f.size();
@@ -165,13 +237,26 @@ bool DailyReport::cycle(const QString& path, bool mayCreate, const QList<ReportL
     }
 
     if (lines) {
+        // Updates that a program began under this lock and never ended are settled first; this
+        // one may be among them, already written.
+        if (journal && !journal->settle(path, image.bytes())) {
+            unlock();
+            return true;
+        }
+        const QByteArray before = image.bytes();
         const QList<Skipped> skipped =
             apply(image, *lines, isReturn, m_s.on(m_s.recycleUse), m_clock.now().time().hour());
+        if (journal)
+            journal->begin(imageChanges(before, image.bytes()));
         if (!retry(Step::Write, [&] { return f.writeAt(0, image.bytes()) && f.sync(); })) {
             m_error = u"日報に書込みできません！\n%1\n%2"_s.arg(path, f.errorText());
+            // What the file holds now is settled by whoever takes the lock next: written whole,
+            // not at all, or neither, as the bytes show.
             unlock();
             return false;
         }
+        if (journal)
+            journal->end();
         unlock();
         for (const Skipped& s : skipped)
             m_log.writeEvent(u"ｴﾗｰ:日報部門"_s, s.reason, {}, s.goodsCode);
@@ -182,7 +267,7 @@ bool DailyReport::cycle(const QString& path, bool mayCreate, const QList<ReportL
 }
 
 bool DailyReport::prepare(const QString& path, bool mayCreate) {
-    return cycle(path, mayCreate, nullptr, false);
+    return cycle(path, mayCreate, nullptr, false, nullptr);
 }
 
 bool DailyReport::prepareAll(const QString& businessDay) {
@@ -192,19 +277,9 @@ bool DailyReport::prepareAll(const QString& businessDay) {
     return ok;
 }
 
-bool DailyReport::update(const QString& path, bool mayCreate, const QList<ReportLine>& lines, bool isReturn) {
-    return cycle(path, mayCreate, &lines, isReturn);
-}
-
-bool DailyReport::updateAll(const QString& businessDay, const QList<ReportLine>& lines, bool isReturn) {
-    bool ok = update(shopPath(businessDay), false, lines, isReturn);
-    QString shopError = m_error;
-    if (m_s.lanMode()) {
-        ok = update(stationPath(businessDay), true, lines, isReturn) && ok;
-        if (!shopError.isEmpty())
-            m_error = shopError + (m_error.isEmpty() ? QString() : u"\n"_s + m_error);
-    }
-    return ok;
+bool DailyReport::update(const QString& path, bool mayCreate, const QList<ReportLine>& lines, bool isReturn,
+                         ReportJournal* journal) {
+    return cycle(path, mayCreate, &lines, isReturn, journal);
 }
 
 } // namespace core

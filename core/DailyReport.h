@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace core {
 
@@ -22,6 +23,41 @@ struct ReportLine {
     QString goodsCode;
     qint64 quantity = 0;
     qint64 amount = 0;
+};
+
+// The bytes of a daily report image that one update changes: runs of changed bytes, each with what
+// the image held before the update and what it holds after it.
+struct ImageChange {
+    qint64 offset = 0;
+    QByteArray before;
+    QByteArray after;
+    bool operator==(const ImageChange&) const = default;
+};
+QList<ImageChange> imageChanges(const QByteArray& before, const QByteArray& after);
+// The changes as text for the store (offset:before-hex:after-hex, runs joined by ';'), and back;
+// a text that is not such a list gives nothing.
+QString changesText(const QList<ImageChange>& changes);
+std::optional<QList<ImageChange>> changesFromText(const QString& text);
+
+// What an image shows of an update whose changes were recorded: every changed run as it was
+// after the update (written), every run as it was before (not written), or a mix or other bytes
+// (someone else changed those bytes since: it cannot be told).
+enum class ChangeSeen { Written, NotWritten, Undecided };
+ChangeSeen changeSeen(const QByteArray& image, const QList<ImageChange>& changes);
+
+// The owner of an update, told while the update holds the file's lock, so that the update reaches
+// the file exactly once whatever is killed where: settle() comes first, before anything is written,
+// and settles the updates that a program begun under this lock and never ended (it died holding
+// it); begin() records the changes durably before the image is written; end() records that the
+// written image is on the disk. Each may throw DbError; nothing is written after a throw.
+class ReportJournal {
+public:
+    virtual ~ReportJournal() = default;
+    // The image as read under the lock. False: this update is already in the file (a program
+    // that died after its write, settled now), and nothing is to be written.
+    virtual bool settle(const QString& path, const QByteArray& image) = 0;
+    virtual void begin(const QList<ImageChange>& changes) = 0;
+    virtual void end() = 0;
 };
 
 // The daily report files of the business day: the shop's file (the register program's, never
@@ -49,11 +85,11 @@ public:
     // Start-up of the order entry program: the shop's file, then in LAN mode the station's copy.
     bool prepareAll(const QString& businessDay);
 
-    // Adds one posted purchase or purchase return to one file.
-    bool update(const QString& path, bool mayCreate, const QList<ReportLine>& lines, bool isReturn);
-    // The shop's file, and in LAN mode the station's copy (created when missing). True when every
-    // file took the slip.
-    bool updateAll(const QString& businessDay, const QList<ReportLine>& lines, bool isReturn);
+    // Adds one posted purchase or purchase return to one file. With a journal, the update is begun,
+    // written and ended under the file's lock (ReportJournal); its DbError is passed on after the
+    // lock is released.
+    bool update(const QString& path, bool mayCreate, const QList<ReportLine>& lines, bool isReturn,
+                ReportJournal* journal = nullptr);
 
     // The change itself, on an image: departments (or recycle records), day and hour totals. Lines
     // whose department cannot be recorded are returned with their reason, for the log.
@@ -80,7 +116,8 @@ public:
 
 private:
     enum class Step { Open, Read, Write };
-    bool cycle(const QString& path, bool mayCreate, const QList<ReportLine>* lines, bool isReturn);
+    bool cycle(const QString& path, bool mayCreate, const QList<ReportLine>* lines, bool isReturn,
+               ReportJournal* journal);
     bool retry(Step step, const std::function<bool()>& attempt);
     void pause() const;
 

@@ -6,9 +6,20 @@
 
 namespace core {
 
+// The one base of the errors a store operation reports to its user: each carries the text to show,
+// so a caller that only tells the user needs one catch.
+class StoreError : public std::runtime_error {
+public:
+    explicit StoreError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    QString text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
 // An engine error: carries the engine's text (and the statement, for the log), and what the
 // engine said the cause was where a user can act on it.
-class DbError : public std::runtime_error {
+class DbError : public StoreError {
 public:
     enum class Cause {
         Other,
@@ -16,13 +27,11 @@ public:
         DiskFull, // the disk (or the database's quota) is full
     };
     explicit DbError(const QString& text, const QString& statement = {}, Cause cause = Cause::Other)
-        : std::runtime_error(text.toStdString()), m_text(text), m_statement(statement), m_cause(cause) {}
-    QString text() const { return m_text; }
+        : StoreError(text), m_statement(statement), m_cause(cause) {}
     QString statement() const { return m_statement; }
     Cause cause() const { return m_cause; }
 
 private:
-    QString m_text;
     QString m_statement;
     Cause m_cause;
 };
@@ -34,13 +43,9 @@ public:
 };
 
 // A set-up error the user must fix (a missing installation, an unmapped drive, a bad setting).
-class SetupError : public std::runtime_error {
+class SetupError : public StoreError {
 public:
-    explicit SetupError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
-    QString text() const { return m_text; }
-
-private:
-    QString m_text;
+    explicit SetupError(const QString& text) : StoreError(text) {}
 };
 
 } // namespace core

@@ -1,6 +1,7 @@
 #include "Schema.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 using namespace Qt::StringLiterals;
@@ -217,14 +218,17 @@ Table scanload() {
 
 // The file steps a committed posting still owes (its operation log records, its daily report
 // lines), one row per slip: written in the posting's transaction, marked as each step is done,
-// removed when all are. A program finishes the rows of its station whose program is gone.
+// removed when all are. A program finishes the rows of its station whose program is gone, after
+// claiming them (プロセス番号). The shop's daily report and the station's copy each have a state
+// (日報状態, 局日報状態) and, while an update is begun, the bytes it changes (日報変更, 局日報変更).
 Table slipFileSteps() {
     Table t;
     t.name = QStringLiteral("SlipFileSteps");
     t.fields = {
-        integer(u"記録番号"_s), integer(u"レジ番号"_s),  integer(u"プロセス番号"_s),
-        text(u"営業日"_s, 8),   text(u"伝票番号"_s, 13), integer(u"ログ位置"_s),
-        text(u"ログ内容"_s),    boolean(u"ログ済"_s),    text(u"日報内容"_s),
+        integer(u"記録番号"_s),  integer(u"レジ番号"_s), integer(u"プロセス番号"_s), text(u"営業日"_s, 8),
+        text(u"伝票番号"_s, 13), integer(u"ログ位置"_s), text(u"ログ内容"_s),        boolean(u"ログ済"_s),
+        text(u"日報内容"_s),     integer(u"日報状態"_s), text(u"日報変更"_s),        integer(u"局日報状態"_s),
+        text(u"局日報変更"_s),
     };
     t.primaryKey = {u"記録番号"_s};
     t.indexes = {{u"SlipFileSteps_station"_s, {u"レジ番号"_s}}};
@@ -329,6 +333,40 @@ void createMissing(Database& db) {
     }
 }
 
+// Columns added to tables that existed in the version before: each is added where it is missing.
+struct AddedColumn {
+    QString table;
+    QString field;
+};
+const QList<AddedColumn>& addedColumns() {
+    static const QList<AddedColumn> added = {
+        {u"SlipFileSteps"_s, u"日報状態"_s},
+        {u"SlipFileSteps"_s, u"日報変更"_s},
+        {u"SlipFileSteps"_s, u"局日報状態"_s},
+        {u"SlipFileSteps"_s, u"局日報変更"_s},
+    };
+    return added;
+}
+
+bool hasColumn(const Database& db, const QString& table, const QString& field) {
+    const QSqlRecord r = db.exec(u"SELECT * FROM %1 WHERE 1 = 0"_s.arg(table)).record();
+    for (int i = 0; i < r.count(); ++i)
+        if (r.fieldName(i).compare(field, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void addMissingColumns(Database& db) {
+    const QStringList have = existingTables(db);
+    for (const AddedColumn& c : addedColumns()) {
+        const Table* t = table(c.table);
+        if (!have.contains(c.table.toLower()) || hasColumn(db, c.table, c.field))
+            continue;
+        db.exec(u"ALTER TABLE %1 ADD COLUMN %2 %3"_s.arg(c.table, c.field,
+                                                         columnType(db.dialect(), *t->field(c.field))));
+    }
+}
+
 void recordVersion(Database& db) {
     db.exec(QStringLiteral("DELETE FROM SchemaVersion"));
     db.exec(QStringLiteral("INSERT INTO SchemaVersion (version) VALUES (:Version)"),
@@ -341,9 +379,12 @@ void upgrade(Database& db) {
     if (!existingTables(db).contains(versionTable.toLower()))
         return;
     WriteTransaction tx(db);
-    // Version 2 added SlipFileSteps and the date indexes the lists read.
-    if (db.scalar(QStringLiteral("SELECT MAX(version) FROM SchemaVersion")).toLongLong() != Version - 1)
+    // Version 2 added SlipFileSteps and the date indexes the lists read; version 3 the states of
+    // the daily report steps.
+    const qint64 version = db.scalar(QStringLiteral("SELECT MAX(version) FROM SchemaVersion")).toLongLong();
+    if (version < 1 || version >= Version)
         return;
+    addMissingColumns(db);
     createMissing(db);
     recordVersion(db);
     tx.commit();

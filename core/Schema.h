@@ -22,7 +22,7 @@
 namespace core::schema {
 
 // The version the schema records in its own table; raised with every change of a table.
-inline constexpr int Version = 2;
+inline constexpr int Version = 3;
 
 struct Field {
     enum class Type { Text, Integer, Date, Timestamp, Boolean };

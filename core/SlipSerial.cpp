@@ -12,8 +12,8 @@ using namespace Qt::StringLiterals;
 namespace core {
 
 SlipSerialExhausted::SlipSerialExhausted(const QString& day)
-    : std::runtime_error("every slip serial of the day is used"),
-      m_text(u"伝票番号がありません！\n営業日 %1 の伝票番号 0001～9999 はすべて使用済みです"_s.arg(day)) {}
+    : StoreError(u"伝票番号がありません！\n営業日 %1 の伝票番号 0001～9999 はすべて使用済みです"_s.arg(day)) {
+}
 
 SlipSerial::SlipSerial(const Settings& settings, OperationLog& log, SlipCounter& counter)
     : m_s(settings), m_log(log), m_counter(counter) {}

@@ -15,13 +15,9 @@
 namespace core {
 
 // Every serial 0001..9999 of the business day is taken: the posting cannot be numbered.
-class SlipSerialExhausted : public std::runtime_error {
+class SlipSerialExhausted : public StoreError {
 public:
     explicit SlipSerialExhausted(const QString& day);
-    QString text() const { return m_text; }
-
-private:
-    QString m_text;
 };
 
 // The one allocator of slip serials, for every program that numbers slips. The serial comes from

@@ -26,7 +26,8 @@ QString StartUp::refusalText() {
 }
 
 StartUp::StartUp(core::StoreServices& ctx, OrderEntryState& state, MessageLine messageLine)
-    : m_ctx(ctx), m_state(state), m_messageLine(std::move(messageLine)) {}
+    : m_ctx(ctx), m_state(state), m_messageLine(std::move(messageLine)),
+      m_files(ctx.settings, ctx.clock, ctx.prompt, m_messageLine) {}
 
 StartUp::~StartUp() = default;
 
@@ -44,21 +45,22 @@ StartUp::Outcome StartUp::settle() {
         return Outcome::WeekSetError;
     }
 
-    m_day = std::make_unique<core::BusinessDay>(s, m_ctx.clock);
-    const bool started = m_day->start();
-    m_state.startTime = m_day->startTime();
-    m_state.businessDayFromSettings = m_day->businessDaySetting();
-    if (m_day->date().isValid()) {
-        m_state.businessDay = m_day->day();
+    core::BusinessDay& day = m_files.businessDay();
+    m_started = true;
+    const bool started = day.start();
+    m_state.startTime = day.startTime();
+    m_state.businessDayFromSettings = day.businessDaySetting();
+    if (day.date().isValid()) {
+        m_state.businessDay = day.day();
         // The week is counted to the business day, like the month of the monthly totals.
-        m_state.weekNumber = weekNumber(weekSet, m_day->date());
+        m_state.weekNumber = weekNumber(weekSet, day.date());
         m_state.dailyReportPath = s.inst.dailyReport(m_state.businessDay, s.shopCode);
         m_state.stationReportPath = s.inst.stationReport(m_state.businessDay, s.shopCode, s.station);
         m_state.logPath = s.inst.operationLog(m_state.businessDay, s.shopCode);
     }
     if (!started) {
         m_state.startupError = true;
-        m_state.startupErrorText = m_day->stopText();
+        m_state.startupErrorText = day.stopText();
         m_ctx.prompt.message(m_state.startupErrorText);
         return Outcome::Refused;
     }
@@ -68,23 +70,17 @@ StartUp::Outcome StartUp::settle() {
     if (m_state.lanMode)
         plat::paths::makeDirs(s.inst.stationFolder());
 
-    m_log = std::make_unique<core::OperationLog>(s, m_ctx.clock, m_ctx.prompt, m_state.businessDay);
-    m_state.logSlipNumber = m_log->open();
+    m_files.open();
+    m_state.logSlipNumber = m_files.log()->open();
 
     // Failures of the daily report and the lock file were reported to the user; the start goes on.
-    m_report = std::make_unique<core::DailyReport>(s, m_ctx.clock, m_ctx.prompt, *m_log,
-                                                   core::lockwait::make(m_messageLine, m_ctx.prompt));
     if (!s.on(s.nipCheck))
-        m_report->prepareAll(m_state.businessDay);
-    // The LAN lock serialises the postings of every station, whatever NipCheck says.
-    if (m_state.lanMode) {
-        m_lanLock = std::make_unique<core::LanLock>(s, m_ctx.prompt, m_log.get());
-        m_lanLock->create();
-    }
+        m_files.dailyReport()->prepareAll(m_state.businessDay);
+    m_files.openLanLock();
 
     // A posting that ended between its commit and its files (a crash, a power cut) gets its
     // operation log records and daily report lines now.
-    orders::SlipFileSteps(m_ctx, {*m_day, *m_log, *m_report, m_lanLock.get()}).finishDue(m_messageLine);
+    orders::SlipFileSteps(m_ctx, m_files.files()).finishDue(m_messageLine);
 
     m_state.setupComplete = true;
     return Outcome::Ready;

@@ -5,10 +5,7 @@
 #include <core/StoreServices.h>
 #include <core/orders/PurchaseWeek.h>
 
-#include <core/BusinessDay.h>
-#include <core/DailyReport.h>
-#include <core/LanLock.h>
-#include <core/OperationLog.h>
+#include <core/DayFileSet.h>
 
 #include <QDate>
 #include <QString>
@@ -55,22 +52,22 @@ public:
     int deleteOldRows();
 
     // The business day guard; null before settle() reached it.
-    core::BusinessDay* businessDay() { return m_day.get(); }
+    core::BusinessDay* businessDay() { return m_started ? &m_files.businessDay() : nullptr; }
     // The day's operation log; null when settle() stopped before it.
-    core::OperationLog* operationLog() { return m_log.get(); }
+    core::OperationLog* operationLog() { return m_files.log(); }
     // The daily report files of the business day; null when settle() stopped before them.
-    core::DailyReport* dailyReport() { return m_report.get(); }
+    core::DailyReport* dailyReport() { return m_files.dailyReport(); }
     // The LAN lock, held open for the run in LAN mode; null otherwise.
-    core::LanLock* lanLock() { return m_lanLock.get(); }
+    core::LanLock* lanLock() { return m_files.lanLock(); }
+    // The business day's files as a posting takes them; requires a complete settle().
+    core::DayFiles dayFiles() { return m_files.files(); }
 
 private:
     core::StoreServices& m_ctx;
     OrderEntryState& m_state;
-    std::unique_ptr<core::BusinessDay> m_day;
     MessageLine m_messageLine;
-    std::unique_ptr<core::OperationLog> m_log;
-    std::unique_ptr<core::DailyReport> m_report;
-    std::unique_ptr<core::LanLock> m_lanLock;
+    core::DayFileSet m_files;
+    bool m_started = false;
 };
 
 } // namespace procura

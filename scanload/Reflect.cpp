@@ -8,6 +8,7 @@
 #include <core/SlipSerial.h>
 #include <core/orders/LogLines.h>
 #include <core/orders/SlipFileSteps.h>
+#include <core/orders/SlipPoster.h>
 #include <core/orders/SlipPosting.h>
 #include <core/orders/SlipWriter.h>
 #include <platform/Paths.h>
@@ -105,9 +106,15 @@ QString Reflect::faxFolderText(const QString& reason) {
     return u"FAX用CSVファイルの出力フォルダを使用できません\n"_s + reason;
 }
 
+Reflect::Reflect(const ScanloadContext& ctx, const ScanloadSettings& options, const core::DayFiles& day)
+    : m_ctx(ctx), m_o(options), m_dayFiles(day), m_day(day.businessDay), m_log(day.log), m_lan(day.lanLock) {}
+
 Reflect::Reflect(const ScanloadContext& ctx, const ScanloadSettings& options, core::BusinessDay& day,
                  core::OperationLog& log, core::LanLock* lanLock)
-    : m_ctx(ctx), m_o(options), m_day(day), m_log(log), m_lan(lanLock) {}
+    : m_ctx(ctx), m_o(options),
+      m_ownReport(std::make_unique<core::DailyReport>(ctx.settings, ctx.clock, ctx.prompt, log,
+                                                      core::lockwait::make({}, ctx.prompt))),
+      m_dayFiles{day, log, *m_ownReport, lanLock}, m_day(day), m_log(log), m_lan(lanLock) {}
 
 QString Reflect::GetSupplierTradeKind(qint64 supplier) const {
     QSqlQuery q = m_ctx.db.exec(u"SELECT 取引区分 FROM Shiire WHERE 仕入先コード = :SHIIRECODE"_s,
@@ -244,16 +251,7 @@ ReflectOutcome Reflect::btnOrderClick(const ReflectRequest& request, const Obser
                     observer.progress(r.lines);
             }
         }
-    } catch (const core::WriteWaitCancelled& e) {
-        r.status = ReflectOutcome::Status::Stopped;
-        r.message = stoppedText(e.text(), int(r.slipNumbers.size()));
-    } catch (const core::DbError& e) {
-        r.status = ReflectOutcome::Status::Stopped;
-        r.message = stoppedText(orders::SlipPosting::engineErrorText(e), int(r.slipNumbers.size()));
-    } catch (const orders::PostingRefused& e) {
-        r.status = ReflectOutcome::Status::Stopped;
-        r.message = stoppedText(e.text(), int(r.slipNumbers.size()));
-    } catch (const core::SlipSerialExhausted& e) {
+    } catch (const core::StoreError& e) {
         r.status = ReflectOutcome::Status::Stopped;
         r.message = stoppedText(e.text(), int(r.slipNumbers.size()));
     }
@@ -271,7 +269,6 @@ ReflectOutcome Reflect::btnOrderClick(const ReflectRequest& request, const Obser
 
 void Reflect::postSlip(const Checked& c, const Supplier& supplier, const std::vector<Line>& lines,
                        size_t from, size_t to, ReflectOutcome& r) {
-    const core::Settings& s = m_ctx.settings;
     orders::PostingSlip slip;
     slip.mode = orders::Mode::Order;
     slip.businessDay = c.businessDay;
@@ -282,6 +279,8 @@ void Reflect::postSlip(const Checked& c, const Supplier& supplier, const std::ve
     // Rows only a reflect writes: not printed, not inspected in EOS mode, maker "0" when unknown.
     slip.fromStaged = true;
     slip.stagedUninspected = m_o.eosUse;
+    slip.serialSource = orders::SerialSource::Log;
+    slip.logsSlipSupplier = true;
     slip.supplierCode = supplier.code;
     slip.supplierName = supplier.name;
     slip.shopCode = c.shop.code;
@@ -296,73 +295,27 @@ void Reflect::postSlip(const Checked& c, const Supplier& supplier, const std::ve
         slip.lines.push_back(pl);
         total += lines[i].stagedAmount;
     }
+    slip.loggedTotal = total;
 
-    core::DailyReport report(s, m_ctx.clock, m_ctx.prompt, m_log, core::lockwait::make({}, m_ctx.prompt));
-    orders::SlipFileSteps steps(m_ctx, core::DayFiles{m_day, m_log, report, m_lan});
-    // The records a program left undone after its commit (a crash, or a log write of an earlier
-    // slip that failed) come first, so the log keeps the order of the slips.
-    steps.finishDue({});
-    // The serial's source is read before the write lock is taken (reading the log may show a box).
-    const qint64 candidate = m_log.open();
-    plat::LockWait engineWait = core::lockwait::make({}, m_ctx.prompt);
-    engineWait.intervalMs = 100;
-    engineWait.sleep = m_engineSleep;
-    core::WriteTransaction transaction(m_ctx.db, &engineWait);
-    slip.serial = core::SlipSerial::allocate(m_ctx.db, c.day, candidate);
-    const orders::PostingResult posted = orders::SlipWriter(m_ctx.db, s).post(slip);
-    const qint64 first = posted.firstProcessingNumber;
-    const qint64 last = first + posted.rowsAppended - 1;
-
-    orders::SlipFiles f;
-    f.businessDay = c.day;
-    f.slipNumber = posted.slipNumber;
-    f.logOffset = m_log.size();
-    const QDateTime now = m_ctx.clock.now();
-    f.slip.serial = posted.serial;
-    f.slip.kind = core::oplog::OrderKind;
-    f.slip.hour = now.time().hour();
-    f.slip.minute = now.time().minute();
-    f.slip.staffCode = c.staff.code;
-    f.slip.supplierCode = QString::number(supplier.code);
-    f.slip.station = s.station;
-    f.slip.total = total;
-    f.slip.lineCount = int(slip.lines.size());
-    f.slip.deliveryDate = c.delivery.toString(u"yyyyMMdd"_s).toLongLong();
-    f.slip.slipNumber = posted.slipNumber;
-    const int level = core::oplog::priceLevel(s.orderPrice);
-    for (size_t i = 0; i < slip.lines.size(); ++i) {
-        const orders::PostingLine& pl = slip.lines[i];
-        const orders::PostedLine& done = posted.lines[i];
-        core::oplog::Line l;
-        l.serial = posted.serial;
-        l.kind = core::oplog::OrderKind;
-        l.goodsCode = pl.goodsCode;
-        l.price = pl.price;
-        l.quantity = pl.quantity;
-        l.amount = pl.price * pl.quantity;
-        l.stock = done.storedStock;
-        l.unitCost = done.unitCost;
-        if (done.goods)
-            orders::fillGoodsFields(l, *done.goods, s, level);
-        if (s.logSubGUse == 2)
-            l.groupCode = supplier.code; // the slip's supplier
-        f.lines << l;
-    }
-    const qint64 stepsId = steps.record(f);
-    transaction.commit();
-
-    r.slipNumbers << posted.slipNumber;
+    orders::SlipPoster poster(m_ctx, m_dayFiles);
+    poster.setEngineSleep(m_engineSleep);
+    const orders::PostOutcome out = poster.post(slip);
+    // Nothing of this slip was kept: the run stops with the reason.
+    if (!out.posted())
+        throw core::StoreError(
+            out.engineError ? orders::SlipPosting::engineErrorText(core::DbError(out.message, {}, out.cause))
+                            : out.message);
+    const qint64 first = out.rows.firstProcessingNumber;
+    const qint64 last = first + out.rows.rowsAppended - 1;
+    r.slipNumbers << out.rows.slipNumber;
     r.lines += qint64(slip.lines.size());
     if (!m_runNumbers.empty() && m_runNumbers.back().second + 1 == first)
         m_runNumbers.back().second = last;
     else
         m_runNumbers.emplace_back(first, last);
-    try {
-        steps.run(stepsId, f);
-    } catch (const core::DbError& e) {
-        // The records stay due and are written before the next slip.
-        m_ctx.prompt.error(orders::SlipPosting::engineErrorText(e));
-    }
+    // The records stay due and are written before the next slip.
+    if (!out.fileStepsError.isEmpty())
+        m_ctx.prompt.error(orders::SlipPosting::engineErrorText(core::DbError(out.fileStepsError)));
 }
 
 bool Reflect::startSender(const QString& setting, const QString& name) {

@@ -6,14 +6,17 @@
 #include "ScanloadSettings.h"
 
 #include <core/BusinessDay.h>
+#include <core/DailyReport.h>
 #include <core/LanLock.h>
 #include <core/OperationLog.h>
+#include <core/StoreServices.h>
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -80,6 +83,10 @@ public:
     static QString markPath(const core::Settings& settings);
     static void forgetMark(const core::Settings& settings);
 
+    // day: the business day's files as the program's one owner keeps them (core::DayFileSet).
+    Reflect(const ScanloadContext& ctx, const ScanloadSettings& options, const core::DayFiles& day);
+    // The same with a daily report of the reflect's own, for a caller that keeps only the guard
+    // and the log.
     Reflect(const ScanloadContext& ctx, const ScanloadSettings& options, core::BusinessDay& day,
             core::OperationLog& log, core::LanLock* lanLock);
 
@@ -109,6 +116,8 @@ private:
 
     ScanloadContext m_ctx;
     ScanloadSettings m_o;
+    std::unique_ptr<core::DailyReport> m_ownReport; // the second constructor's
+    core::DayFiles m_dayFiles;
     core::BusinessDay& m_day;
     core::OperationLog& m_log;
     core::LanLock* m_lan;

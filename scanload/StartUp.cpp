@@ -22,7 +22,13 @@ QString StartUp::registerNotice() {
     return u"\nこのプログラムを実行中の間は販売画面を閉じてください\n\nまた、他局でのレジ処理も行わないでください\n"_s;
 }
 
-StartUp::StartUp(ScanloadContext& ctx) : m_ctx(ctx) {}
+StartUp::StartUp(ScanloadContext& ctx) : m_ctx(ctx), m_files(ctx.settings, ctx.clock, ctx.prompt) {}
+
+core::DayFiles StartUp::dayFiles() {
+    m_files.open();
+    m_files.openLanLock();
+    return m_files.files();
+}
 
 QString StartUp::resultFolder() const {
     return plat::paths::join(m_ctx.settings.inst.installDir, u"\\EXH"_s);
@@ -30,10 +36,11 @@ QString StartUp::resultFolder() const {
 
 StartUp::Outcome StartUp::settle() {
     const core::Settings& s = m_ctx.settings;
-    m_day = std::make_unique<core::BusinessDay>(s, m_ctx.clock);
+    core::BusinessDay& day = m_files.businessDay();
+    m_settled = true;
     // The business day, and the register's daily report of that day, which this program always
     // requires.
-    if (!m_day->start() || !plat::paths::exists(s.inst.dailyReport(m_day->day(), s.shopCode))) {
+    if (!day.start() || !plat::paths::exists(s.inst.dailyReport(day.day(), s.shopCode))) {
         m_ctx.prompt.message(core::BusinessDay::missingReportText());
         return Outcome::Refused;
     }

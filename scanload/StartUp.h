@@ -3,6 +3,7 @@
 #include "ScanloadContext.h"
 
 #include <core/BusinessDay.h>
+#include <core/DayFileSet.h>
 #include <platform/SingleInstance.h>
 
 #include <QString>
@@ -36,14 +37,17 @@ public:
     Outcome settle();
 
     // The business day guard (its re-check runs before a reflect); null before settle().
-    core::BusinessDay* businessDay() { return m_day.get(); }
-    QString day() const { return m_day ? m_day->day() : QString(); }
+    core::BusinessDay* businessDay() { return m_settled ? &m_files.businessDay() : nullptr; }
+    QString day() { return m_settled ? m_files.businessDay().day() : QString(); }
+    // The business day's files, opened by the first call (the first reflect); requires settle().
+    core::DayFiles dayFiles();
     // The folder of the result files: "\EXH" under the installation directory.
     QString resultFolder() const;
 
 private:
     ScanloadContext& m_ctx;
-    std::unique_ptr<core::BusinessDay> m_day;
+    core::DayFileSet m_files;
+    bool m_settled = false;
 };
 
 } // namespace scanload

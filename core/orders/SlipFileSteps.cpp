@@ -117,6 +117,119 @@ bool running(qint64 pid) {
     return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
 }
 
+ReportStepState stateOf(const QVariant& v) {
+    const qint64 n = v.isNull() ? 0 : v.toLongLong();
+    return n >= 0 && n <= 5 ? ReportStepState(n) : ReportStepState::Undecided;
+}
+
+bool finished(ReportStepState s) {
+    return s == ReportStepState::None || s == ReportStepState::Done || s == ReportStepState::GivenUp;
+}
+
+// One daily report step of one slip as the report's owner: settles, under the file's lock, the
+// steps begun on that file by programs that died inside it, then begins and ends its own. Its
+// columns are the shop's (日報…) or the station's copy's (局日報…).
+class ReportStep : public core::ReportJournal {
+public:
+    ReportStep(const core::StoreServices& s, qint64 id, const SlipFiles& files, bool station, bool last)
+        : m_s(s), m_id(id), m_files(files), m_station(station), m_last(last),
+          m_state(station ? u"局日報状態"_s : u"日報状態"_s),
+          m_changes(station ? u"局日報変更"_s : u"日報変更"_s) {}
+
+    bool alreadyWritten = false; // settled as written: nothing was written now
+    bool undecided = false;      // this slip's own step could not be settled
+
+    bool settle(const QString& path, const QByteArray& image) override {
+        // The steps begun on this file and the own row's state, read under the lock: the shop's
+        // file is every station's, the station's copy its own.
+        QSqlQuery& q = m_s.db.statement(
+            u"SELECT 記録番号, %1, %2, 伝票番号 FROM SlipFileSteps WHERE 営業日 = :Day AND (記録番号 = :Id "
+            u"OR "
+            u"(%1 = 2%3))"_s.arg(m_state, m_changes, m_station ? u" AND レジ番号 = :Station"_s : QString()));
+        q.bindValue(u":Day"_s, m_files.businessDay);
+        q.bindValue(u":Id"_s, m_id);
+        if (m_station)
+            q.bindValue(u":Station"_s, qint64(m_s.settings.station));
+        core::Database::run(q);
+        struct Begun {
+            qint64 id;
+            QString changes;
+            QString slipNumber;
+        };
+        QList<Begun> begun;
+        ReportStepState own = ReportStepState::Due;
+        while (q.next()) {
+            const ReportStepState st = stateOf(q.value(1));
+            if (q.value(0).toLongLong() == m_id)
+                own = st;
+            if (st == ReportStepState::Begun)
+                begun.append({q.value(0).toLongLong(), q.value(2).toString(), q.value(3).toString()});
+        }
+        q.finish();
+        for (const Begun& b : begun) {
+            const std::optional<QList<core::ImageChange>> changes = core::changesFromText(b.changes);
+            const core::ChangeSeen seen =
+                changes ? core::changeSeen(image, *changes) : core::ChangeSeen::Undecided;
+            const ReportStepState now = seen == core::ChangeSeen::Written      ? ReportStepState::Done
+                                        : seen == core::ChangeSeen::NotWritten ? ReportStepState::Due
+                                                                               : ReportStepState::Undecided;
+            setState(b.id, now, seen == core::ChangeSeen::Undecided);
+            if (now == ReportStepState::Undecided)
+                m_s.prompt.error(SlipFileSteps::undecidedText(b.slipNumber, path));
+            if (b.id == m_id)
+                own = now;
+        }
+        alreadyWritten = own == ReportStepState::Done;
+        undecided = own == ReportStepState::Undecided;
+        return own == ReportStepState::Due;
+    }
+
+    void begin(const QList<core::ImageChange>& changes) override {
+        // The log step is done before any report step: marked with it, in the same statement.
+        QSqlQuery& q = m_s.db.statement(
+            u"UPDATE SlipFileSteps SET %1 = 2, %2 = :Changes, ログ済 = :LogDone WHERE 記録番号 = :Id"_s.arg(
+                m_state, m_changes));
+        q.bindValue(u":Changes"_s, core::changesText(changes));
+        q.bindValue(u":LogDone"_s, true);
+        q.bindValue(u":Id"_s, m_id);
+        core::Database::run(q);
+        q.finish();
+    }
+
+    void end() override {
+        // The last step of the slip ends by removing its row.
+        if (m_last) {
+            QSqlQuery& q = m_s.db.statement(u"DELETE FROM SlipFileSteps WHERE 記録番号 = :Id"_s);
+            q.bindValue(u":Id"_s, m_id);
+            core::Database::run(q);
+            q.finish();
+            removed = true;
+            return;
+        }
+        setState(m_id, ReportStepState::Done, false);
+    }
+
+    void setState(qint64 id, ReportStepState state, bool keepChanges) {
+        QSqlQuery& q = m_s.db.statement(u"UPDATE SlipFileSteps SET %1 = :State%2 WHERE 記録番号 = :Id"_s.arg(
+            m_state, keepChanges ? QString() : u", %1 = NULL"_s.arg(m_changes)));
+        q.bindValue(u":State"_s, qint64(state));
+        q.bindValue(u":Id"_s, id);
+        core::Database::run(q);
+        q.finish();
+    }
+
+    bool removed = false; // end() removed the row
+
+private:
+    const core::StoreServices& m_s;
+    qint64 m_id;
+    const SlipFiles& m_files;
+    bool m_station;
+    bool m_last;
+    QString m_state;
+    QString m_changes;
+};
+
 } // namespace
 
 QString SlipFileSteps::recoveredText(const QString& slipNumber) {
@@ -127,6 +240,20 @@ QString SlipFileSteps::recoveredEvent() {
     return u"伝票記録回復"_s;
 }
 
+QString SlipFileSteps::stationCopyFailedText(const QString& slipNumber, const QString& reason) {
+    QString text =
+        u"局日報に反映できませんでした\n伝票 %1 は登録され、店舗の日報には反映されます"_s.arg(slipNumber);
+    if (!reason.isEmpty())
+        text += u"\n"_s + reason;
+    return text;
+}
+
+QString SlipFileSteps::undecidedText(const QString& slipNumber, const QString& path) {
+    return u"伝票 %1 が日報に反映されたか確認できません\n%2\n"
+           u"日報の更新中にプログラムが終了し、その後ほかの更新があったため、日報はこのままにします\n"
+           u"日報の内容を確認してください"_s.arg(slipNumber, path);
+}
+
 SlipFileSteps::SlipFileSteps(const core::StoreServices& services, const core::DayFiles& day)
     : m_s(services), m_day(day) {}
 
@@ -135,8 +262,9 @@ qint64 SlipFileSteps::record(const SlipFiles& files) {
     // posting writes one record.
     QSqlQuery& q = m_s.db.statement(
         u"INSERT INTO SlipFileSteps (記録番号, レジ番号, プロセス番号, 営業日, 伝票番号, ログ位置, ログ内容, "
-        u"ログ済, 日報内容) SELECT COALESCE(MAX(記録番号), 0) + 1, :Station, :Pid, :Day, :SlipNo, :Offset, "
-        u":Log, :LogDone, :Report FROM SlipFileSteps RETURNING 記録番号"_s);
+        u"ログ済, 日報内容, 日報状態, 局日報状態) SELECT COALESCE(MAX(記録番号), 0) + 1, :Station, :Pid, "
+        u":Day, "
+        u":SlipNo, :Offset, :Log, :LogDone, :Report, :Shop, :Copy FROM SlipFileSteps RETURNING 記録番号"_s);
     q.bindValue(u":Station"_s, qint64(m_s.settings.station));
     q.bindValue(u":Pid"_s, QCoreApplication::applicationPid());
     q.bindValue(u":Day"_s, files.businessDay);
@@ -146,6 +274,9 @@ qint64 SlipFileSteps::record(const SlipFiles& files) {
     q.bindValue(u":LogDone"_s, false);
     q.bindValue(u":Report"_s,
                 files.report ? QVariant(reportText(files)) : QVariant(QMetaType(QMetaType::QString)));
+    q.bindValue(u":Shop"_s, qint64(files.report ? ReportStepState::Due : ReportStepState::None));
+    q.bindValue(u":Copy"_s,
+                qint64(files.report && files.stationCopy ? ReportStepState::Due : ReportStepState::None));
     core::Database::run(q);
     const qint64 id = q.next() ? q.value(0).toLongLong() : 0;
     q.finish();
@@ -155,12 +286,24 @@ qint64 SlipFileSteps::record(const SlipFiles& files) {
 }
 
 FileStepsDone SlipFileSteps::run(qint64 id, const SlipFiles& files) {
-    return runSteps(id, files, false);
+    State state;
+    state.shop = files.report ? ReportStepState::Due : ReportStepState::None;
+    state.station = files.report && files.stationCopy ? ReportStepState::Due : ReportStepState::None;
+    return runSteps(id, files, state);
 }
 
-FileStepsDone SlipFileSteps::runSteps(qint64 id, const SlipFiles& files, bool logDone) {
+void SlipFileSteps::remove(qint64 id) {
+    QSqlQuery& q = m_s.db.statement(u"DELETE FROM SlipFileSteps WHERE 記録番号 = :Id"_s);
+    q.bindValue(u":Id"_s, id);
+    core::Database::run(q);
+    q.finish();
+}
+
+FileStepsDone SlipFileSteps::runSteps(qint64 id, const SlipFiles& files, State state) {
     FileStepsDone done;
-    if (logDone) {
+    done.reportUpdated = finished(state.shop);
+    done.stationUpdated = finished(state.station);
+    if (state.logDone) {
         done.logWritten = true;
     } else {
         // The log of the slip's day: the day's own log, or one opened for an earlier day.
@@ -172,65 +315,127 @@ FileStepsDone SlipFileSteps::runSteps(qint64 id, const SlipFiles& files, bool lo
             log = other.get();
         }
         done.logWritten = log->writeSlipOnce(files.slip, files.lines, files.logOffset);
+        // The daily report follows the log, so the files keep the order of the slips: it stays due.
         if (!done.logWritten)
             return done;
-        if (files.report) {
-            QSqlQuery& q =
-                m_s.db.statement(u"UPDATE SlipFileSteps SET ログ済 = :Done WHERE 記録番号 = :Id"_s);
-            q.bindValue(u":Done"_s, true);
-            q.bindValue(u":Id"_s, id);
-            core::Database::run(q);
-            q.finish();
-        }
     }
-    if (files.report) {
-        done.reportUpdated =
-            m_day.dailyReport.updateAll(files.businessDay, files.reportLines, files.isReturn);
-        if (!done.reportUpdated) {
-            done.reportError = m_day.dailyReport.lastError();
-            return done;
-        }
+    if (finished(state.shop) && finished(state.station)) {
+        remove(id);
+        return done;
     }
-    QSqlQuery& q = m_s.db.statement(u"DELETE FROM SlipFileSteps WHERE 記録番号 = :Id"_s);
-    q.bindValue(u":Id"_s, id);
-    core::Database::run(q);
-    q.finish();
+
+    core::DailyReport& report = m_day.dailyReport;
+    bool removed = false;
+    const auto step = [&](bool station, ReportStepState& st, bool& updated, QString& error) {
+        if (st != ReportStepState::Due && st != ReportStepState::Begun)
+            return;
+        const bool last = station ? finished(state.shop) : finished(state.station);
+        ReportStep journal(m_s, id, files, station, last);
+        const QString path =
+            station ? report.stationPath(files.businessDay) : report.shopPath(files.businessDay);
+        const bool ok = report.update(path, station, files.reportLines, files.isReturn, &journal);
+        removed = removed || journal.removed;
+        if (ok && !journal.undecided) {
+            st = ReportStepState::Done;
+            updated = true;
+            return;
+        }
+        if (journal.undecided) {
+            st = ReportStepState::Undecided;
+            error = undecidedText(files.slipNumber, path);
+            return;
+        }
+        error = report.lastError();
+        // The station's copy is the station's own record: a copy that cannot take the slip is told
+        // once and given up, as the user's No to the retry question does; the shop's file stays due.
+        if (station) {
+            st = ReportStepState::GivenUp;
+            journal.setState(id, ReportStepState::GivenUp, false);
+            m_s.prompt.error(stationCopyFailedText(files.slipNumber, error));
+        }
+    };
+    step(false, state.shop, done.reportUpdated, done.reportError);
+    step(true, state.station, done.stationUpdated, done.stationError);
+    if (!removed && finished(state.shop) && finished(state.station))
+        remove(id);
     return done;
 }
 
+bool SlipFileSteps::claim(qint64 id, qint64 owner) {
+    // Taken only while it still names the program that is gone: of two programs claiming the row
+    // at once, one changes it and the other finds it changed.
+    QSqlQuery& q = m_s.db.statement(
+        u"UPDATE SlipFileSteps SET プロセス番号 = :Me WHERE 記録番号 = :Id AND プロセス番号 = :Owner"_s);
+    q.bindValue(u":Me"_s, QCoreApplication::applicationPid());
+    q.bindValue(u":Id"_s, id);
+    q.bindValue(u":Owner"_s, owner);
+    core::Database::run(q);
+    const bool claimed = q.numRowsAffected() == 1;
+    q.finish();
+    return claimed;
+}
+
 QStringList SlipFileSteps::finishDue(const MessageLine& messageLine) {
-    QStringList finished;
+    QStringList recovered;
     try {
-        // Run before every posting: kept prepared.
-        QSqlQuery& q = m_s.db.statement(
-            u"SELECT 記録番号, プロセス番号, 営業日, 伝票番号, ログ位置, ログ内容, ログ済, 日報内容 "
-            u"FROM SlipFileSteps WHERE レジ番号 = :Station ORDER BY 記録番号"_s);
-        q.bindValue(u":Station"_s, qint64(m_s.settings.station));
-        core::Database::run(q);
+        // Run before every posting: kept prepared. The rows of programs that are gone are claimed
+        // first; the claimed ones (and this program's own) are then read as they stand.
+        QSqlQuery& owners = m_s.db.statement(
+            u"SELECT 記録番号, プロセス番号 FROM SlipFileSteps WHERE レジ番号 = :Station ORDER BY 記録番号"_s);
+        owners.bindValue(u":Station"_s, qint64(m_s.settings.station));
+        core::Database::run(owners);
+        QList<std::pair<qint64, qint64>> rows;
+        while (owners.next())
+            rows.append({owners.value(0).toLongLong(), owners.value(1).toLongLong()});
+        owners.finish();
+        const qint64 me = QCoreApplication::applicationPid();
+        QList<qint64> mine;
+        for (const auto& [id, pid] : rows) {
+            if (pid == me || (!running(pid) && claim(id, pid)))
+                mine.append(id);
+        }
+        if (mine.isEmpty())
+            return recovered;
+
         struct Due {
             qint64 id;
-            bool logDone;
+            State state;
             SlipFiles files;
         };
         QList<Due> due;
+        QSqlQuery& q = m_s.db.statement(
+            u"SELECT 記録番号, 営業日, 伝票番号, ログ位置, ログ内容, ログ済, 日報内容, 日報状態, 局日報状態 "
+            u"FROM SlipFileSteps WHERE レジ番号 = :Station AND プロセス番号 = :Me ORDER BY 記録番号"_s);
+        q.bindValue(u":Station"_s, qint64(m_s.settings.station));
+        q.bindValue(u":Me"_s, me);
+        core::Database::run(q);
         while (q.next()) {
-            if (running(q.value(1).toLongLong()))
+            if (!mine.contains(q.value(0).toLongLong()))
                 continue;
-            Due d{q.value(0).toLongLong(), q.value(6).toBool(), {}};
-            d.files.businessDay = q.value(2).toString();
-            d.files.slipNumber = q.value(3).toString();
-            d.files.logOffset = q.value(4).toLongLong();
-            readLog(q.value(5).toString(), d.files);
-            readReport(q.value(7).toString(), d.files);
+            Due d{q.value(0).toLongLong(), {}, {}};
+            d.files.businessDay = q.value(1).toString();
+            d.files.slipNumber = q.value(2).toString();
+            d.files.logOffset = q.value(3).toLongLong();
+            readLog(q.value(4).toString(), d.files);
+            readReport(q.value(6).toString(), d.files);
+            d.state.logDone = q.value(5).toBool();
+            // A row of a store before the report states: its report step is due, with no copy.
+            d.state.shop = q.value(7).isNull()
+                               ? (d.files.report ? ReportStepState::Due : ReportStepState::None)
+                               : stateOf(q.value(7));
+            d.state.station = stateOf(q.value(8));
+            d.files.stationCopy = d.state.station != ReportStepState::None;
             due.append(std::move(d));
         }
         q.finish();
         for (const Due& d : due) {
-            const FileStepsDone done = runSteps(d.id, d.files, d.logDone);
-            if (!done.logWritten || !done.reportUpdated)
+            if (d.state.shop == ReportStepState::Undecided && d.state.logDone && finished(d.state.station))
+                continue; // left for the user
+            const FileStepsDone done = runSteps(d.id, d.files, d.state);
+            if (!done.logWritten || !done.reportUpdated || !done.stationUpdated)
                 continue;
-            finished << d.files.slipNumber;
-            QString steps = d.logDone ? QString() : u"LOG"_s;
+            recovered << d.files.slipNumber;
+            QString steps = d.state.logDone ? QString() : u"LOG"_s;
             if (d.files.report)
                 steps += steps.isEmpty() ? u"DAY"_s : u"+DAY"_s;
             m_day.log.writeEvent(recoveredEvent(), d.files.businessDay,
@@ -241,7 +446,7 @@ QStringList SlipFileSteps::finishDue(const MessageLine& messageLine) {
     } catch (const core::DbError& e) {
         m_s.prompt.error(u"中断した伝票の記録を完了できませんでした\n"_s + e.text());
     }
-    return finished;
+    return recovered;
 }
 
 } // namespace orders

@@ -20,7 +20,8 @@ struct SlipFiles {
     qint64 logOffset = 0; // the log's size when the slip was posted: its records come after that
     core::oplog::Slip slip;
     QList<core::oplog::Line> lines;
-    bool report = false; // the daily report takes the slip
+    bool report = false;      // the shop's daily report takes the slip
+    bool stationCopy = false; // and the station's copy (LAN mode)
     bool isReturn = false;
     QList<core::ReportLine> reportLines;
 };
@@ -28,16 +29,32 @@ struct SlipFiles {
 // How the file steps of one slip went.
 struct FileStepsDone {
     bool logWritten = false;
-    bool reportUpdated = true; // true when the slip has no daily report step
-    QString reportError;       // the daily report's text when it failed
+    bool reportUpdated = false;  // the shop's daily report holds the slip, or the slip has no such step
+    bool stationUpdated = false; // the station's copy holds it, or the slip has no such step
+    QString reportError;         // the shop's daily report's text when it failed
+    QString stationError;        // the station's copy's text when it failed
+};
+
+// The state of a daily report step in the store (日報状態, 局日報状態).
+enum class ReportStepState {
+    None = 0,      // the slip has no such step
+    Due = 1,       // to be done
+    Begun = 2,     // begun under the file's lock, its changes recorded; the program may have died
+    Done = 3,      // in the file
+    Undecided = 4, // begun by a program that died, and the file shows neither before nor after:
+                   // left for the user, never guessed
+    GivenUp = 5,   // the station's copy could not take it; the user was told
 };
 
 // The file steps of committed slips that are still due, kept in the store (SlipFileSteps) so that
 // a crash between the commit and the files loses nothing: record() writes the row inside the
 // posting's transaction; run() does the steps, marking each in the store as it is done; a row
 // whose steps are all done is removed. The log step looks for the slip's "$$" record first, so it
-// is never written twice. The daily report has no such mark: a crash after its write and before
-// the row's removal adds the slip to the report a second time when the steps are finished.
+// is never written twice. Each daily report step (the shop's file, the station's copy) is begun,
+// written and ended under the file's lock with the bytes it changes recorded, so whoever takes
+// that lock next settles a step whose program died inside it by the bytes the file holds. Due
+// steps of a program that is gone are claimed (the row's プロセス番号, changed only where it still
+// names that program) before they are run, so two programs never run the same one.
 class SlipFileSteps {
 public:
     using MessageLine = std::function<void(const QString&)>;
@@ -47,6 +64,11 @@ public:
     // "前回中断した伝票 N の記録を完了しました": told in the message line after a recovery.
     static QString recoveredText(const QString& slipNumber);
     static QString recoveredEvent(); // the log event's title
+    // Told once when the station's copy of the daily report could not take a slip.
+    static QString stationCopyFailedText(const QString& slipNumber, const QString& reason);
+    // Told when a program died inside a daily report update and the file shows neither the bytes
+    // before it nor after it.
+    static QString undecidedText(const QString& slipNumber, const QString& path);
 
     // Inside the posting's write transaction: the slip's steps are due. Returns the row's number.
     // Throws core::DbError.
@@ -60,8 +82,16 @@ public:
     // Engine errors are reported through the prompt and leave the rows for the next time.
     QStringList finishDue(const MessageLine& messageLine);
 
+    struct State {
+        bool logDone = false;
+        ReportStepState shop = ReportStepState::None;
+        ReportStepState station = ReportStepState::None;
+    };
+
 private:
-    FileStepsDone runSteps(qint64 id, const SlipFiles& files, bool logDone);
+    FileStepsDone runSteps(qint64 id, const SlipFiles& files, State state);
+    bool claim(qint64 id, qint64 owner);
+    void remove(qint64 id);
 
     core::StoreServices m_s;
     core::DayFiles m_day;

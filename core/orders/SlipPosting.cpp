@@ -213,6 +213,7 @@ PostingSlip SlipPosting::buildSlip(const PostingHeader& header, const SlipGrid& 
         slip.supplierCode = header.supplier->code;
         slip.supplierName = header.supplier->name;
     }
+    slip.hasSupplier = header.supplier.has_value();
     if (header.shop)
         slip.shopCode = header.shop->code;
     if (header.staff)
@@ -231,6 +232,7 @@ PostingSlip SlipPosting::buildSlip(const PostingHeader& header, const SlipGrid& 
             line.mark = grid.cell(row, SlipGrid::Mark);
         line.shownStock = numberOf(grid.cell(row, SlipGrid::Stock));
         line.outstanding = numberOf(grid.cell(row, SlipGrid::Outstanding));
+        line.outstandingAmount = grid.outstandingAmount(row);
         if (header.loaded && row - 1 < header.loadedRows.size())
             line.processingNumber = header.loadedRows[row - 1].processingNumber;
         slip.lines.push_back(line);
@@ -246,7 +248,6 @@ PostSlipResult SlipPosting::run(const PostingHeader& header, const SlipGrid& gri
 
     const core::Settings& s = m_s.settings;
     const Mode mode = header.mode;
-    const bool loaded = header.loaded;
     const QString day = m_day.businessDay.day();
     PostingSlip slip = buildSlip(header, grid, day);
 
@@ -264,95 +265,55 @@ PostSlipResult SlipPosting::run(const PostingHeader& header, const SlipGrid& gri
         }
     }
 
-    // The steps a posting left undone (a crash, a failed file) come first, so the files keep the
-    // order of the slips.
-    SlipFileSteps steps(m_s, m_day);
-    steps.finishDue(m_messageLine);
-
-    core::SlipCounter counter(s.inst.numwriteIni());
-    core::SlipSerial serials(s, m_day.log, counter);
-    std::optional<PostingResult> posted;
-    SlipFiles files;
-    qint64 stepsId = 0;
-    const auto fail = [&](const QString& text, bool errorBox) {
-        r.outcome = PostSlipResult::Outcome::Failed;
-        r.message = text;
-        if (m_messageLine)
-            m_messageLine(QString());
-        if (errorBox)
-            m_s.prompt.error(text);
-        else
-            m_s.prompt.message(text);
-    };
-    try {
-        // The serial's source is read before the write lock is taken: reading the operation log can
-        // show a message box, and no box may stand while every other station waits on the lock.
-        const qint64 candidate = takesNewSerial(mode, loaded) ? serials.fromSource() : 0;
-        // Another program writing: the same wait bar and question as the LAN lock.
-        plat::LockWait engineWait = core::lockwait::make(m_messageLine, m_s.prompt);
-        engineWait.intervalMs = 100;
-        engineWait.sleep = m_engineSleep;
-        core::WriteTransaction transaction(m_s.db, &engineWait);
-        slip.serial = takesNewSerial(mode, loaded) ? core::SlipSerial::allocate(m_s.db, day, candidate)
-                                                   : core::serialOf(slip.loadedSlipNumber);
+    SlipPoster poster(m_s, m_day, m_messageLine);
+    poster.setEngineSleep(m_engineSleep);
+    poster.setWriting([this] {
         if (m_messageLine)
             m_messageLine(processingText());
-        posted = SlipWriter(m_s.db, s).post(slip);
-        if (mode == Mode::Purchase) {
-            QStringList received;
-            for (const PostingLine& line : slip.lines)
-                if (line.quantity != 0)
-                    received << line.goodsCode;
-            core::applyPurchaseRegistrationDay(m_s.db, s, day, received);
+    });
+    const PostOutcome out = poster.post(slip);
+    if (!out.posted()) {
+        if (out.status == PostOutcome::Status::Failed) {
+            r.outcome = PostSlipResult::Outcome::Failed;
+            r.message =
+                out.engineError ? engineErrorText(core::DbError(out.message, {}, out.cause)) : out.message;
+        } else {
+            r.message = out.message;
         }
-        // What the files take of the slip is kept with it, so that it reaches them even when the
-        // program ends between the commit and the last file.
-        files = slipFiles(header, grid, slip, *posted);
-        stepsId = steps.record(files);
-        transaction.commit();
-    } catch (const core::WriteWaitCancelled& e) {
-        r.message = e.text();
         if (m_messageLine)
             m_messageLine(QString());
-        return r;
-    } catch (const core::DbError& e) {
-        fail(engineErrorText(e), true);
-        return r;
-    } catch (const PostingRefused& e) {
-        fail(e.text(), false);
-        return r;
-    } catch (const core::SlipSerialExhausted& e) {
-        fail(e.text(), false);
+        if (out.status == PostOutcome::Status::Failed) {
+            if (out.engineError)
+                m_s.prompt.error(r.message);
+            else
+                m_s.prompt.message(r.message);
+        }
         return r;
     }
 
+    const PostingResult& posted = out.rows;
     r.outcome = PostSlipResult::Outcome::Posted;
-    r.slipNumber = posted->slipNumber;
-    r.serial = posted->serial;
-    if (takesNewSerial(mode, loaded))
+    r.slipNumber = posted.slipNumber;
+    r.serial = posted.serial;
+    if (takesNewSerial(mode, header.loaded))
         r.closingMessage = closingText(r.slipNumber);
     for (size_t i = 0; i < slip.lines.size() && i < r.lineStock.size(); ++i) {
-        r.lineStock[i] = posted->lines[i].stock;
-        r.lineUnitCost[i] = posted->lines[i].unitCost;
+        r.lineStock[i] = posted.lines[i].stock;
+        r.lineUnitCost[i] = posted.lines[i].unitCost;
     }
+    r.logWritten = out.files.logWritten;
+    r.reportUpdated = out.files.reportUpdated;
+    r.stationUpdated = out.files.stationUpdated;
+    if (!out.fileStepsError.isEmpty())
+        m_s.prompt.error(engineErrorText(core::DbError(out.fileStepsError)));
+    else if (out.files.logWritten && !out.files.reportUpdated)
+        m_s.prompt.error(reportFailedText(r.slipNumber, out.files.reportError));
+    r.counterWritten = out.counterWritten;
+    if (!out.counterWritten)
+        m_s.prompt.error(counterFailedText(out.counterError));
 
-    // After the commit: the journal step, the daily report, the counter. A failure here leaves the
-    // posting standing; the user is told, and a file step left undone is done before the next
-    // posting.
-    try {
-        const FileStepsDone done = steps.run(stepsId, files);
-        r.logWritten = done.logWritten;
-        r.reportUpdated = done.reportUpdated;
-        if (done.logWritten && !done.reportUpdated)
-            m_s.prompt.error(reportFailedText(r.slipNumber, done.reportError));
-    } catch (const core::DbError& e) {
-        m_s.prompt.error(engineErrorText(e));
-    }
-    if (!serials.advance(r.serial, int(mode), loaded)) {
-        r.counterWritten = false;
-        m_s.prompt.error(counterFailedText(counter.errorText()));
-    }
     // The serial the order mode's slip number field shows next, as the header works it out.
+    core::SlipCounter counter(s.inst.numwriteIni());
     const int logSerial = s.stocking() ? m_day.log.open() : m_day.log.serial();
     try {
         r.nextSerial = nextSlipSerial(s, logSerial, counter, m_s.db, day);
@@ -364,77 +325,6 @@ PostSlipResult SlipPosting::run(const PostingHeader& header, const SlipGrid& gri
     if (m_messageLine)
         m_messageLine(r.closingMessage);
     return r;
-}
-
-// What the files take of a posted slip. The journal step's log records: the slip record and one
-// line record per printed line (every line; in purchase mode only lines with a quantity; in order
-// correction only marked lines). The daily report's lines: every line of a purchase or a return.
-SlipFiles SlipPosting::slipFiles(const PostingHeader& header, const SlipGrid& grid, const PostingSlip& slip,
-                                 const PostingResult& posted) const {
-    const core::Settings& s = m_s.settings;
-    const Mode mode = slip.mode;
-    const int kind = core::oplog::kindCode(int(mode));
-    const int level = core::oplog::priceLevel(mode == Mode::Purchase || mode == Mode::Return ? s.shiirePrice
-                                                                                             : s.orderPrice);
-    SlipFiles files;
-    files.businessDay = m_day.businessDay.day();
-    files.slipNumber = posted.slipNumber;
-    files.logOffset = m_day.log.size();
-    QList<core::oplog::Line>& lines = files.lines;
-    for (size_t i = 0; i < slip.lines.size(); ++i) {
-        const PostingLine& pl = slip.lines[i];
-        if (mode == Mode::Purchase && pl.quantity == 0)
-            continue;
-        if (mode == Mode::Correction && grid.cell(int(i) + 1, SlipGrid::Mark).isEmpty())
-            continue;
-        const PostedLine& done = posted.lines[i];
-        core::oplog::Line l;
-        l.serial = posted.serial;
-        l.kind = kind;
-        const QString mark = grid.cell(int(i) + 1, SlipGrid::Mark);
-        if (mode == Mode::Return ||
-            (mode == Mode::Correction && (mark == markLowered() || mark == markCancelled())))
-            l.flag = core::oplog::TakenBackFlag;
-        l.goodsCode = pl.goodsCode;
-        l.price = mode == Mode::Return ? -pl.price : pl.price;
-        l.quantity = mode == Mode::Return       ? -pl.quantity
-                     : mode == Mode::Correction ? pl.quantity - pl.outstanding
-                                                : pl.quantity;
-        l.amount = lineAmount(mode, pl.quantity, pl.price, grid.outstandingAmount(int(i) + 1));
-        l.stock = done.stock;
-        l.unitCost = done.unitCost;
-        if (done.goods)
-            fillGoodsFields(l, *done.goods, s, level);
-        lines << l;
-    }
-
-    const QDateTime now = m_s.clock.now();
-    core::oplog::Slip& rec = files.slip;
-    rec.serial = posted.serial;
-    rec.kind = kind;
-    rec.hour = now.time().hour();
-    rec.minute = now.time().minute();
-    rec.staffCode = header.staff ? header.staff->code : 0;
-    rec.supplierCode = header.supplier ? header.supplier->codeText() : QString();
-    rec.station = s.station;
-    // The slip total of the totals line: every line's amount, printed or not.
-    qint64 total = 0;
-    for (size_t i = 0; i < slip.lines.size(); ++i)
-        total +=
-            lineAmount(mode, slip.lines[i].quantity, slip.lines[i].price, grid.outstandingAmount(int(i) + 1));
-    rec.total = total;
-    rec.lineCount = int(lines.size());
-    if (mode == Mode::Order && !s.on(s.deliveryDayOff) && slip.deliveryDate.isValid())
-        rec.deliveryDate = slip.deliveryDate.toString(u"yyyyMMdd"_s).toLongLong();
-    rec.slipNumber = posted.slipNumber;
-
-    files.report = mode == Mode::Purchase || mode == Mode::Return;
-    files.isReturn = mode == Mode::Return;
-    if (files.report)
-        for (const PostingLine& pl : slip.lines)
-            files.reportLines << core::ReportLine{pl.goodsCode, pl.quantity,
-                                                  lineAmount(mode, pl.quantity, pl.price, 0)};
-    return files;
 }
 
 } // namespace orders

@@ -5,6 +5,7 @@
 #include "SlipFileSteps.h"
 #include "SlipGrid.h"
 #include "SlipLoader.h"
+#include "SlipPoster.h"
 #include "SlipWriter.h"
 
 #include <core/BusinessDay.h>
@@ -71,7 +72,8 @@ struct PostSlipResult {
     std::array<qint64, SlipGrid::RowCount> lineStock{};
     std::array<qint64, SlipGrid::RowCount> lineUnitCost{};
     bool logWritten = false;    // the slip's records are in the operation log
-    bool reportUpdated = true;  // purchases and returns: the daily report took the slip
+    bool reportUpdated = true;  // purchases and returns: the shop's daily report took the slip
+    bool stationUpdated = true; // and, in LAN mode, the station's copy
     bool counterWritten = true; // the slip counter file took the next serial
 };
 
@@ -115,8 +117,6 @@ private:
                PostSlipResult& r);
     PostingSlip buildSlip(const PostingHeader& header, const SlipGrid& grid, const QString& day) const;
     void refuse(PostSlipResult& r, const QString& text, bool inBox, int row = 0);
-    SlipFiles slipFiles(const PostingHeader& header, const SlipGrid& grid, const PostingSlip& slip,
-                        const PostingResult& posted) const;
 
     core::StoreServices m_s;
     core::DayFiles m_day;

@@ -438,7 +438,8 @@ void SlipWriter::postOrder(const PostingSlip& slip, const std::vector<Goods>& go
     std::vector<int> all;
     for (size_t i = 0; i < slip.lines.size(); ++i) {
         all.push_back(int(i));
-        r.lines[i].stock = slip.lines[i].shownStock;
+        // A staged line shows no stock: the stock as the posting read it stands for it.
+        r.lines[i].stock = slip.fromStaged ? r.lines[i].storedStock : slip.lines[i].shownStock;
         if (goods[i].stock)
             r.lines[i].unitCost = unitCostOf(goods[i].stock->stock, goods[i].stock->value);
     }

@@ -26,7 +26,13 @@ struct PostingLine {
     qint64 shownStock = 0;       // column 5: the stock the line shows (logged for orders and corrections)
     qint64 outstanding = 0;      // column 6: the outstanding quantity of a loaded line
     qint64 processingNumber = 0; // 処理ナンバー of the loaded order row (correction, purchase against it)
+    qint64 outstandingAmount = 0; // the loaded order row's outstanding amount (correction)
 };
+
+// Where the serial of a new slip comes from: the source the settings name (the operation log with
+// VMStocking "YES", else the counter file, which the posting then advances), or always the
+// operation log (orders made from staged lines; the counter file is left alone).
+enum class SerialSource { Settings, Log };
 
 // The slip as the posting needs it: the header's looked-up records and dates, the numbers, the lines.
 struct PostingSlip {
@@ -52,6 +58,16 @@ struct PostingSlip {
     // asked), and the maker code "0" for a maker the maker master does not hold.
     bool fromStaged = false;
     bool stagedUninspected = false;
+
+    // What the operation log takes beyond the rows.
+    SerialSource serialSource = SerialSource::Settings;
+    bool hasSupplier = true; // the slip record's supplier field holds the code; else it stays empty
+    // With LogSubGUse 2 the line records carry the slip's supplier (orders made from staged lines
+    // are grouped by it), else the goods master's.
+    bool logsSlipSupplier = false;
+    // The slip record's total when it is not the sum of the lines' amounts (orders made from staged
+    // lines: the staged amounts).
+    std::optional<qint64> loggedTotal;
 
     bool loaded() const { return !loadedSlipNumber.isEmpty(); }
 };
@@ -82,13 +98,9 @@ struct PostingResult {
 
 // The posting refused the slip before anything was kept: a goods no longer in the master or the
 // stock table, or a loaded order row that changed since the slip was loaded. The text names the lines.
-class PostingRefused : public std::runtime_error {
+class PostingRefused : public core::StoreError {
 public:
-    explicit PostingRefused(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
-    QString text() const { return m_text; }
-
-private:
-    QString m_text;
+    explicit PostingRefused(const QString& text) : core::StoreError(text) {}
 };
 
 // The four posting procedures: an order appends its rows; an order correction changes or cancels

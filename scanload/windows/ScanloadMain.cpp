@@ -483,14 +483,7 @@ void TfrmScanloadMain::btnOrderClick() {
     core::BusinessDay* day = m_startUp.businessDay();
     if (!day)
         return;
-    const core::Settings& s = m_ctx.settings;
-    if (!m_log)
-        m_log = std::make_unique<core::OperationLog>(s, m_ctx.clock, m_ctx.prompt, day->day());
-    if (s.lanMode() && !m_lanLock) {
-        m_lanLock = std::make_unique<core::LanLock>(s, m_ctx.prompt, m_log.get());
-        m_lanLock->create();
-    }
-    Reflect reflect(m_ctx, m_options, *day, *m_log, m_lanLock.get());
+    Reflect reflect(m_ctx, m_options, m_startUp.dayFiles());
     QElapsedTimer painted;
     painted.start();
     qint64 staged = 0;

@@ -91,8 +91,6 @@ private:
     ScanloadSettings m_options;
     ImportScreen m_screen;
     StartUp m_startUp;
-    std::unique_ptr<core::OperationLog> m_log; // the day's operation log, opened by the first reflect
-    std::unique_ptr<core::LanLock> m_lanLock;  // LAN mode: the lock file, held open from then on
     bool m_refused = false;
     bool m_checkingSupplier = false;
     QList<shared::MasterEntry> m_suppliers, m_staff, m_shops;

@@ -279,7 +279,8 @@ TEST_F(DailyReportFile, UpdateWritesTheShopFileAndLanModeItsStationCopy) {
     s.netUse = u"YES"_s;
     DailyReport r = report();
     EXPECT_EQ(r.stationPath(u"20080501"_s), dir.filePath(u"INST/STN/20080501000302.DAY"_s));
-    ASSERT_TRUE(r.updateAll(u"20080501"_s, {{u"211000000001"_s, 3, 900}}, false))
+    ASSERT_TRUE(r.update(shop, false, {{u"211000000001"_s, 3, 900}}, false)) << r.lastError().toStdString();
+    ASSERT_TRUE(r.update(r.stationPath(u"20080501"_s), true, {{u"211000000001"_s, 3, 900}}, false))
         << r.lastError().toStdString();
 
     Img expected = registerImage();

@@ -1,0 +1,177 @@
+#include "SlipPoster.h"
+
+#include "LineLimits.h"
+#include "LogLines.h"
+
+#include <core/BusinessDay.h>
+#include <core/DailyReport.h>
+#include <core/LanLock.h>
+#include <core/OperationLog.h>
+#include <core/SlipCounter.h>
+#include <core/SlipNumber.h>
+#include <core/SlipSerial.h>
+
+using namespace Qt::StringLiterals;
+
+namespace orders {
+
+namespace {
+
+bool takesNewSerial(const PostingSlip& slip) {
+    return slip.mode == Mode::Order || slip.mode == Mode::Return ||
+           (slip.mode == Mode::Purchase && !slip.loaded());
+}
+
+qint64 amountOf(const PostingSlip& slip, const PostingLine& line) {
+    return lineAmount(slip.mode, line.quantity, line.price, line.outstandingAmount);
+}
+
+} // namespace
+
+SlipPoster::SlipPoster(const core::StoreServices& services, const core::DayFiles& day,
+                       MessageLine messageLine)
+    : m_s(services), m_day(day), m_messageLine(std::move(messageLine)) {}
+
+PostOutcome SlipPoster::post(PostingSlip& slip, const InTransaction& inTransaction) {
+    const core::Settings& s = m_s.settings;
+    const QString day = m_day.businessDay.day();
+    PostOutcome out;
+
+    // The steps a posting left undone (a crash, a failed file) come first, so the files keep the
+    // order of the slips.
+    SlipFileSteps steps(m_s, m_day);
+    steps.finishDue(m_messageLine);
+
+    core::SlipCounter counter(s.inst.numwriteIni());
+    core::SlipSerial serials(s, m_day.log, counter);
+    SlipFiles files;
+    qint64 stepsId = 0;
+    try {
+        // The serial's source is read before the write lock is taken: reading the operation log
+        // can show a message box, and no box may stand while every other station waits on the lock.
+        qint64 candidate = 0;
+        if (takesNewSerial(slip))
+            candidate = slip.serialSource == SerialSource::Log ? m_day.log.open() : serials.fromSource();
+        // Another program writing: the same wait bar and question as the LAN lock.
+        plat::LockWait engineWait = core::lockwait::make(m_messageLine, m_s.prompt);
+        engineWait.intervalMs = 100;
+        engineWait.sleep = m_engineSleep;
+        core::WriteTransaction transaction(m_s.db, &engineWait);
+        slip.serial = takesNewSerial(slip) ? core::SlipSerial::allocate(m_s.db, day, candidate)
+                                           : core::serialOf(slip.loadedSlipNumber);
+        if (m_writing)
+            m_writing();
+        out.rows = SlipWriter(m_s.db, s).post(slip);
+        if (slip.mode == Mode::Purchase) {
+            QStringList received;
+            for (const PostingLine& line : slip.lines)
+                if (line.quantity != 0)
+                    received << line.goodsCode;
+            core::applyPurchaseRegistrationDay(m_s.db, s, day, received);
+        }
+        if (inTransaction)
+            inTransaction(out.rows);
+        // What the files take of the slip is kept with it, so that it reaches them even when the
+        // program ends between the commit and the last file.
+        files = slipFiles(slip, out.rows);
+        stepsId = steps.record(files);
+        transaction.commit();
+    } catch (const core::WriteWaitCancelled& e) {
+        out.status = PostOutcome::Status::Cancelled;
+        out.message = e.text();
+        return out;
+    } catch (const core::DbError& e) {
+        out.message = e.text();
+        out.engineError = true;
+        out.cause = e.cause();
+        return out;
+    } catch (const core::StoreError& e) {
+        out.message = e.text();
+        return out;
+    }
+    out.status = PostOutcome::Status::Posted;
+
+    // After the commit: the operation log, the daily report, the station's copy, the counter. A
+    // failure here leaves the posting standing; a file step left undone is done before the next
+    // posting.
+    try {
+        out.files = steps.run(stepsId, files);
+    } catch (const core::DbError& e) {
+        out.fileStepsError = e.text();
+    }
+    if (slip.serialSource == SerialSource::Settings &&
+        !serials.advance(out.rows.serial, int(slip.mode), slip.loaded())) {
+        out.counterWritten = false;
+        out.counterError = counter.errorText();
+    }
+    return out;
+}
+
+SlipFiles SlipPoster::slipFiles(const PostingSlip& slip, const PostingResult& posted) const {
+    const core::Settings& s = m_s.settings;
+    const Mode mode = slip.mode;
+    const int kind = core::oplog::kindCode(int(mode));
+    const int level = core::oplog::priceLevel(mode == Mode::Purchase || mode == Mode::Return ? s.shiirePrice
+                                                                                             : s.orderPrice);
+    SlipFiles files;
+    files.businessDay = m_day.businessDay.day();
+    files.slipNumber = posted.slipNumber;
+    files.logOffset = m_day.log.size();
+    qint64 total = 0;
+    for (size_t i = 0; i < slip.lines.size(); ++i) {
+        const PostingLine& pl = slip.lines[i];
+        total += amountOf(slip, pl);
+        if (mode == Mode::Purchase && pl.quantity == 0)
+            continue;
+        if (mode == Mode::Correction && pl.mark.isEmpty())
+            continue;
+        const PostedLine& done = posted.lines[i];
+        core::oplog::Line l;
+        l.serial = posted.serial;
+        l.kind = kind;
+        if (mode == Mode::Return ||
+            (mode == Mode::Correction && (pl.mark == markLowered() || pl.mark == markCancelled())))
+            l.flag = core::oplog::TakenBackFlag;
+        l.goodsCode = pl.goodsCode;
+        l.price = mode == Mode::Return ? -pl.price : pl.price;
+        l.quantity = mode == Mode::Return       ? -pl.quantity
+                     : mode == Mode::Correction ? pl.quantity - pl.outstanding
+                                                : pl.quantity;
+        l.amount = amountOf(slip, pl);
+        l.stock = done.stock;
+        l.unitCost = done.unitCost;
+        if (done.goods)
+            fillGoodsFields(l, *done.goods, s, level);
+        if (slip.logsSlipSupplier && s.logSubGUse == 2)
+            l.groupCode = slip.supplierCode;
+        files.lines << l;
+    }
+
+    const QDateTime now = m_s.clock.now();
+    core::oplog::Slip& rec = files.slip;
+    rec.serial = posted.serial;
+    rec.kind = kind;
+    rec.hour = now.time().hour();
+    rec.minute = now.time().minute();
+    rec.staffCode = slip.staffCode.toLongLong();
+    rec.supplierCode = slip.hasSupplier ? QString::number(slip.supplierCode) : QString();
+    rec.station = s.station;
+    // The slip total of the totals line: every line's amount, printed or not.
+    rec.total = slip.loggedTotal.value_or(total);
+    rec.lineCount = int(files.lines.size());
+    const bool deliveryShown = slip.deliveryAsGiven || !s.on(s.deliveryDayOff);
+    if (mode == Mode::Order && deliveryShown && slip.deliveryDate.isValid())
+        rec.deliveryDate = slip.deliveryDate.toString(u"yyyyMMdd"_s).toLongLong();
+    rec.slipNumber = posted.slipNumber;
+
+    files.report = mode == Mode::Purchase || mode == Mode::Return;
+    files.stationCopy = files.report && s.lanMode();
+    files.isReturn = mode == Mode::Return;
+    if (files.report)
+        for (const PostingLine& pl : slip.lines)
+            files.reportLines << core::ReportLine{pl.goodsCode, pl.quantity,
+                                                  lineAmount(mode, pl.quantity, pl.price, 0)};
+    return files;
+}
+
+} // namespace orders
