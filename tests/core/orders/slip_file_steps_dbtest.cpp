@@ -3,6 +3,8 @@
 #include <support/PostingRun.h>
 #include <support/StoreFixture.h>
 
+#include <core/DailyReport.h>
+#include <core/DailyReportImage.h>
 #include <core/LittleEndian.h>
 #include <platform/Cp932.h>
 
@@ -185,6 +187,95 @@ TEST_F(SlipFileStepsTest, FailedReportStepIsFinishedBeforeTheNextPosting) {
     EXPECT_EQ(f.count(u"SlipFileSteps"_s), 0);
     EXPECT_EQ(reportQuantity(), 3);
     EXPECT_EQ(slipRecords(r.slipNumber), 1);
+}
+
+// A program that died inside the daily report's lock left its step begun, with the bytes it was
+// changing. The next holder of the lock settles it by what the file holds: the new bytes (written,
+// never added again), the old ones (not written: written now, once), or neither (someone else
+// changed them: left as it is, the user told with the slip's number).
+TEST_F(SlipFileStepsTest, AReportStepBegunByAProgramThatDiedIsSettledByTheFilesBytes) {
+    struct Case {
+        const char* what;
+        int fileHolds; // 0 the image before the slip, 1 after it, 2 after it and a sale of another program
+        qint64 quantity; // the day total afterwards
+        qint64 rowsLeft;
+        bool told;
+    };
+    const Case cases[] = {
+        {"not written", 0, 3, 0, false},
+        {"written", 1, 3, 0, false},
+        {"changed since", 2, 5, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray start = fileBytes(f.dailyReportPath());
+        const SlipFiles files = purchase(u"2008050120012"_s, 12);
+        const qint64 id = recordOnly(files);
+        core::DailyReportImage after(start);
+        core::DailyReport::apply(after, files.reportLines, false, false, 10);
+        const QString changes = core::changesText(core::imageChanges(start, after.bytes()));
+        f.db().exec(u"UPDATE SlipFileSteps SET 日報状態 = 2, 日報変更 = :C WHERE 記録番号 = :Id"_s,
+                    {{u":C"_s, changes}, {u":Id"_s, id}});
+        core::DailyReportImage held = c.fileHolds == 0 ? core::DailyReportImage(start) : after;
+        if (c.fileHolds == 2)
+            held.addTotals(2, 500, 10); // the register's own update over the same totals
+        QFile report(f.dailyReportPath());
+        ASSERT_TRUE(report.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        report.write(held.bytes());
+        report.close();
+        run.prompt.entries.clear();
+
+        SlipFileSteps(services(), day()).finishDue({});
+        EXPECT_EQ(reportQuantity(), c.quantity);
+        EXPECT_EQ(f.count(u"SlipFileSteps"_s), c.rowsLeft);
+        EXPECT_EQ(run.prompt.texts().join(u"|"_s).contains(u"2008050120012"_s), c.told);
+        if (c.fileHolds == 2)
+            EXPECT_EQ(fileBytes(f.dailyReportPath()), held.bytes()) << "the report is not touched";
+        // Settled once: another start changes nothing.
+        SlipFileSteps(services(), day()).finishDue({});
+        EXPECT_EQ(reportQuantity(), c.quantity);
+        f.db().exec(u"DELETE FROM SlipFileSteps"_s);
+        ASSERT_TRUE(report.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        report.write(start);
+        report.close();
+    }
+}
+
+// In LAN mode the shop's file and the station's copy are separate steps: a copy that cannot take
+// the slips (damaged) never makes the shop's file take one twice, and the user is told once a slip.
+TEST(SlipFileStepsLan, ADamagedStationCopyIsToldOnceASlipAndTheShopsFileTakesEachOnce) {
+    storetest::StoreFixture f;
+    f.setVmpos(u"KIHON"_s, u"NetUse"_s, u"YES"_s);
+    f.setProcura(u"OTHER"_s, u"VMStocking"_s, u"NO"_s);
+    storetest::PostingRun run{f};
+    ASSERT_TRUE(run.start());
+    const QString station = run.report->stationPath(u"20080501"_s);
+    {
+        QFile copy(station);
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        copy.write(QByteArray(100, 'x'));
+    }
+    const qint64 quantities[] = {1, 2, 4, 8};
+    QStringList slips;
+    for (const qint64 q : quantities) {
+        run.prompt.entries.clear();
+        const orders::PostSlipResult r =
+            run.post(run.header(Mode::Purchase),
+                     storetest::PostingRun::grid(Mode::Purchase, {{postingtest::Choco, q, 100}}, false));
+        ASSERT_TRUE(r.posted());
+        EXPECT_TRUE(r.reportUpdated);
+        EXPECT_FALSE(r.stationUpdated);
+        slips << r.slipNumber;
+        int told = 0;
+        for (const QString& t : run.prompt.texts())
+            told += t.contains(r.slipNumber) ? 1 : 0;
+        EXPECT_EQ(told, 1) << run.prompt.texts().join(u" | "_s).toStdString();
+        for (const QString& earlier : slips.mid(0, slips.size() - 1))
+            EXPECT_FALSE(run.prompt.texts().join(u"|"_s).contains(earlier)) << "told again";
+    }
+    EXPECT_EQ(core::le::get16(fileBytes(f.dailyReportPath()), 56632), 15);
+    EXPECT_EQ(fileBytes(station), QByteArray(100, 'x'));
+    EXPECT_EQ(f.count(u"SlipFileSteps"_s), 0);
 }
 
 } // namespace

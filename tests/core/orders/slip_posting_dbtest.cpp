@@ -622,4 +622,25 @@ TEST_F(PostSlipTest, NoBoxWhileTheWriteLockIsHeld) {
     EXPECT_EQ(f.count(u"SlipFileSteps"_s), 1) << "the log step stays due";
 }
 
+// A purchase whose log step fails: the daily report follows the log, so neither took the slip,
+// and the result says so for both; both are done before the next posting.
+TEST_F(PostSlipTest, APurchaseWhoseLogFailsIsNotReportedAsInTheDailyReport) {
+    f.setProcura(u"OTHER"_s, u"VMStocking"_s, u"NO"_s);
+    start();
+    ASSERT_TRUE(QFile::remove(run.log->path()));
+    ASSERT_TRUE(QDir().mkpath(run.log->path()));
+    const orders::PostSlipResult r = post(header(Mode::Purchase), grid(Mode::Purchase, {{Choco, 3, 120}}));
+    ASSERT_TRUE(r.posted()) << r.message.toStdString();
+    EXPECT_FALSE(r.logWritten);
+    EXPECT_FALSE(r.reportUpdated);
+    EXPECT_EQ(f.count(u"SlipFileSteps"_s), 1);
+
+    ASSERT_TRUE(QDir(run.log->path()).removeRecursively());
+    const orders::PostSlipResult next = post(header(Mode::Purchase), grid(Mode::Purchase, {{Chips, 1, 90}}));
+    ASSERT_TRUE(next.posted());
+    EXPECT_TRUE(next.logWritten && next.reportUpdated);
+    EXPECT_EQ(f.count(u"SlipFileSteps"_s), 0);
+    EXPECT_EQ(core::le::get16(storetest::fileBytes(f.dailyReportPath()), 56632), 4);
+}
+
 } // namespace
