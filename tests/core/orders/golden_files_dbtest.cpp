@@ -2,6 +2,9 @@
 #include <support/PostingRun.h>
 #include <support/StoreFixture.h>
 
+#include <scanload/Reflect.h>
+#include <scanload/StagingTable.h>
+
 #include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
@@ -17,10 +20,28 @@ namespace {
 
 // The golden folders of tests/data (see the README there): each is posted on a fresh fixture and
 // the store files it writes are compared byte for byte. STORE_GOLDEN_UPDATE=1 writes them instead.
-const char* const Cases[] = {"order", "purchase", "return"};
+const char* const Cases[] = {"order", "purchase", "return", "reflected"};
 
 QString caseFolder(const char* name) {
     return QStringLiteral(STORE_TEST_DATA "/") + QString::fromLatin1(name);
+}
+
+// A slip made by the import program: the staged lines go through its reflect, posted by the same
+// routine as the order entry program's slips.
+void reflect(storetest::StoreFixture& f, storetest::PostingRun& run, qint64 supplier,
+             const std::vector<postingtest::Line>& lines) {
+    scanload::StagingTable staging(f.db());
+    staging.ensure();
+    for (const postingtest::Line& l : lines)
+        staging.append({supplier, l.code, l.q, l.p, l.q * l.p, 0, f.clock().today()});
+    staging.flush();
+    core::Settings settings = f.settings(core::Program::Scanload);
+    const plat::Registry registry = f.registry();
+    plat::RecordingShellOpener shell;
+    const core::StoreServices services{settings, registry, f.db(), f.clock(), run.prompt, shell};
+    scanload::Reflect r(services, scanload::ScanloadSettings::from(settings), *run.day, *run.log, nullptr);
+    const scanload::ReflectOutcome out = r.btnOrderClick({u"1"_s, u"2008/05/02"_s, u"2"_s});
+    ASSERT_EQ(out.status, scanload::ReflectOutcome::Status::Done) << out.message.toStdString();
 }
 
 Mode modeOf(const QString& text) {
@@ -58,9 +79,15 @@ TEST(GoldenFiles, PostedSlipWritesTheExpectedLogAndDailyReport) {
         const auto slip = storetest::readCaseIni(folder + u"/slip.ini"_s);
         ASSERT_TRUE(slip.count(u"Slip"_s) && slip.count(u"Lines"_s)) << "slip.ini needs [Slip] and [Lines]";
         Mode mode = Mode::Order;
-        for (const auto& [key, value] : slip.at(u"Slip"_s))
+        bool reflected = false;
+        qint64 supplier = 1;
+        for (const auto& [key, value] : slip.at(u"Slip"_s)) {
             if (key == u"Mode")
                 mode = modeOf(value);
+            reflected = reflected || (key == u"Mode" && value == u"Reflect");
+            if (key == u"Supplier")
+                supplier = value.toLongLong();
+        }
         std::vector<postingtest::Line> lines;
         for (const auto& [row, value] : slip.at(u"Lines"_s)) {
             const QStringList v = value.split(u',');
@@ -68,9 +95,13 @@ TEST(GoldenFiles, PostedSlipWritesTheExpectedLogAndDailyReport) {
             lines.push_back({v[0].trimmed(), v[1].trimmed().toLongLong(), v[2].trimmed().toLongLong()});
         }
 
-        const orders::PostSlipResult r =
-            run.post(run.header(mode), storetest::PostingRun::grid(mode, lines, run.settings.stocking()));
-        ASSERT_TRUE(r.posted()) << r.message.toStdString();
+        if (reflected) {
+            reflect(f, run, supplier, lines);
+        } else {
+            const orders::PostSlipResult r =
+                run.post(run.header(mode), storetest::PostingRun::grid(mode, lines, run.settings.stocking()));
+            ASSERT_TRUE(r.posted()) << r.message.toStdString();
+        }
         storetest::compareOrWriteGolden(folder + u"/expected.LOG"_s, storetest::fileBytes(run.log->path()),
                                         update);
         storetest::compareOrWriteGolden(folder + u"/expected.DAY"_s,

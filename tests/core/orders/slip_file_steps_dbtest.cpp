@@ -196,7 +196,7 @@ TEST_F(SlipFileStepsTest, FailedReportStepIsFinishedBeforeTheNextPosting) {
 TEST_F(SlipFileStepsTest, AReportStepBegunByAProgramThatDiedIsSettledByTheFilesBytes) {
     struct Case {
         const char* what;
-        int fileHolds; // 0 the image before the slip, 1 after it, 2 after it and a sale of another program
+        int fileHolds;   // 0 the image before the slip, 1 after it, 2 after it and a sale of another program
         qint64 quantity; // the day total afterwards
         qint64 rowsLeft;
         bool told;
