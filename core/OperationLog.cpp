@@ -7,7 +7,6 @@
 #include <platform/RangeLock.h>
 
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QThread>
 
@@ -99,6 +98,32 @@ QByteArray line(const Line& l) {
     return r;
 }
 
+RecordWalk walkRecords(const QByteArray& bytes) {
+    RecordWalk w;
+    const qsizetype n = bytes.size();
+    const auto isMark = [](char c) { return c == '+' || c == '*' || c == '#' || c == '$'; };
+    while (w.end + 2 <= n) {
+        const char mark = bytes[w.end];
+        const qsizetype size = (!isMark(mark) || bytes[w.end + 1] != mark) ? 0
+                               : mark == '$'                               ? SlipSize
+                                                                           : SlotSize;
+        if (size == 0) {
+            w.broken = true;
+            return w;
+        }
+        if (w.end + size > n)
+            return w; // the rest may still come
+        if (bytes[w.end + size - 2] != '\r' || bytes[w.end + size - 1] != '\n') {
+            w.broken = true;
+            return w;
+        }
+        w.last = w.end;
+        w.end += size;
+    }
+    w.broken = w.end < n && !isMark(bytes[w.end]);
+    return w;
+}
+
 std::optional<SlipPlace> findSlip(const QByteArray& records, const QString& slipNumber) {
     const QByteArray number = plat::cp932::encode(slipNumber);
     for (qsizetype at = 0; at + SlotSize <= records.size();) {
@@ -161,6 +186,7 @@ constexpr int PauseMs = 100;   // between two tries of opening the file
 constexpr int LockTries = 200; // the lock is held for one write; 200 × 10 ms is plenty
 constexpr int LockPauseMs = 10;
 constexpr qint64 ScanSlots = 1024; // the serial is read back from the end in pieces of this size
+constexpr qint64 WalkPiece = 1024 * oplog::SlotSize; // records are walked forward in pieces of this size
 
 QString lockedText() {
     return QString::fromLocal8Bit(std::strerror(EWOULDBLOCK));
@@ -177,6 +203,54 @@ QHash<QString, TornTail>& tornTails() {
     static QHash<QString, TornTail> tails;
     return tails;
 }
+
+// How far the log's whole records reached when last walked, by the file's resolved path, with the
+// bytes of the record that ends there. The next walk goes on from there while the file still holds
+// that record in that place (the log grows by appends, and cuts go back to record boundaries), so
+// a day's log is read through once and not before every append; a file cut below that point, or
+// changed there, is walked again from its header.
+struct WalkedTo {
+    qint64 end = 0;
+    QByteArray last;
+};
+QHash<QString, WalkedTo>& walkedTo() {
+    static QHash<QString, WalkedTo> walked;
+    return walked;
+}
+
+QString systemText() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// The end of the last whole record of the log open in reader, which holds size bytes (at least a
+// header's).
+std::optional<qint64> wholeRecordsEnd(plat::PosixFile& reader, qint64 size, QString* err) {
+    qint64 at = oplog::HeaderSize;
+    QByteArray last;
+    if (const auto it = walkedTo().constFind(reader.path()); it != walkedTo().constEnd() && it->end <= size) {
+        QByteArray seen;
+        if (reader.readAt(it->end - it->last.size(), it->last.size(), &seen) && seen == it->last) {
+            at = it->end;
+            last = it->last;
+        }
+    }
+    while (at < size) {
+        QByteArray piece;
+        if (!reader.readAt(at, qMin(WalkPiece, size - at), &piece)) {
+            *err = reader.errorText();
+            return std::nullopt;
+        }
+        const oplog::RecordWalk w = oplog::walkRecords(piece);
+        if (w.last >= 0)
+            last = piece.mid(w.last, w.end - w.last);
+        at += w.end;
+        if (w.broken || w.end == 0)
+            break; // junk, or the file ends inside a record: the rest is the tail
+    }
+    if (!last.isEmpty())
+        walkedTo().insert(reader.path(), {at, last});
+    return at;
+}
 } // namespace
 
 QString OperationLog::cutBackText(qint64 size) {
@@ -187,6 +261,10 @@ QString OperationLog::cutBackText(qint64 size) {
 QString OperationLog::tornText(const QString& why) {
     return u"\nＬＯＧファイルを書き込み前の大きさに戻せません：%1\n書きかけの記録のあとには何も書き込みません"_s
         .arg(why);
+}
+
+QString OperationLog::movedAsideText(qint64 bytes) {
+    return u"末尾退避 %1ﾊﾞｲﾄ"_s.arg(bytes);
 }
 
 OperationLog::OperationLog(const Settings& settings, const plat::Clock& clock, plat::Prompt& prompt,
@@ -263,29 +341,11 @@ int OperationLog::open(bool* ok) {
 
     plat::PosixFile f;
     QString err;
-    if (!plat::paths::exists(m_path)) {
-        // A new day: create the file with its header. Another station may create it at the same
-        // moment; the lock and the size test give it exactly one header.
+    const bool created = !plat::paths::exists(m_path);
+    if (created) {
         if (!f.open(m_path, plat::PosixFile::ReadWriteCreate)) {
             m_prompt.error(createErrorText() + f.errorText());
             return finish(false, false, std::nullopt);
-        }
-        if (!lockFile(f, &err)) {
-            m_prompt.error(createErrorText() + err);
-            return finish(false, true, std::nullopt);
-        }
-        if (f.size() == 0) {
-            if (!f.writeAt(0, oplog::header(m_clock.now(), m_s.shopCode))) {
-                // A torn header is taken away with the file: the next open makes it anew.
-                const QString why = f.errorText();
-                QString e;
-                const bool cutOk = cut(f, 0, &e);
-                if (cutOk)
-                    QFile::remove(f.path());
-                m_prompt.error(createErrorText() + why + (cutOk ? QString() : tornText(e)));
-                return finish(false, false, std::nullopt);
-            }
-            return finish(true, true, std::nullopt);
         }
     } else {
         for (int t = 1; !f.open(m_path, plat::PosixFile::ReadWrite); ++t) {
@@ -294,6 +354,28 @@ int OperationLog::open(bool* ok) {
                 return finish(false, false, std::nullopt);
             }
             pause(PauseMs);
+        }
+    }
+    if (created || f.size() == 0) {
+        // A new day, or a file made empty: it gets its header. Another station may do the same at
+        // the same moment; the lock and the size test give it exactly one header.
+        if (!lockFile(f, &err)) {
+            m_prompt.error(createErrorText() + err);
+            return finish(false, true, std::nullopt);
+        }
+        if (f.size() == 0) {
+            if (!f.writeAt(0, oplog::header(m_clock.now(), m_s.shopCode))) {
+                // A torn header is taken away (with the file this open made): the next open
+                // writes it anew.
+                const QString why = f.errorText();
+                QString e;
+                const bool cutOk = cut(f, 0, &e);
+                if (cutOk && created)
+                    QFile::remove(f.path());
+                m_prompt.error(createErrorText() + why + (cutOk ? QString() : tornText(e)));
+                return finish(false, false, std::nullopt);
+            }
+            return finish(true, true, std::nullopt);
         }
     }
     bool readOk = true;
@@ -326,30 +408,44 @@ bool OperationLog::append(const QByteArray& records, int tries,
         }
         pause(PauseMs);
     }
-    if (!mendTornTail(f, &err)) {
+    qint64 moved = 0;
+    if (!mendTornTail(f, &err) || !mendTail(f, &moved, &err)) {
         m_prompt.error(writeErrorText() + err);
         return false;
     }
-    if (already && already(f))
-        return true;
+    // A check that finds its records there already may still cut a torn copy of them off, so the
+    // event of a moved tail goes in after it, on the boundary the records start from.
+    const bool skip = already && already(f);
+    const auto put = [&](const QByteArray& bytes) {
+        if (appendWhole(f, bytes, &err))
+            return true;
+        m_prompt.error(writeErrorText() + err);
+        return false;
+    };
+    if (moved > 0 &&
+        !put(oplog::event(m_clock.now().time(), u"ｴﾗｰ:ＬＯＧ"_s, {}, {}, movedAsideText(moved), m_s.station)))
+        return false;
+    return skip || put(records); // closing the file releases its lock
+}
+
+bool OperationLog::appendWhole(plat::PosixFile& f, const QByteArray& bytes, QString* err) {
     const qint64 before = f.size();
     if (before < 0) {
-        m_prompt.error(writeErrorText() + QString::fromLocal8Bit(std::strerror(errno)));
+        *err = systemText();
         return false;
     }
-    if (!f.append(records)) {
-        // Part of the records may be in the file: cut it back so no torn record stays there.
-        const QString why = f.errorText();
-        QString e;
-        if (cut(f, before, &e)) {
-            m_prompt.error(writeErrorText() + why + cutBackText(before));
-        } else {
-            tornTails().insert(f.path(), {before, f.size()});
-            m_prompt.error(writeErrorText() + why + tornText(e));
-        }
-        return false;
+    if (f.append(bytes))
+        return true;
+    // Part of the bytes may be in the file: cut it back so no torn record stays there.
+    const QString why = f.errorText();
+    QString e;
+    if (cut(f, before, &e)) {
+        *err = why + cutBackText(before);
+    } else {
+        tornTails().insert(f.path(), {before, f.size()});
+        *err = why + tornText(e);
     }
-    return true; // closing the file releases its lock
+    return false;
 }
 
 bool OperationLog::cut(plat::PosixFile& f, qint64 length, QString* err) {
@@ -381,6 +477,87 @@ bool OperationLog::mendTornTail(plat::PosixFile& f, QString* err) {
     *err =
         u"ＬＯＧファイルの %1 バイト目からの書きかけの記録を取り除けません：%2"_s.arg(torn.before).arg(why);
     return false;
+}
+
+bool OperationLog::mendTail(plat::PosixFile& f, qint64* moved, QString* err) {
+    *moved = 0;
+    qint64 size = f.size();
+    if (size < 0) {
+        *err = systemText();
+        return false;
+    }
+    if (size > 0) {
+        // The append descriptor is write-only; a second one reads (the lock stays with the first).
+        plat::PosixFile reader;
+        if (!reader.open(f.path(), plat::PosixFile::ReadOnly)) {
+            *err = reader.errorText();
+            return false;
+        }
+        qint64 end = 0; // a file shorter than its header gets a new one
+        if (size >= oplog::HeaderSize) {
+            const std::optional<qint64> e = wholeRecordsEnd(reader, size, err);
+            if (!e)
+                return false;
+            end = *e;
+        }
+        if (end < size) {
+            QByteArray tail;
+            if (!reader.readAt(end, size - end, &tail)) {
+                *err = reader.errorText();
+                return false;
+            }
+            if (!moveAside(end, tail, err))
+                return false;
+            QString why;
+            if (!cut(f, end, &why)) {
+                *err =
+                    u"ＬＯＧファイルの %1 バイト目からの %2 バイトは %3 に退避しましたが、ＬＯＧファイルから切り取れません：%4"_s
+                        .arg(end)
+                        .arg(size - end)
+                        .arg(tailPath(), why);
+                return false;
+            }
+            *moved = size - end;
+            size = end;
+        }
+    }
+    return size > 0 || appendWhole(f, oplog::header(m_clock.now(), m_s.shopCode), err);
+}
+
+// The side file's format is told with the class.
+bool OperationLog::moveAside(qint64 offset, const QByteArray& bytes, QString* err) {
+    const QString side = tailPath();
+    const auto fail = [&](const QString& why) {
+        *err =
+            u"ＬＯＧファイルの %1 バイト目からの記録になっていない %2 バイトを %3 に退避できません：%4\nＬＯＧファイルには何も書き込みません"_s
+                .arg(offset)
+                .arg(bytes.size())
+                .arg(side, why);
+        return false;
+    };
+    const bool existed = plat::paths::exists(side);
+    plat::PosixFile t;
+    if (!t.open(side, plat::PosixFile::ReadWriteCreate))
+        return fail(t.errorText());
+    const qint64 before = t.size();
+    if (before < 0)
+        return fail(systemText());
+    QByteArray entry;
+    if (before > 0) {
+        QByteArray lastByte;
+        if (!t.readAt(before - 1, 1, &lastByte))
+            return fail(t.errorText());
+        if (lastByte != "\n")
+            entry += '\n'; // after a line a failed write cut short
+    }
+    entry += QByteArray::number(offset) + ' ' + QByteArray::number(bytes.size()) + ' ' +
+             m_clock.now().toString(Qt::ISODate).toLatin1() + ' ' + bytes.toHex() + '\n';
+    if (!t.append(entry) || !t.sync() || (!existed && !t.syncFolder())) {
+        const QString why = t.errorText();
+        t.truncate(before); // the bytes stay in the log, so the entry need not stay
+        return fail(why);
+    }
+    return true;
 }
 
 bool OperationLog::writeEvent(const QString& title, const QString& detail1, const QString& detail2,
@@ -451,7 +628,18 @@ bool OperationLog::containsSlip(const QString& slipNumber, qint64 from) const {
 }
 
 qint64 OperationLog::size() const {
-    return QFileInfo(plat::paths::resolve(m_path)).size();
+    plat::PosixFile reader;
+    if (!reader.open(m_path, plat::PosixFile::ReadOnly))
+        return 0;
+    const qint64 size = reader.size();
+    if (size < oplog::HeaderSize)
+        return 0;
+    QString err;
+    return wholeRecordsEnd(reader, size, &err).value_or(oplog::HeaderSize);
+}
+
+QString OperationLog::tailPath() const {
+    return plat::paths::resolve(m_path) + u".tail"_s;
 }
 
 void applyPurchaseRegistrationDay(const Database& db, const Settings& settings, const QString& businessDay,

@@ -84,6 +84,17 @@ int priceLevel(int setting);
 // first byte of bytes.
 std::optional<int> lastLineSerial(const QByteArray& bytes, qint64 firstSlot = 0);
 
+// How far whole records reach in bytes that begin at a record boundary. A record is whole when it
+// begins with "++", "**" or "##" (64 bytes) or "$$" (128 bytes) and its last two bytes are CR LF; a
+// "$$" whose "##" records are not all there yet is whole (the POS product writes them later, in
+// writes of their own). The walk stops at the first record that is not whole.
+struct RecordWalk {
+    qsizetype end = 0;   // where the whole records end
+    qsizetype last = -1; // where the last whole record begins; -1 when there is none
+    bool broken = false; // the bytes at end can never be a whole record (else they are too few)
+};
+RecordWalk walkRecords(const QByteArray& bytes);
+
 // Where records (whole records from a record boundary) hold the "$$" record of slipNumber: its
 // offset, and whether all the "##" records its line count names follow it (a program killed in
 // the middle of its write leaves the slip torn at the end of the file). Empty when absent.
@@ -104,6 +115,17 @@ bool containsSlip(const QByteArray& records, const QString& slipNumber);
 // so no torn record stays in the file; when even that fails, this program appends nothing more to
 // the file until the cut succeeds. Failures go out through the prompt with the log's error texts
 // and are never thrown.
+//
+// Every record goes in on a record boundary, where readers walking 64-byte slots find it: an empty
+// file gets its "++" header first, and bytes after the last whole record (a record another program
+// cut short, or junk) are moved to the side file tailPath() and cut off, and an event
+// "ｴﾗｰ:ＬＯＧ" / "" / "" / movedAsideText() says so. When they cannot be moved aside, nothing is
+// appended. The side file is only ever appended to; each entry is one line of ASCII text:
+//
+//     <offset> <length> <yyyy-MM-ddTHH:mm:ss> <the bytes in hex>\n
+//
+// offset: where the bytes began in the log; length: how many there were; then the time they were
+// moved. A line cut short by a failed write is the last one or is followed by a new line.
 class OperationLog {
 public:
     static constexpr int OpenTries = 10;
@@ -136,8 +158,12 @@ public:
     // Whether the file holds, at or after byte `from` (a record boundary), the slip whole. False
     // when the file cannot be read.
     bool containsSlip(const QString& slipNumber, qint64 from = 0) const;
-    // The file's size now (0 when there is none): where the next records will go.
+    // Where the next records will go: the end of the file's last whole record (the bytes after it
+    // are moved aside before the next append); 0 when there is no file or it is shorter than its
+    // header, the header's end when the file cannot be read.
     qint64 size() const;
+    // The side file that takes the bytes moved off the end of the log: its path + ".tail".
+    QString tailPath() const;
 
     // Pause between tries (milliseconds); tests replace it.
     void setSleep(std::function<void(int ms)> sleep) { m_sleep = std::move(sleep); }
@@ -154,6 +180,8 @@ public:
     static QString cutBackText(qint64 size);
     // Added when it could not be cut back: nothing more goes into the file from this program.
     static QString tornText(const QString& why);
+    // Detail 3 of the event that tells of bytes moved aside (22 bytes up to 999,999,999).
+    static QString movedAsideText(qint64 bytes);
 
 private:
     int fallbackSerial() const;
@@ -167,7 +195,14 @@ private:
     bool append(const QByteArray& records, int tries,
                 const std::function<bool(plat::PosixFile&)>& already = {});
     bool cut(plat::PosixFile& f, qint64 length, QString* err);
+    // Appends bytes; a part left by a failed write is cut off again. *err: what follows the write
+    // error text.
+    bool appendWhole(plat::PosixFile& f, const QByteArray& bytes, QString* err);
     bool mendTornTail(plat::PosixFile& f, QString* err);
+    // Under the lock, before every append: an empty file gets its header; the bytes after the last
+    // whole record go to the side file and off the log. *moved: how many.
+    bool mendTail(plat::PosixFile& f, qint64* moved, QString* err);
+    bool moveAside(qint64 offset, const QByteArray& bytes, QString* err);
     void pause(int ms) const;
 
     const Settings& m_s;

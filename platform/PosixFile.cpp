@@ -3,6 +3,7 @@
 #include "Paths.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -198,6 +199,23 @@ bool PosixFile::sync() {
         m_error = systemError(m_fd < 0 ? EBADF : errno);
         return false;
     }
+    return true;
+}
+
+bool PosixFile::syncFolder() {
+    m_error.clear();
+    const QByteArray folder = QFile::encodeName(QFileInfo(m_path).absolutePath());
+    int fd;
+    do {
+        fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        m_error = systemError(errno);
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    ::close(fd);
     return true;
 }
 

@@ -34,6 +34,9 @@ public:
     // Cuts the file to length bytes (drops what a failed write left behind).
     bool truncate(qint64 length);
     bool sync();
+    // Syncs the folder that holds the file, so that a file just created is still there after a
+    // power loss.
+    bool syncFolder();
 
     QString errorText() const { return m_error; }
     QString path() const { return m_path; }

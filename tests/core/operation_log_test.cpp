@@ -156,6 +156,41 @@ TEST(OperationLogRecords, SettingChoices) {
         EXPECT_EQ(oplog::priceLevel(setting), level) << setting;
 }
 
+TEST(OperationLogRecords, WholeRecordsEndAtTheFirstRecordThatIsNotWhole) {
+    const QByteArray ev = oplog::event(QTime(10, 0), u"起動"_s, {}, {}, {}, 2);
+    oplog::Slip s;
+    s.lineCount = 3;
+    const QByteArray slip = oplog::slip(s);
+    const QByteArray line = oplog::line({});
+    QByteArray noCrLf = slip;
+    noCrLf[127] = '\0';
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        qsizetype end;
+        qsizetype last;
+        bool broken;
+    } cases[] = {
+        {"nothing", {}, 0, -1, false},
+        {"every kind, a slip without its lines yet", oplog::header({}, {}) + ev + slip + line, 64 * 5, 64 * 4,
+         false},
+        {"junk", ev + QByteArray(10, 'x'), 64, 0, true},
+        {"a line record cut at 40 bytes", ev + line.left(40), 64, 0, false},
+        {"a slip record cut at 100 bytes", ev + slip.left(100), 64, 0, false},
+        {"one byte of a record", ev + "#", 64, 0, false},
+        {"a slip record without CR LF", noCrLf + ev, 0, -1, true},
+        {"a slip record cut at 64 bytes, junk after it", ev + slip.left(64) + QByteArray(64, 'x'), 64, 0,
+         true},
+        {"two marks that differ", ev + "#*" + ev.mid(2), 64, 0, true},
+    };
+    for (const auto& c : cases) {
+        const oplog::RecordWalk w = oplog::walkRecords(c.bytes);
+        EXPECT_EQ(w.end, c.end) << c.name;
+        EXPECT_EQ(w.last, c.last) << c.name;
+        EXPECT_EQ(w.broken, c.broken) << c.name;
+    }
+}
+
 class OperationLogFile : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -180,15 +215,33 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(b);
     }
-    OperationLog log() {
-        OperationLog l(s, clock, prompt, u"20080501"_s);
-        l.setSleep([](int) {});
-        return l;
-    }
     static oplog::Line lineOf(int serial) {
         oplog::Line l;
         l.serial = serial;
         l.goodsCode = u"211000000001"_s;
+        return l;
+    }
+    // The event that tells of bytes moved off the end of the log.
+    QByteArray movedEvent(qint64 bytes) const {
+        return oplog::event(clock.now().time(), u"ｴﾗｰ:ＬＯＧ"_s, {}, {}, OperationLog::movedAsideText(bytes),
+                            s.station);
+    }
+    // The entries of the side file: where the bytes were in the log, and the bytes.
+    QList<std::pair<qint64, QByteArray>> movedAside() {
+        QFile f(log().tailPath());
+        QList<std::pair<qint64, QByteArray>> entries;
+        if (!f.open(QIODevice::ReadOnly))
+            return entries;
+        for (const QByteArray& line : f.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.split(' ');
+            if (fields.size() == 4 && QByteArray::fromHex(fields[3]).size() == fields[1].toLongLong())
+                entries.push_back({fields[0].toLongLong(), QByteArray::fromHex(fields[3])});
+        }
+        return entries;
+    }
+    OperationLog log() {
+        OperationLog l(s, clock, prompt, u"20080501"_s);
+        l.setSleep([](int) {});
         return l;
     }
 };
@@ -224,7 +277,6 @@ TEST_F(OperationLogFile, SerialFollowsTheLastLineRecord) {
          header + oplog::slip(slip) + oplog::line(lineOf(40)) + oplog::line(lineOf(41)) + ev + ev, 42},
         {"header only", header, 5},
         {"shorter than 64 bytes", header.left(40), 5},
-        {"empty file", QByteArray(), 5},
         {"slots of garbage", header + QByteArray(64 * 3, 'x'), 5},
         {"a torn record at the end is ignored", header + oplog::line(lineOf(9)) + QByteArray("##\x50\x00", 4),
          10},
@@ -342,7 +394,7 @@ TEST_F(OperationLogFile, AShortWriteIsCutBackAndTheNextSlipFollowsTheLastWholeRe
 // A program killed in the middle of a slip's write leaves the slip torn at the end of the file:
 // the slip's step, done again at the next start, cuts the torn copy off and writes it whole; a
 // slip already whole is not written twice; a torn copy with other records after it stays, and
-// the slip goes in whole after them.
+// the slip goes in whole after them. A record cut inside is moved aside first.
 TEST_F(OperationLogFile, WritingASlipOnceMendsTheCopyAKilledWriterTore) {
     OperationLog l = log();
     ASSERT_EQ(l.open(), 1);
@@ -365,6 +417,26 @@ TEST_F(OperationLogFile, WritingASlipOnceMendsTheCopyAKilledWriterTore) {
     writeFile(head + whole.left(128 + 60 * 64) + event);
     ASSERT_TRUE(l.writeSlipOnce(slip, lines, head.size()));
     EXPECT_EQ(bytes(), head + whole.left(128 + 60 * 64) + event + whole);
+
+    // Killed inside a record: the part of it goes aside first, then the torn copy is cut off.
+    writeFile(head + whole.left(128 + 125 * 64 + 30));
+    for (int run = 0; run < 2; ++run)
+        ASSERT_TRUE(l.writeSlipOnce(slip, lines, head.size()));
+    EXPECT_EQ(bytes(), head + movedEvent(30) + whole);
+    EXPECT_EQ(movedAside(),
+              (QList<std::pair<qint64, QByteArray>>{{64 + 128 + 125 * 64, whole.mid(128 + 125 * 64, 30)}}));
+
+    // The offset taken at the posting (size()) is a record boundary even with a tail in the file,
+    // so the slip is found after it however often its step is done.
+    const QByteArray before = bytes();
+    writeFile(before + "junk");
+    const qint64 from = l.size();
+    EXPECT_EQ(from, before.size());
+    oplog::Slip next = slip;
+    next.slipNumber = u"2008050120002"_s;
+    for (int run = 0; run < 2; ++run)
+        ASSERT_TRUE(l.writeSlipOnce(next, lines, from));
+    EXPECT_EQ(bytes(), before + movedEvent(4) + slipBytes(next, lines));
     EXPECT_TRUE(prompt.entries.isEmpty());
 }
 
@@ -447,6 +519,168 @@ TEST_F(OperationLogFile, ATornHeaderIsTakenAwayAndTheNextOpenWritesItWhole) {
     EXPECT_EQ(l.open(&ok), 1);
     EXPECT_TRUE(ok);
     EXPECT_EQ(bytes(), oplog::header(clock.now(), u"0003"_s));
+    EXPECT_TRUE(prompt.entries.isEmpty());
+}
+
+// Another program's record cut short, or junk, at the end of the log: the next record would land
+// where no reader of 64-byte slots finds it. The bytes go to the side file with the offset they
+// came from, an event says so, and the record starts on the boundary.
+TEST_F(OperationLogFile, BytesAfterTheLastWholeRecordAreMovedAsideAndTheNextRecordStartsOnTheBoundary) {
+    oplog::Slip posSlip;
+    posSlip.serial = 7;
+    posSlip.lineCount = 2;
+    posSlip.slipNumber = u"2008050100007"_s;
+    const QByteArray whole = oplog::header(clock.now(), u"0003"_s) +
+                             slipBytes(posSlip, {lineOf(7), lineOf(7)}) +
+                             oplog::event(QTime(10, 0), u"発注取込開始"_s, {}, {}, {}, 3);
+    oplog::Slip cutSlip = posSlip;
+    cutSlip.serial = 99;
+    const struct {
+        const char* name;
+        QByteArray tail;
+    } tails[] = {
+        {"junk of 10 bytes", QByteArray(10, 'x')},
+        {"a line record cut at 40 bytes", oplog::line(lineOf(99)).left(40)},
+        {"a slip record cut at 100 bytes", oplog::slip(cutSlip).left(100)},
+    };
+    oplog::Slip slip;
+    slip.serial = 8;
+    slip.lineCount = 1;
+    slip.slipNumber = u"2008050100008"_s;
+    const QByteArray event = oplog::event(clock.now().time(), u"日報作成"_s, {}, {}, {}, 2);
+    for (const auto& t : tails) {
+        for (const bool asSlip : {false, true}) {
+            const std::string name = std::string(t.name) + (asSlip ? ", then a slip" : ", then an event");
+            writeFile(whole + t.tail);
+            QFile::remove(log().tailPath());
+            OperationLog l = log();
+            ASSERT_TRUE(asSlip ? l.writeSlip(slip, {lineOf(8)}) : l.writeEvent(u"日報作成"_s)) << name;
+            const QByteArray written = asSlip ? slipBytes(slip, {lineOf(8)}) : event;
+            EXPECT_EQ(bytes(), whole + movedEvent(t.tail.size()) + written) << name;
+            EXPECT_EQ(movedAside(), (QList<std::pair<qint64, QByteArray>>{{whole.size(), t.tail}})) << name;
+            EXPECT_EQ(oplog::lastLineSerial(bytes()), asSlip ? 8 : 7) << name;
+            EXPECT_EQ(log().open(), asSlip ? 9 : 8) << name;
+            EXPECT_TRUE(prompt.entries.isEmpty()) << name;
+        }
+    }
+    // One line of text per entry: offset, length, time, the bytes in hex.
+    QFile side(log().tailPath());
+    ASSERT_TRUE(side.open(QIODevice::ReadOnly));
+    EXPECT_EQ(side.readAll(), QByteArray::number(whole.size()) + " 100 2008-05-01T10:30:00 " +
+                                  oplog::slip(cutSlip).left(100).toHex() + "\n");
+}
+
+// The POS product writes a slip's "$$" record and its "##" records in writes of their own: a whole
+// "$$" whose lines are not all there yet is no tail.
+TEST_F(OperationLogFile, AWholeSlipRecordWhoseLinesAreNotThereYetIsLeftAlone) {
+    oplog::Slip posSlip;
+    posSlip.serial = 4;
+    posSlip.lineCount = 3;
+    const QByteArray head = oplog::header(clock.now(), u"0003"_s);
+    const QByteArray event = oplog::event(clock.now().time(), u"日報作成"_s, {}, {}, {}, 2);
+    for (const QByteArray& pos : {oplog::slip(posSlip), oplog::slip(posSlip) + oplog::line(lineOf(4))}) {
+        writeFile(head + pos);
+        ASSERT_TRUE(log().writeEvent(u"日報作成"_s));
+        EXPECT_EQ(bytes(), head + pos + event);
+    }
+    EXPECT_FALSE(QFile::exists(log().tailPath()));
+    EXPECT_TRUE(prompt.entries.isEmpty());
+}
+
+// The walk goes on from where it stopped as the file grows, through other programs' whole records
+// and our own; every tail found on the way is moved aside, and the side file keeps them all.
+TEST_F(OperationLogFile, EveryTailOnTheWayIsMovedAsideAndTheSideFileKeepsThemAll) {
+    OperationLog l = log();
+    ASSERT_EQ(l.open(), 1);
+    const QByteArray ours = oplog::event(clock.now().time(), u"発注取込開始"_s, {}, {}, {}, 2);
+    oplog::Slip posSlip;
+    posSlip.serial = 30;
+    posSlip.lineCount = 1;
+    const auto foreign = [&](const QByteArray& b) {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(b);
+    };
+    QByteArray manySlips = oplog::event(QTime(10, 0), u"他局"_s, {}, {}, {}, 3);
+    for (int i = 0; i < 1500; ++i)
+        manySlips += oplog::slip(posSlip); // slips across the pieces the file is read in
+    const struct {
+        QByteArray between; // what another program appends before our next event
+        qsizetype whole;    // how much of it is whole records
+    } rounds[] = {
+        {oplog::slip(posSlip), 128},                        // whole, its line comes later
+        {oplog::line(lineOf(30)) + "junk", 64},             // its line, then junk
+        {{}, 0},                                            // nothing between two of ours
+        {oplog::line(lineOf(31)).left(63), 0},              // a line record one byte short
+        {QByteArray(3000, 'z') + oplog::slip(posSlip), 0},  // junk hides the records after it
+        {manySlips + QByteArray("\r\n"), manySlips.size()}, // a long way to walk
+    };
+    QByteArray expected = bytes();
+    QList<std::pair<qint64, QByteArray>> aside;
+    for (const auto& r : rounds) {
+        foreign(r.between);
+        expected += r.between.left(r.whole);
+        EXPECT_EQ(l.size(), expected.size()) << "where the next record goes";
+        if (r.whole < r.between.size()) {
+            aside.push_back({expected.size(), r.between.mid(r.whole)});
+            expected += movedEvent(r.between.size() - r.whole);
+        }
+        ASSERT_TRUE(l.writeEvent(u"発注取込開始"_s));
+        expected += ours;
+        EXPECT_EQ(bytes(), expected);
+        EXPECT_EQ(l.size(), expected.size());
+    }
+    EXPECT_EQ(aside.size(), 4);
+    EXPECT_EQ(movedAside(), aside);
+    EXPECT_EQ(l.open(), 31);
+    EXPECT_TRUE(prompt.entries.isEmpty());
+}
+
+// A log that exists but is empty gets its header before anything else; so does a log shorter
+// than its header, whose bytes are moved aside first.
+TEST_F(OperationLogFile, AnEmptyOrCutHeaderLogGetsItsHeaderFirst) {
+    const QByteArray head = oplog::header(clock.now(), u"0003"_s);
+    const QByteArray event = oplog::event(clock.now().time(), u"日報作成"_s, {}, {}, {}, 2);
+    writeFile({});
+    bool ok = false;
+    EXPECT_EQ(log().open(&ok), 1);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(bytes(), head);
+
+    writeFile({});
+    ASSERT_TRUE(log().writeEvent(u"日報作成"_s));
+    EXPECT_EQ(bytes(), head + event);
+
+    writeFile(head.left(40));
+    ASSERT_TRUE(log().writeEvent(u"日報作成"_s));
+    EXPECT_EQ(bytes(), head + movedEvent(40) + event);
+    EXPECT_EQ(movedAside(), (QList<std::pair<qint64, QByteArray>>{{0, head.left(40)}}));
+    EXPECT_TRUE(prompt.entries.isEmpty());
+}
+
+// When the bytes cannot be moved aside (a folder stands where the side file goes), the log stays as
+// it is, nothing is appended, and the box says why; once they can, they are.
+TEST_F(OperationLogFile, ATailThatCannotBeMovedAsideStopsTheAppendAndLeavesTheLogAlone) {
+    const QByteArray file = oplog::header(clock.now(), u"0003"_s) + QByteArray(10, 'x');
+    writeFile(file);
+    OperationLog l = log();
+    ASSERT_TRUE(QDir().mkpath(l.tailPath()));
+    oplog::Slip slip;
+    slip.serial = 1;
+    slip.lineCount = 1;
+    EXPECT_FALSE(l.writeEvent(u"日報作成"_s));
+    EXPECT_FALSE(l.writeSlip(slip, {lineOf(1)}));
+    EXPECT_EQ(bytes(), file);
+    ASSERT_EQ(prompt.entries.size(), 2);
+    for (const auto& e : prompt.entries) {
+        EXPECT_EQ(e.kind, u"error"_s);
+        EXPECT_TRUE(e.text.startsWith(OperationLog::writeErrorText())) << e.text.toStdString();
+        EXPECT_TRUE(e.text.contains(l.tailPath())) << e.text.toStdString();
+    }
+    prompt.clear();
+    ASSERT_TRUE(QDir(l.tailPath()).removeRecursively());
+    ASSERT_TRUE(l.writeSlip(slip, {lineOf(1)}));
+    EXPECT_EQ(bytes(), file.left(64) + movedEvent(10) + slipBytes(slip, {lineOf(1)}));
     EXPECT_TRUE(prompt.entries.isEmpty());
 }
 
