@@ -178,12 +178,10 @@ bool Reflect::check(const ReflectRequest& request, Checked& c, ReflectOutcome& r
     return true;
 }
 
-namespace {
-
-// Appends a group's lines: each at most MaxQuantity and of an amount (price × quantity) of at most
+// A group's lines: each at most MaxQuantity and of an amount (price × quantity) of at most
 // MaxAmount, in magnitude. Every part takes price × its quantity of the staged amount, the last one
 // the rest. A price beyond MaxAmount stays one line, for beyondLimits() to refuse.
-template <typename Line> void appendLines(std::vector<Line>& out, Line line) {
+void Reflect::appendLines(std::vector<Line>& out, Line line) {
     using namespace orders::limits;
     const qint64 price = std::abs(line.price);
     const qint64 most = price > MaxAmount ? 0
@@ -205,8 +203,6 @@ template <typename Line> void appendLines(std::vector<Line>& out, Line line) {
     line.lastOfGroup = true;
     out.push_back(line);
 }
-
-} // namespace
 
 // The staged rows grouped by supplier, goods and unit price, summed, and split into lines within
 // the limits of an order line.
@@ -247,18 +243,24 @@ QString Reflect::beyondLimits(const std::vector<Supplier>& suppliers) {
     return {};
 }
 
-// Up to the slip size of lines a slip, and a slip total (the staged amounts of its lines) of at
-// most the limit of the order entry program: a line that would take it beyond starts a new slip.
+// Up to the slip size of lines a slip, and slip totals of at most the limit of the order entry
+// program, both the log's (the staged amounts of its lines) and the rows' (price × quantity): a
+// line that would take one beyond starts a new slip.
 std::vector<std::pair<size_t, size_t>> Reflect::slips(const Supplier& supplier) const {
     const size_t size = size_t(m_o.eosUse && supplier.tradeKind == u"2"_s ? eos::LinesPerSlip : SlipLines);
+    const auto within = [](qint64 total) { return std::abs(total) <= orders::limits::MaxAmount; };
     std::vector<std::pair<size_t, size_t>> out;
     const std::vector<Line>& lines = supplier.lines;
     for (size_t from = 0; from < lines.size();) {
         size_t to = from;
-        qint64 total = 0;
+        qint64 staged = 0, rows = 0;
         while (to < lines.size() && to - from < size &&
-               (to == from || std::abs(total + lines[to].stagedAmount) <= orders::limits::MaxAmount))
-            total += lines[to++].stagedAmount;
+               (to == from || (within(staged + lines[to].stagedAmount) &&
+                               within(rows + lines[to].price * lines[to].quantity)))) {
+            staged += lines[to].stagedAmount;
+            rows += lines[to].price * lines[to].quantity;
+            ++to;
+        }
         out.emplace_back(from, to);
         from = to;
     }

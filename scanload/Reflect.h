@@ -110,6 +110,7 @@ private:
     bool check(const ReflectRequest& request, Checked& c, ReflectOutcome& r);
     // The staged rows grouped and split into lines; withOrdered reads the ordered rows too.
     std::vector<Supplier> readStaged(bool withOrdered) const;
+    static void appendLines(std::vector<Line>& out, Line line);
     static QByteArray digest(const std::vector<Supplier>& suppliers);
     // The message refusing a plan with a line beyond the limits, or empty.
     static QString beyondLimits(const std::vector<Supplier>& suppliers);

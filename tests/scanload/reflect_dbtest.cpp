@@ -10,10 +10,10 @@
 #include <core/orders/LineLimits.h>
 #include <core/orders/SlipFileSteps.h>
 #include <platform/Cp932.h>
+#include <road/StoreRows.h>
 #include <support/PostingRun.h>
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +23,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace scanload;
+using roadtest::rowTexts;
 using scanloadtest::ReflectFixture;
 using Status = ReflectOutcome::Status;
 
@@ -83,19 +84,6 @@ QList<int> linesPerSlip(core::Database& db) {
     QList<int> out;
     while (q.next())
         out << q.value(0).toInt();
-    return out;
-}
-
-// Rows of a statement, each as its values joined by "|", in the statement's order.
-QStringList rowTexts(core::Database& db, const QString& sql) {
-    QSqlQuery q = db.exec(sql);
-    QStringList out;
-    while (q.next()) {
-        QStringList row;
-        for (int i = 0; i < q.record().count(); ++i)
-            row << q.value(i).toString();
-        out << row.join(u'|');
-    }
     return out;
 }
 
