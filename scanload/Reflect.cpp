@@ -303,6 +303,11 @@ ReflectOutcome Reflect::btnOrderClick(const ReflectRequest& request, const Obser
     // they are the lines last reflected (imported again) that asks too.
     const bool again = counts.open == 0;
     std::vector<Supplier> suppliers = readStaged(again);
+    if (const QString beyond = beyondLimits(suppliers); !beyond.isEmpty()) {
+        r.message = beyond;
+        m_ctx.prompt.message(beyond);
+        return r;
+    }
     const QByteArray mark = digest(suppliers);
     if (again) {
         if (!m_ctx.prompt.questionDefaultNo(alreadyReflectedText())) {
@@ -319,11 +324,6 @@ ReflectOutcome Reflect::btnOrderClick(const ReflectRequest& request, const Obser
         } else if (counts.ordered() > 0) {
             m_ctx.prompt.message(restText(counts.open));
         }
-    }
-    if (const QString beyond = beyondLimits(suppliers); !beyond.isEmpty()) {
-        r.message = beyond;
-        m_ctx.prompt.message(beyond);
-        return r;
     }
 
     const core::Settings& s = m_ctx.settings;
