@@ -157,8 +157,10 @@ private:
 // by supplier, goods and price with the supplier's name and trade kind, and per slip of 200 lines
 // one write transaction that takes a serial the day has not used, reads each line's goods with its
 // stock and maker code, appends the order rows as the reflect leaves them (not printed, maker code
-// "0" when the maker master lacks it) with one-row statements prepared once, and records the
-// slip's file steps; after the commit the slip's log records (one 128-byte slip record and a
+// "0" when the maker master lacks it, no barcode) with one-row statements prepared once, reads the
+// open sums of the slip's staged groups and marks their rows with the slip number (one statement
+// each, the groups as arrays on PostgreSQL, as pairs on SQLite), and records the slip's file
+// steps; after the commit the slip's log records (one 128-byte slip record and a
 // 64-byte record per line, appended under the file lock without a sync, as the log is written)
 // and the record of the steps removed. On PostgreSQL the statements of each step go out as one
 // pipeline.
@@ -178,19 +180,21 @@ class FloorReflect {
     };
 
 public:
-    FloorReflect(std::unique_ptr<floorc::Db> db, const QString& folder, const core::Settings& s,
+    FloorReflect(std::unique_ptr<floorc::Db> db, bool arrays, const QString& folder, const core::Settings& s,
                  const Work& work)
-        : m_db(std::move(db)), m_work(work), m_station(s.station), m_shopCode(text(s.shopCode)),
-          m_day(text(work.day.toString(u"yyyyMMdd"_s))), m_dayIso(text(work.day.toString(u"yyyy-MM-dd"_s))),
+        : m_db(std::move(db)), m_arrays(arrays), m_work(work), m_station(s.station),
+          m_shopCode(text(s.shopCode)), m_day(text(work.day.toString(u"yyyyMMdd"_s))),
+          m_dayIso(text(work.day.toString(u"yyyy-MM-dd"_s))),
           m_deliveryIso(text(work.delivery.toString(u"yyyy-MM-dd"_s))) {
         floorc::Db& d = *m_db;
         m_staff = d.prepare("SELECT 担当者コード, 担当者名 FROM Staff WHERE 担当者コード = ?1");
         m_shops = d.prepare("SELECT ＳＨＯＰコード, 店舗名 FROM Shop ORDER BY ＳＨＯＰコード");
-        m_count = d.prepare("SELECT COUNT(仕入先コード) FROM Scanload");
+        m_count = d.prepare("SELECT COUNT(*), COUNT(反映伝票番号) FROM Scanload");
         m_staged = d.prepare(
             "SELECT g.code, g.goods, g.price, g.qty, g.amount, sh.仕入先名１ FROM (SELECT 仕入先コード AS "
             "code, 商品コード AS goods, 単価 AS price, SUM(数量) AS qty, SUM(合計金額) AS amount FROM "
-            "Scanload GROUP BY 仕入先コード, 商品コード, 単価) g LEFT JOIN Shiire sh ON sh.仕入先コード = "
+            "Scanload WHERE 反映伝票番号 IS NULL GROUP BY 仕入先コード, 商品コード, 単価) g LEFT JOIN Shiire "
+            "sh ON sh.仕入先コード = "
             "g.code ORDER BY g.code, g.goods, g.price");
         m_kind = d.prepare("SELECT 取引区分 FROM Shiire WHERE 仕入先コード = ?1");
         m_due = d.prepare("SELECT 記録番号 FROM SlipFileSteps WHERE レジ番号 = ?1");
@@ -212,6 +216,26 @@ public:
             "自店コード, バーコード, 取込日, 発注数, 発注金額, 発注日, 合計仕入数, 合計仕入金額, 入力発注日, "
             "入荷予定日, 納入先店舗コード, 印刷済みフラグ) VALUES (" +
             marks + ")");
+        // The staged groups of a slip: from ?2 on (?3 on for the mark) as two arrays, or as pairs.
+        const auto groups = [&](int first) {
+            if (m_arrays)
+                return "(SELECT * FROM unnest(CAST(?" + std::to_string(first) + " AS TEXT[]), CAST(?" +
+                       std::to_string(first + 1) + " AS BIGINT[])))";
+            std::string pairs;
+            for (int i = 0; i < SlipLines; ++i)
+                pairs += (i > 0 ? ", (?" : "(?") + std::to_string(first + 2 * i) + ", ?" +
+                         std::to_string(first + 2 * i + 1) + ")";
+            return "(VALUES " + pairs + ")";
+        };
+        m_open =
+            d.prepare("SELECT 商品コード, 単価, SUM(数量), SUM(合計金額), MIN(テキスト種別), "
+                      "MIN(テキスト取込日) FROM Scanload WHERE 反映伝票番号 IS NULL AND 仕入先コード = ?1 "
+                      "AND (商品コード, 単価) IN " +
+                      groups(2) + " GROUP BY 商品コード, 単価");
+        m_mark =
+            d.prepare("UPDATE Scanload SET 反映伝票番号 = ?1 WHERE 反映伝票番号 IS NULL AND 仕入先コード = "
+                      "?2 AND (商品コード, 単価) IN " +
+                      groups(3));
         m_stepsId = d.prepare("SELECT COALESCE(MAX(記録番号), 0) + 1 FROM SlipFileSteps");
         m_stepsInsert = d.prepare(
             "INSERT INTO SlipFileSteps (記録番号, レジ番号, プロセス番号, 営業日, 伝票番号, ログ位置, "
@@ -309,7 +333,7 @@ private:
                                std::int64_t(m_station),
                                std::int64_t(i - from + 1),
                                m_shopCode,
-                               val(r[2]),
+                               std::string(),
                                m_dayIso,
                                l.qty,
                                amount,
@@ -328,6 +352,32 @@ private:
                      ",\"group\":" + opt(r[9]) + "}" + (i + 1 < to ? "," : "");
         }
         steps += "]}";
+        // The slip's staged rows: still open as planned, then marked with its number.
+        std::vector<floorc::Value> keys;
+        if (m_arrays) {
+            std::string codes = "{", prices = "{";
+            for (size_t i = from; i < to; ++i) {
+                codes += (i > from ? ",\"" : "\"") + lines[i].goods + "\"";
+                prices += (i > from ? "," : "") + std::to_string(lines[i].price);
+            }
+            keys = {codes + "}", prices + "}"};
+        } else {
+            for (size_t i = 0; i < size_t(SlipLines); ++i) {
+                const Line& l = lines[std::min(from + i, to - 1)];
+                keys.push_back(l.goods);
+                keys.push_back(l.price);
+            }
+        }
+        std::vector<floorc::Value> open = {g.code};
+        open.insert(open.end(), keys.begin(), keys.end());
+        floorc::Rows sums;
+        d.queue(m_open, open, &sums);
+        d.flush();
+        if (sums.size() != to - from)
+            throw std::runtime_error("the floor's staged rows are not open as planned");
+        std::vector<floorc::Value> mark = {number, g.code};
+        mark.insert(mark.end(), keys.begin(), keys.end());
+        d.queue(m_mark, mark);
         floorc::Rows id;
         d.queue(m_stepsId, {}, &id);
         d.flush();
@@ -349,12 +399,13 @@ private:
     }
 
     std::unique_ptr<floorc::Db> m_db;
+    bool m_arrays;
     const Work& m_work;
     int m_station;
     std::string m_shopCode, m_day, m_dayIso, m_deliveryIso, m_log;
     int m_serial = 1;
-    int m_staff, m_shops, m_count, m_staged, m_kind, m_due, m_used, m_goods, m_max, m_insert, m_stepsId,
-        m_stepsInsert, m_stepsDone;
+    int m_staff, m_shops, m_count, m_staged, m_kind, m_due, m_used, m_goods, m_max, m_insert, m_open, m_mark,
+        m_stepsId, m_stepsInsert, m_stepsDone;
 };
 
 // The order rows of the business day, field by field, as text: ours and the floor must agree.
@@ -376,12 +427,15 @@ std::vector<QString> dayRows(core::Database& db, const QDate& day) {
     return rows;
 }
 
-// Removes the order rows of the business day (the history holds none), and on PostgreSQL their
-// dead row versions.
+// Removes the order rows of the business day (the history holds none) and opens the staged rows
+// they ordered again, and on PostgreSQL their dead row versions.
 void forgetDay(core::Database& db, const QDate& day) {
     db.exec(u"DELETE FROM Hattyu WHERE 発注番号 >= :Day"_s, {{u":Day"_s, day.toString(u"yyyyMMdd"_s)}});
-    if (db.config().engine == core::DatabaseConfig::Engine::Postgres)
+    db.exec(u"UPDATE Scanload SET 反映伝票番号 = NULL"_s);
+    if (db.config().engine == core::DatabaseConfig::Engine::Postgres) {
         db.exec(u"VACUUM Hattyu"_s);
+        db.exec(u"VACUUM Scanload"_s);
+    }
 }
 
 void runEngine(const QString& engine, Station& station, FloorReflect& floor,
@@ -484,8 +538,8 @@ int main(int argc, char** argv) {
                 throw std::runtime_error("cannot copy the SQLite store");
             stage(cfg, work);
             stage(fc, work);
-            FloorReflect floor(floorc::openSqlite(fc.path.toStdString()), station.folder() + u"/floor"_s,
-                               station.settings(), work);
+            FloorReflect floor(floorc::openSqlite(fc.path.toStdString()), false,
+                               station.folder() + u"/floor"_s, station.settings(), work);
             runEngine(u"sqlite"_s, station, floor, fc, work, rounds);
         }
         if (!pg.isEmpty())
@@ -494,7 +548,7 @@ int main(int argc, char** argv) {
                                     stage(cfg, work);
                                     stage(fc, work);
                                     Station station(base, cfg, work.day);
-                                    FloorReflect floor(floorc::openPostgres(benchpg::conninfo(fc)),
+                                    FloorReflect floor(floorc::openPostgres(benchpg::conninfo(fc)), true,
                                                        station.folder() + u"/floor"_s, station.settings(),
                                                        work);
                                     runEngine(u"postgres"_s, station, floor, fc, work, rounds);

@@ -205,14 +205,20 @@ Table genreMst() {
     return t;
 }
 
-// The import staging table: no key, read whole by the reflect step.
+// The import staging table: no key. 反映伝票番号 is NULL while a row is not ordered yet and the
+// number of the slip that ordered it once it is; the reflect reads and marks the rows not ordered
+// by supplier, goods and price.
 Table scanload() {
     Table t;
     t.name = QStringLiteral("Scanload");
     t.fields = {
-        integer(u"仕入先コード"_s), text(u"商品コード"_s, 12),  integer(u"数量"_s),        integer(u"単価"_s),
-        integer(u"合計金額"_s),     integer(u"テキスト種別"_s), date(u"テキスト取込日"_s),
+        integer(u"仕入先コード"_s), text(u"商品コード"_s, 12),   integer(u"数量"_s),
+        integer(u"単価"_s),         integer(u"合計金額"_s),      integer(u"テキスト種別"_s),
+        date(u"テキスト取込日"_s),  text(u"反映伝票番号"_s, 13),
     };
+    t.indexes = {{QStringLiteral("IdxScanloadOpen"),
+                  {u"仕入先コード"_s, u"商品コード"_s, u"単価"_s},
+                  u"反映伝票番号 IS NULL"_s}};
     return t;
 }
 
@@ -251,23 +257,45 @@ QString columnType(const Dialect& d, const Field& f) {
     return QStringLiteral("TEXT");
 }
 
+// A column as CREATE TABLE and ALTER TABLE … ADD COLUMN write it.
+QString columnDefinition(const Dialect& d, const Table& t, const Field& f) {
+    QString col = f.name + u' ' + columnType(d, f);
+    if (t.primaryKey.contains(f.name) || (t.name == u"Scanload" && f.name == u"仕入先コード"))
+        col += QStringLiteral(" NOT NULL");
+    // SQLite does not enforce VARCHAR widths: the check makes both engines refuse the same texts.
+    if (f.type == T::Text && f.width > 0)
+        col += QStringLiteral(" CHECK (length(%1) <= %2)").arg(f.name).arg(f.width);
+    return col;
+}
+
 QString createStatement(const Dialect& d, const Table& t) {
     QStringList cols;
-    for (const Field& f : t.fields) {
-        QString col = f.name + u' ' + columnType(d, f);
-        if (t.primaryKey.contains(f.name) || (t.name == u"Scanload" && f.name == u"仕入先コード"))
-            col += QStringLiteral(" NOT NULL");
-        // SQLite does not enforce VARCHAR widths: the check makes both engines refuse the same texts.
-        if (f.type == T::Text && f.width > 0)
-            col += QStringLiteral(" CHECK (length(%1) <= %2)").arg(f.name).arg(f.width);
-        cols << col;
-    }
+    for (const Field& f : t.fields)
+        cols << columnDefinition(d, t, f);
     if (!t.primaryKey.isEmpty())
         cols << QStringLiteral("PRIMARY KEY (%1)").arg(t.primaryKey.join(QStringLiteral(", ")));
     return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(t.name, cols.join(QStringLiteral(", ")));
 }
 
 const QString versionTable = QStringLiteral("SchemaVersion");
+
+// The oldest version upgrade() brings up.
+constexpr int OldestUpgraded = 1;
+
+// Columns added to a table that existed before: each is added where its table lacks it.
+struct AddedColumn {
+    int version; // the version that added it
+    QString table;
+    QString field;
+};
+const QList<AddedColumn>& addedColumns() {
+    static const QList<AddedColumn> all = {
+        {3, u"Scanload"_s, u"反映伝票番号"_s},    {3, u"SlipFileSteps"_s, u"日報状態"_s},
+        {3, u"SlipFileSteps"_s, u"日報変更"_s},   {3, u"SlipFileSteps"_s, u"局日報状態"_s},
+        {3, u"SlipFileSteps"_s, u"局日報変更"_s},
+    };
+    return all;
+}
 
 QStringList existingTables(const Database& db) {
     QStringList names;
@@ -333,44 +361,23 @@ void createMissing(Database& db) {
     }
 }
 
-// Columns added to tables that existed in the version before: each is added where it is missing.
-struct AddedColumn {
-    QString table;
-    QString field;
-};
-const QList<AddedColumn>& addedColumns() {
-    static const QList<AddedColumn> added = {
-        {u"SlipFileSteps"_s, u"日報状態"_s},
-        {u"SlipFileSteps"_s, u"日報変更"_s},
-        {u"SlipFileSteps"_s, u"局日報状態"_s},
-        {u"SlipFileSteps"_s, u"局日報変更"_s},
-    };
-    return added;
-}
-
-bool hasColumn(const Database& db, const QString& table, const QString& field) {
-    const QSqlRecord r = db.exec(u"SELECT * FROM %1 WHERE 1 = 0"_s.arg(table)).record();
-    for (int i = 0; i < r.count(); ++i)
-        if (r.fieldName(i).compare(field, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
-void addMissingColumns(Database& db) {
-    const QStringList have = existingTables(db);
-    for (const AddedColumn& c : addedColumns()) {
-        const Table* t = table(c.table);
-        if (!have.contains(c.table.toLower()) || hasColumn(db, c.table, c.field))
-            continue;
-        db.exec(u"ALTER TABLE %1 ADD COLUMN %2 %3"_s.arg(c.table, c.field,
-                                                         columnType(db.dialect(), *t->field(c.field))));
-    }
-}
-
 void recordVersion(Database& db) {
     db.exec(QStringLiteral("DELETE FROM SchemaVersion"));
     db.exec(QStringLiteral("INSERT INTO SchemaVersion (version) VALUES (:Version)"),
             {{QStringLiteral(":Version"), qint64(Version)}});
+}
+
+// Every column of addedColumns() its table lacks, in the caller's transaction. A table created
+// since has them all already.
+void addMissingColumns(Database& db) {
+    const QStringList have = existingTables(db);
+    for (const AddedColumn& c : addedColumns()) {
+        const Table* t = table(c.table);
+        if (!have.contains(t->name.toLower()) || db.handle().record(t->name.toLower()).contains(c.field))
+            continue;
+        db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                    .arg(t->name, columnDefinition(db.dialect(), *t, *t->field(c.field))));
+    }
 }
 
 } // namespace
@@ -379,10 +386,10 @@ void upgrade(Database& db) {
     if (!existingTables(db).contains(versionTable.toLower()))
         return;
     WriteTransaction tx(db);
-    // Version 2 added SlipFileSteps and the date indexes the lists read; version 3 the states of
-    // the daily report steps.
-    const qint64 version = db.scalar(QStringLiteral("SELECT MAX(version) FROM SchemaVersion")).toLongLong();
-    if (version < 1 || version >= Version)
+    // Version 2 added SlipFileSteps and the date indexes the lists read; version 3 the columns of
+    // addedColumns() and the staging table's index.
+    const qint64 v = db.scalar(QStringLiteral("SELECT MAX(version) FROM SchemaVersion")).toLongLong();
+    if (v < OldestUpgraded || v >= Version)
         return;
     addMissingColumns(db);
     createMissing(db);
@@ -392,6 +399,9 @@ void upgrade(Database& db) {
 
 void create(Database& db) {
     WriteTransaction tx(db);
+    // Tables of an older version that are there already get the columns added since, so the
+    // version recorded holds for every table.
+    addMissingColumns(db);
     createMissing(db);
     db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS SchemaVersion (version BIGINT NOT NULL)"));
     recordVersion(db);

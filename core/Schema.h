@@ -57,8 +57,9 @@ const Table* table(const QString& name);
 
 // Creates every table and index and records Version. Throws DbError.
 void create(Database& db);
-// Brings a store of the version before this one up to Version: the tables added since are created,
-// every row stays. Other versions are left for requireComplete() to refuse. Throws DbError.
+// Brings a store of an earlier version (1 or 2) up to Version: the columns, tables and indexes
+// added since are created, every row stays. Other versions are left for requireComplete() to
+// refuse. Throws DbError.
 void upgrade(Database& db);
 // Names of the tables that are missing from the database.
 QStringList missingTables(const Database& db);

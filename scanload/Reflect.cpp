@@ -2,10 +2,12 @@
 
 #include "EosFile.h"
 #include "SenderProgram.h"
+#include "StagingTable.h"
 #include "WholeFile.h"
 
 #include <core/DailyReport.h>
 #include <core/SlipSerial.h>
+#include <core/orders/LineLimits.h>
 #include <core/orders/LogLines.h>
 #include <core/orders/SlipFileSteps.h>
 #include <core/orders/SlipPoster.h>
@@ -17,6 +19,7 @@
 #include <QFile>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -43,12 +46,19 @@ struct Reflect::Checked {
     orders::ShopRecord shop;
 };
 
-// One order line: a goods at one unit price, its staged quantities summed.
+// One order line: a goods at one unit price, its open staged quantities summed, or a part of the
+// sum when it is beyond a line's limits.
 struct Reflect::Line {
     QString goodsCode;
     qint64 price = 0;
     qint64 quantity = 0;
-    qint64 stagedAmount = 0; // the staged 合計金額 of the group: the slip total adds these
+    qint64 stagedAmount = 0; // the staged 合計金額 of the line: the slip total adds these
+    // The group's open sums when planned, and what its lines before this one take of them.
+    qint64 groupQuantity = 0;
+    qint64 groupAmount = 0;
+    qint64 quantityBefore = 0;
+    qint64 amountBefore = 0;
+    bool lastOfGroup = true;
 };
 
 struct Reflect::Supplier {
@@ -79,6 +89,22 @@ QString Reflect::stoppedText(const QString& reason, int slipsWritten) {
 }
 QString Reflect::alreadyReflectedText() {
     return u"既に反映済みです。もう一度発注しますか？"_s;
+}
+QString Reflect::restText(qint64 openRows) {
+    return u"反映済みの行を除き、未反映の %1 行を発注します"_s.arg(openRows);
+}
+QString Reflect::priceBeyondLimitText(const QString& goodsCode, qint64 price) {
+    return u"商品コード %1 の単価 %2 円が処理限度額 %3 円を超えているため反映できません"_s.arg(goodsCode)
+        .arg(price)
+        .arg(orders::limits::MaxAmount);
+}
+QString Reflect::amountBeyondLimitText(const QString& goodsCode) {
+    return u"商品コード %1 の取込データの金額が処理限度額 %2 円を超えているため反映できません"_s
+        .arg(goodsCode)
+        .arg(orders::limits::MaxAmount);
+}
+QString Reflect::stagedChangingText() {
+    return u"他の端末が取込データの反映を続けているため中断しました"_s;
 }
 
 QString Reflect::markPath(const core::Settings& settings) {
@@ -159,13 +185,41 @@ bool Reflect::check(const ReflectRequest& request, Checked& c, ReflectOutcome& r
     return true;
 }
 
-// The staged rows grouped by supplier, goods and unit price, summed; a sum above the log's room
-// for a quantity is split into lines of at most MaxLineQuantity.
-std::vector<Reflect::Supplier> Reflect::readStaged() const {
+// A group's lines: each at most MaxQuantity and of an amount (price × quantity) of at most
+// MaxAmount, in magnitude. Every part takes price × its quantity of the staged amount, the last one
+// the rest. A price beyond MaxAmount stays one line, for beyondLimits() to refuse.
+void Reflect::appendLines(std::vector<Line>& out, Line line) {
+    using namespace orders::limits;
+    const qint64 price = std::abs(line.price);
+    const qint64 most = price > MaxAmount ? 0
+                        : price == 0      ? MaxQuantity
+                                          : std::min(MaxQuantity, MaxAmount / price);
+    const qint64 step = line.groupQuantity < 0 ? -most : most;
+    line.quantity = line.groupQuantity;
+    while (most > 0 && std::abs(line.quantity) > most) {
+        Line part = line;
+        part.quantity = step;
+        part.stagedAmount = step * line.price;
+        part.lastOfGroup = false;
+        out.push_back(part);
+        line.quantity -= step;
+        line.quantityBefore += step;
+        line.amountBefore += part.stagedAmount;
+    }
+    line.stagedAmount = line.groupAmount - line.amountBefore;
+    line.lastOfGroup = true;
+    out.push_back(line);
+}
+
+// The staged rows grouped by supplier, goods and unit price, summed, and split into lines within
+// the limits of an order line.
+std::vector<Reflect::Supplier> Reflect::readStaged(bool withOrdered) const {
     QSqlQuery q = m_ctx.db.exec(
         u"SELECT g.code, g.goods, g.price, g.qty, g.amount, sh.仕入先名１"
         u" FROM (SELECT 仕入先コード AS code, 商品コード AS goods, 単価 AS price, SUM(数量) AS qty,"
-        u" SUM(合計金額) AS amount FROM Scanload GROUP BY 仕入先コード, 商品コード, 単価) g"
+        u" SUM(合計金額) AS amount FROM Scanload"_s +
+        (withOrdered ? QString() : u" WHERE 反映伝票番号 IS NULL"_s) +
+        u" GROUP BY 仕入先コード, 商品コード, 単価) g"
         u" LEFT JOIN Shiire sh ON sh.仕入先コード = g.code"
         u" ORDER BY g.code, g.goods, g.price"_s);
     std::vector<Supplier> suppliers;
@@ -173,21 +227,58 @@ std::vector<Reflect::Supplier> Reflect::readStaged() const {
         const qint64 code = q.value(0).toLongLong();
         if (suppliers.empty() || suppliers.back().code != code)
             suppliers.push_back({code, textOf(q.value(5)), {}, {}});
-        Line line{q.value(1).toString(), q.value(2).toLongLong(), q.value(3).toLongLong(),
-                  q.value(4).toLongLong()};
-        while (line.quantity > MaxLineQuantity) {
-            Line part = line;
-            part.quantity = MaxLineQuantity;
-            part.stagedAmount = MaxLineQuantity * line.price;
-            line.quantity -= MaxLineQuantity;
-            line.stagedAmount -= part.stagedAmount;
-            suppliers.back().lines.push_back(part);
-        }
-        suppliers.back().lines.push_back(line);
+        Line line;
+        line.goodsCode = q.value(1).toString();
+        line.price = q.value(2).toLongLong();
+        line.groupQuantity = q.value(3).toLongLong();
+        line.groupAmount = q.value(4).toLongLong();
+        appendLines(suppliers.back().lines, line);
     }
     for (Supplier& s : suppliers)
         s.tradeKind = GetSupplierTradeKind(s.code);
     return suppliers;
+}
+
+QString Reflect::beyondLimits(const std::vector<Supplier>& suppliers) {
+    for (const Supplier& s : suppliers)
+        for (const Line& l : s.lines) {
+            if (std::abs(l.price) > orders::limits::MaxAmount)
+                return priceBeyondLimitText(l.goodsCode, l.price);
+            if (std::abs(l.stagedAmount) > orders::limits::MaxAmount)
+                return amountBeyondLimitText(l.goodsCode);
+        }
+    return {};
+}
+
+// Up to the slip size of lines a slip, and slip totals of at most the limit of the order entry
+// program, both the log's (the staged amounts of its lines) and the rows' (price × quantity): a
+// line that would take one beyond starts a new slip.
+std::vector<std::pair<size_t, size_t>> Reflect::slips(const Supplier& supplier) const {
+    const size_t size = size_t(m_o.eosUse && supplier.tradeKind == u"2"_s ? eos::LinesPerSlip : SlipLines);
+    const auto within = [](qint64 total) { return std::abs(total) <= orders::limits::MaxAmount; };
+    std::vector<std::pair<size_t, size_t>> out;
+    const std::vector<Line>& lines = supplier.lines;
+    for (size_t from = 0; from < lines.size();) {
+        size_t to = from;
+        qint64 staged = 0, rows = 0;
+        while (to < lines.size() && to - from < size &&
+               (to == from || (within(staged + lines[to].stagedAmount) &&
+                               within(rows + lines[to].price * lines[to].quantity)))) {
+            staged += lines[to].stagedAmount;
+            rows += lines[to].price * lines[to].quantity;
+            ++to;
+        }
+        out.emplace_back(from, to);
+        from = to;
+    }
+    return out;
+}
+
+plat::LockWait Reflect::engineWait() const {
+    plat::LockWait wait = core::lockwait::make({}, m_ctx.prompt);
+    wait.intervalMs = 100;
+    wait.sleep = m_engineSleep;
+    return wait;
 }
 
 ReflectOutcome Reflect::btnOrderClick(const ReflectRequest& request, const Observer& observer) {
@@ -207,22 +298,40 @@ ReflectOutcome Reflect::btnOrderClick(const ReflectRequest& request, const Obser
     c.businessDay = m_day.date();
     if (!check(request, c, r))
         return r;
-    const qint64 staged = m_ctx.db.scalar(u"SELECT COUNT(仕入先コード) FROM Scanload"_s).toLongLong();
-    if (staged == 0) {
+    StagingTable staging(m_ctx.db);
+    const StagedCounts counts = staging.counts();
+    if (counts.rows == 0) {
         r.message = nothingStagedText();
         m_ctx.prompt.message(r.message);
         return r;
     }
 
-    const std::vector<Supplier> suppliers = readStaged();
-    const QByteArray mark = digest(suppliers);
-    QFile markFile(plat::paths::resolve(markPath(m_ctx.settings)));
-    if (markFile.open(QIODevice::ReadOnly) && markFile.readAll() == mark &&
-        !m_ctx.prompt.questionDefaultNo(alreadyReflectedText())) {
-        r.message = alreadyReflectedText();
+    // Every row ordered already: ordering them again asks first. Otherwise the open rows go; when
+    // they are the lines last reflected (imported again) that asks too.
+    const bool again = counts.open == 0;
+    std::vector<Supplier> suppliers = readStaged(again);
+    if (const QString beyond = beyondLimits(suppliers); !beyond.isEmpty()) {
+        r.message = beyond;
+        m_ctx.prompt.message(beyond);
         return r;
     }
-    markFile.close();
+    const QByteArray mark = digest(suppliers);
+    if (again) {
+        if (!m_ctx.prompt.questionDefaultNo(alreadyReflectedText())) {
+            r.message = alreadyReflectedText();
+            return r;
+        }
+    } else {
+        QFile markFile(plat::paths::resolve(markPath(m_ctx.settings)));
+        if (markFile.open(QIODevice::ReadOnly) && markFile.readAll() == mark) {
+            if (!m_ctx.prompt.questionDefaultNo(alreadyReflectedText())) {
+                r.message = alreadyReflectedText();
+                return r;
+            }
+        } else if (counts.ordered() > 0) {
+            m_ctx.prompt.message(restText(counts.open));
+        }
+    }
 
     const core::Settings& s = m_ctx.settings;
     core::LanLock::Guard lock;
@@ -235,31 +344,74 @@ ReflectOutcome Reflect::btnOrderClick(const ReflectRequest& request, const Obser
             return r;
         }
     }
+    if (again) {
+        // Reopened in one transaction, unless another program has reopened them meanwhile: the
+        // slips then find out what it took.
+        try {
+            const plat::LockWait wait = engineWait();
+            core::WriteTransaction transaction(m_ctx.db, &wait);
+            staging.reopenAll();
+            transaction.commit();
+        } catch (const core::WriteWaitCancelled& e) {
+            r.message = e.text();
+            return r;
+        } catch (const core::DbError& e) {
+            r.message = orders::SlipPosting::engineErrorText(e);
+            m_ctx.prompt.error(r.message);
+            return r;
+        }
+    }
 
     m_log.writeEvent(startEvent());
     if (observer.started)
-        observer.started(staged);
+        observer.started(again ? counts.rows : counts.open);
 
     r.status = ReflectOutcome::Status::Done;
+    const auto stop = [&](const QString& reason) {
+        r.status = ReflectOutcome::Status::Stopped;
+        r.message = stoppedText(reason, int(r.slipNumbers.size()));
+    };
+    // Each time other programs took or changed lines of the plan, what is open then is planned
+    // again; each such time one of them committed a slip or an import, so a bound of the lines
+    // planned keeps the loop finite.
+    qint64 planned = 0;
+    for (const Supplier& supplier : suppliers)
+        planned += qint64(supplier.lines.size());
+    const qint64 maxPlans = planned + 10;
+    bool marked = false;
     try {
-        for (const Supplier& supplier : suppliers) {
-            const int size = m_o.eosUse && supplier.tradeKind == u"2"_s ? eos::LinesPerSlip : SlipLines;
-            for (size_t from = 0; from < supplier.lines.size(); from += size_t(size)) {
-                const size_t to = std::min(supplier.lines.size(), from + size_t(size));
-                postSlip(c, supplier, supplier.lines, from, to, r);
-                if (observer.progress)
-                    observer.progress(r.lines);
+        for (qint64 plans = 1;; ++plans) {
+            try {
+                for (const Supplier& supplier : suppliers) {
+                    for (const auto& [from, to] : slips(supplier)) {
+                        postSlip(c, supplier, supplier.lines, from, to, r);
+                        // Slips were made of these lines: ordering them again asks first.
+                        if (!marked) {
+                            WholeFile().write(markPath(s), mark);
+                            marked = true;
+                        }
+                        if (observer.progress)
+                            observer.progress(r.lines);
+                    }
+                }
+                break;
+            } catch (const StagedChanged&) {
+                if (plans >= maxPlans) {
+                    stop(stagedChangingText());
+                    break;
+                }
+                suppliers = readStaged(false);
+                if (const QString beyond = beyondLimits(suppliers); !beyond.isEmpty()) {
+                    stop(beyond);
+                    break;
+                }
             }
         }
     } catch (const core::StoreError& e) {
-        r.status = ReflectOutcome::Status::Stopped;
-        r.message = stoppedText(e.text(), int(r.slipNumbers.size()));
+        stop(e.text());
     }
     if (r.status == ReflectOutcome::Status::Stopped)
         m_ctx.prompt.error(r.message);
-    // Slips were made of these lines: ordering them again asks first.
-    if (!r.slipNumbers.isEmpty())
-        WholeFile().write(markPath(s), mark);
 
     if (m_o.eosUse && !m_runNumbers.empty())
         sendOrders(c, r);
@@ -299,7 +451,12 @@ void Reflect::postSlip(const Checked& c, const Supplier& supplier, const std::ve
 
     orders::SlipPoster poster(m_ctx, m_dayFiles);
     poster.setEngineSleep(m_engineSleep);
-    const orders::PostOutcome out = poster.post(slip);
+    // The staged rows the slip takes leave the open lines in the slip's own transaction; rows
+    // another program took or changed meanwhile throw StagedChanged past the posting, which rolls
+    // the slip back.
+    const orders::PostOutcome out = poster.post(slip, [&](const orders::PostingResult& posted) {
+        takeStaged(supplier, lines, from, to, posted.slipNumber);
+    });
     // Nothing of this slip was kept: the run stops with the reason.
     if (!out.posted())
         throw core::StoreError(
@@ -316,6 +473,43 @@ void Reflect::postSlip(const Checked& c, const Supplier& supplier, const std::ve
     // The records stay due and are written before the next slip.
     if (!out.fileStepsError.isEmpty())
         m_ctx.prompt.error(orders::SlipPosting::engineErrorText(core::DbError(out.fileStepsError)));
+}
+
+void Reflect::takeStaged(const Supplier& supplier, const std::vector<Line>& lines, size_t from, size_t to,
+                         const QString& slipNumber) {
+    // The slip's groups in line order, each with what the plan expects open and what it takes.
+    std::vector<GroupTake> takes;
+    std::vector<std::pair<QString, qint64>> keys;
+    for (size_t i = from; i < to; ++i) {
+        const Line& l = lines[i];
+        if (takes.empty() || takes.back().group.goodsCode != l.goodsCode ||
+            takes.back().group.price != l.price) {
+            GroupTake t;
+            t.group.goodsCode = l.goodsCode;
+            t.group.price = l.price;
+            t.group.quantity = l.groupQuantity - l.quantityBefore;
+            t.group.amount = l.groupAmount - l.amountBefore;
+            takes.push_back(t);
+            keys.emplace_back(l.goodsCode, l.price);
+        }
+        GroupTake& t = takes.back();
+        t.quantity += l.quantity;
+        t.amount += l.stagedAmount;
+        t.whole = l.lastOfGroup;
+    }
+    StagingTable staging(m_ctx.db);
+    const std::vector<OpenGroup> open = staging.openGroups(supplier.code, keys);
+    if (open.size() != takes.size())
+        throw StagedChanged{};
+    for (GroupTake& t : takes) {
+        const auto it = std::find_if(open.begin(), open.end(), [&](const OpenGroup& g) {
+            return g.goodsCode == t.group.goodsCode && g.price == t.group.price;
+        });
+        if (it == open.end() || it->quantity != t.group.quantity || it->amount != t.group.amount)
+            throw StagedChanged{};
+        t.group = *it;
+    }
+    staging.markOrdered(supplier.code, takes, slipNumber);
 }
 
 bool Reflect::startSender(const QString& setting, const QString& name) {

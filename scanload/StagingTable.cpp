@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace scanload {
@@ -15,11 +17,15 @@ QString insertStatement(qsizetype rows) {
     QStringList values;
     values.reserve(rows);
     for (qsizetype i = 0; i < rows; ++i)
-        values << u"(?, ?, ?, ?, ?, ?, ?)"_s;
+        values << u"(?, ?, ?, ?, ?, ?, ?, ?)"_s;
     return u"INSERT INTO Scanload (仕入先コード, 商品コード, 数量, 単価, 合計金額, テキスト種別, "
-           u"テキスト取込日) "
+           u"テキスト取込日, 反映伝票番号) "
            u"VALUES "_s +
            values.join(u", "_s);
+}
+
+QString textOf(const QVariant& v) {
+    return v.isNull() ? QString() : v.toString();
 }
 
 } // namespace
@@ -67,20 +73,20 @@ void StagingTable::write(const std::vector<StagedRow>& rows, std::optional<QSqlQ
         q.bindValue(i++, r.amount);
         q.bindValue(i++, qint64(r.textKind));
         q.bindValue(i++, r.importedOn);
+        q.bindValue(i++, r.orderedIn.isEmpty() ? QString() : r.orderedIn); // NULL while open
     }
     core::Database::run(q);
     q.finish();
 }
 
 std::vector<StagedRow> StagingTable::rows() const {
-    QSqlQuery q =
-        m_db.exec(u"SELECT 仕入先コード, 商品コード, 数量, 単価, 合計金額, テキスト種別, テキスト取込日 "
-                  u"FROM Scanload"_s);
+    QSqlQuery q = m_db.exec(u"SELECT 仕入先コード, 商品コード, 数量, 単価, 合計金額, テキスト種別, "
+                            u"テキスト取込日, 反映伝票番号 FROM Scanload"_s);
     std::vector<StagedRow> out;
     while (q.next())
         out.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toLongLong(),
                        q.value(3).toLongLong(), q.value(4).toLongLong(), q.value(5).toInt(),
-                       q.value(6).toDate()});
+                       q.value(6).toDate(), textOf(q.value(7))});
     return out;
 }
 
@@ -96,6 +102,108 @@ std::vector<StagedSummary> StagingTable::summary() const {
                        q.value(3).toLongLong(), q.value(4).toLongLong(), q.value(5).toLongLong(),
                        q.value(6).toDate()});
     return out;
+}
+
+StagedCounts StagingTable::counts() const {
+    QSqlQuery q = m_db.exec(u"SELECT COUNT(*), COUNT(反映伝票番号) FROM Scanload"_s);
+    StagedCounts c;
+    if (q.next()) {
+        c.rows = q.value(0).toLongLong();
+        c.open = c.rows - q.value(1).toLongLong();
+    }
+    return c;
+}
+
+bool StagingTable::reopenAll() {
+    if (m_db.scalar(u"SELECT 1 FROM Scanload WHERE 反映伝票番号 IS NULL LIMIT 1"_s).isValid())
+        return false;
+    return m_db.exec(u"UPDATE Scanload SET 反映伝票番号 = NULL"_s).numRowsAffected() > 0;
+}
+
+QSqlQuery& StagingTable::runOverKeys(const QString& head, const QList<QVariant>& headValues,
+                                     const std::vector<std::pair<QString, qint64>>& keys,
+                                     const QString& tail) const {
+    QList<QVariant> values = headValues;
+    QString set;
+    if (m_db.dialect().unnestsArrays()) {
+        // One text for any number of keys: the codes and the prices as two arrays.
+        QList<QVariant> codes, prices;
+        for (const auto& [code, price] : keys) {
+            codes << code;
+            prices << price;
+        }
+        values << core::arrayLiteral(codes) << core::arrayLiteral(prices);
+        set = u"(SELECT * FROM unnest(CAST(? AS TEXT[]), CAST(? AS BIGINT[])))"_s;
+    } else {
+        // A power of two of pairs, the last one repeated: a few statement texts serve every slip.
+        size_t n = 1;
+        while (n < keys.size())
+            n *= 2;
+        QStringList pairs;
+        for (size_t i = 0; i < n; ++i) {
+            const auto& [code, price] = keys[std::min(i, keys.size() - 1)];
+            pairs << u"(?, ?)"_s;
+            values << code << price;
+        }
+        set = u"(VALUES "_s + pairs.join(u", "_s) + u")"_s;
+    }
+    QSqlQuery& q = m_db.statement(head + u" AND (商品コード, 単価) IN "_s + set + tail);
+    for (int i = 0; i < int(values.size()); ++i)
+        q.bindValue(i, values[i]);
+    core::Database::run(q);
+    return q;
+}
+
+std::vector<OpenGroup> StagingTable::openGroups(qint64 supplier,
+                                                const std::vector<std::pair<QString, qint64>>& keys) const {
+    std::vector<OpenGroup> out;
+    if (keys.empty())
+        return out;
+    QSqlQuery& q =
+        runOverKeys(u"SELECT 商品コード, 単価, CAST(SUM(数量) AS BIGINT), CAST(SUM(合計金額) AS BIGINT),"
+                    u" MIN(テキスト種別), MIN(テキスト取込日) FROM Scanload"
+                    u" WHERE 反映伝票番号 IS NULL AND 仕入先コード = ?"_s,
+                    {supplier}, keys, u" GROUP BY 商品コード, 単価"_s);
+    while (q.next())
+        out.push_back({textOf(q.value(0)), q.value(1).toLongLong(), q.value(2).toLongLong(),
+                       q.value(3).toLongLong(), q.value(4).toInt(), q.value(5).toDate()});
+    q.finish();
+    return out;
+}
+
+void StagingTable::markOrdered(qint64 supplier, const std::vector<GroupTake>& takes,
+                               const QString& slipNumber) {
+    std::vector<std::pair<QString, qint64>> whole, part;
+    std::vector<StagedRow> rows;
+    for (const GroupTake& t : takes) {
+        const OpenGroup& g = t.group;
+        if (t.whole) {
+            whole.emplace_back(g.goodsCode, g.price);
+            continue;
+        }
+        part.emplace_back(g.goodsCode, g.price);
+        rows.push_back(
+            {supplier, g.goodsCode, t.quantity, g.price, t.amount, g.textKind, g.importedOn, slipNumber});
+        rows.push_back({supplier,
+                        g.goodsCode,
+                        g.quantity - t.quantity,
+                        g.price,
+                        g.amount - t.amount,
+                        g.textKind,
+                        g.importedOn,
+                        {}});
+    }
+    if (!whole.empty())
+        runOverKeys(u"UPDATE Scanload SET 反映伝票番号 = ? WHERE 反映伝票番号 IS NULL AND 仕入先コード = ?"_s,
+                    {slipNumber, supplier}, whole)
+            .finish();
+    if (!part.empty()) {
+        runOverKeys(u"DELETE FROM Scanload WHERE 反映伝票番号 IS NULL AND 仕入先コード = ?"_s, {supplier},
+                    part)
+            .finish();
+        std::optional<QSqlQuery> once;
+        write(rows, once);
+    }
 }
 
 } // namespace scanload

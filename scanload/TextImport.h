@@ -6,6 +6,7 @@
 #include "StagingTable.h"
 
 #include <core/Database.h>
+#include <core/orders/LineLimits.h>
 #include <platform/Clock.h>
 
 #include <QByteArray>
@@ -83,8 +84,8 @@ public:
     static QString emptyFileText() { return QStringLiteral("指定されたファイルにデータがありません"); }
 
     // The limits of values the order rows, the operation log and the EOS file can hold.
-    static constexpr qint64 MaxQuantity = 30000;
-    static constexpr qint64 MaxPrice = 100000000; // unit price and line amount
+    static constexpr qint64 MaxQuantity = orders::limits::MaxQuantity;
+    static constexpr qint64 MaxPrice = orders::limits::MaxAmount; // unit price and line amount
     static constexpr qint64 MaxSupplier = 9999;
 
     TextImport(core::Database& db, const ScanloadSettings& settings, const plat::Clock& clock,

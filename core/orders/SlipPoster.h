@@ -43,7 +43,8 @@ class SlipPoster {
 public:
     using MessageLine = std::function<void(const QString&)>;
     // Runs inside the slip's write transaction, after its rows: work of the caller's that must be
-    // kept with the slip or not at all. It may throw any core::StoreError; the slip is then rolled back.
+    // kept with the slip or not at all. A core::StoreError it throws fails the posting; anything
+    // else passes through post() to the caller; either way the slip is rolled back.
     using InTransaction = std::function<void(const PostingResult&)>;
 
     SlipPoster(const core::StoreServices& services, const core::DayFiles& day, MessageLine messageLine = {});

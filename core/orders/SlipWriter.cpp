@@ -387,7 +387,8 @@ void SlipWriter::appendRows(const PostingSlip& slip, const std::vector<Goods>& g
         const GoodsInfo& g = goods[size_t(i)].master->info;
         const qint64 q = line.quantity;
         const qint64 a = q * line.price;
-        QString barcode = g.barcode;
+        // Rows made from staged lines carry no barcode: empty text.
+        QString barcode = slip.fromStaged ? QStringLiteral("") : g.barcode;
         if (mode == Mode::Purchase && secondCodeUse)
             barcode = slip.supplierSlipNumber;
         QList<QVariant> v = {

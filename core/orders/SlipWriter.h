@@ -55,7 +55,8 @@ struct PostingSlip {
     // DeliveredplaceOff hide on the order entry screen (orders made from staged lines).
     bool deliveryAsGiven = false;
     // Orders made from staged lines also write 印刷済みフラグ False (and 検品済フラグ False where
-    // asked), and the maker code "0" for a maker the maker master does not hold.
+    // asked), the maker code "0" for a maker the maker master does not hold, and バーコード as
+    // empty text.
     bool fromStaged = false;
     bool stagedUninspected = false;
 

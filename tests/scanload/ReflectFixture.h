@@ -83,6 +83,39 @@ struct ReflectFixture {
     }
 
     QByteArray logBytes() const { return storetest::fileBytes(log->path()); }
+
+    // Gives a goods of the master another code, so a slip of it is refused until it is given back.
+    void renameGoods(const QString& from, const QString& to) {
+        fx.db().exec(QStringLiteral("UPDATE GoodsMst SET 商品コード = :To WHERE 商品コード = :From"),
+                     {{QStringLiteral(":To"), to}, {QStringLiteral(":From"), from}});
+    }
+};
+
+// Another program reflecting on the same store: its own connection, business day, log and prompt.
+struct OtherStation {
+    core::Settings settings;
+    plat::Registry registry;
+    core::Database db;
+    plat::RecordingPrompt prompt;
+    plat::RecordingShellOpener shell;
+    core::BusinessDay day;
+    std::unique_ptr<core::OperationLog> log;
+
+    explicit OtherStation(ReflectFixture& f)
+        : settings(f.fx.settings(core::Program::Scanload)), registry(f.fx.registry()),
+          db(f.fx.dbConfig(), QStringLiteral("other_station")), day(settings, f.fx.clock()) {
+        db.open();
+        EXPECT_TRUE(day.start());
+        log = std::make_unique<core::OperationLog>(settings, f.fx.clock(), prompt, day.day());
+        log->open();
+    }
+
+    scanload::ReflectOutcome run(ReflectFixture& f, const scanload::Reflect::Observer& observer = {}) {
+        core::StoreServices services{settings, registry, db, f.fx.clock(), prompt, shell};
+        scanload::Reflect reflect(services, f.options, day, *log, nullptr);
+        return reflect.btnOrderClick({QStringLiteral("1"), QStringLiteral("2008/05/02"), QStringLiteral("2")},
+                                     observer);
+    }
 };
 
 } // namespace scanloadtest

@@ -7,16 +7,23 @@
 #include <core/DailyReport.h>
 #include <core/LanLock.h>
 #include <core/LittleEndian.h>
+#include <core/orders/LineLimits.h>
 #include <core/orders/SlipFileSteps.h>
 #include <platform/Cp932.h>
+#include <road/StoreRows.h>
 #include <support/PostingRun.h>
 
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <optional>
+
 using namespace Qt::StringLiterals;
 using namespace scanload;
+using roadtest::rowTexts;
 using scanloadtest::ReflectFixture;
 using Status = ReflectOutcome::Status;
 
@@ -80,8 +87,23 @@ QList<int> linesPerSlip(core::Database& db) {
     return out;
 }
 
+// Every staged row is ordered, by the slip that holds its goods and price, and the slips hold what
+// was staged: per slip, goods and price the marked quantities and amounts are the order lines'.
+void expectEveryStagedLineOrderedOnce(core::Database& db) {
+    EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM Scanload WHERE 反映伝票番号 IS NULL"_s).toLongLong(), 0);
+    EXPECT_EQ(rowTexts(db, u"SELECT 反映伝票番号, 商品コード, 単価, SUM(数量), SUM(合計金額) FROM Scanload"
+                           u" GROUP BY 反映伝票番号, 商品コード, 単価 ORDER BY 1, 2, 3"_s),
+              rowTexts(db, u"SELECT 発注番号, 商品コード, 発注単価, SUM(発注数), SUM(発注金額) FROM Hattyu"
+                           u" GROUP BY 発注番号, 商品コード, 発注単価 ORDER BY 1, 2, 3"_s));
+    EXPECT_EQ(db.scalar(u"SELECT COUNT(DISTINCT 処理ナンバー) FROM Hattyu"_s).toLongLong(),
+              db.scalar(u"SELECT COUNT(*) FROM Hattyu"_s).toLongLong());
+}
+
 const QString goods1 = u"100000000001"_s; // supplier 1, maker サンプル製菓 (code 1), stock 10
+const QString chips = u"100000000002"_s;  // supplier 1
+const QString candy = u"100000000003"_s;  // supplier 2, discontinued
 const QString goods2 = u"200000000001"_s; // supplier 2, 容量 10, stock 24
+const QString gone = u"999999999999"_s;   // the code a goods is renamed to while it is "removed"
 
 TEST(Reflect, FourHundredFiftyLinesOfOneSupplierMakeThreeSlips) {
     ReflectFixture f;
@@ -116,6 +138,8 @@ TEST(Reflect, FourHundredFiftyLinesOfOneSupplierMakeThreeSlips) {
 
 TEST(Reflect, AnOrderLineCarriesTheScreenValuesAndTheMaster) {
     ReflectFixture f;
+    f.fx.db().exec(u"UPDATE GoodsMst SET バーコード = :B WHERE 商品コード = :C"_s,
+                   {{u":B"_s, u"2900000000018"_s}, {u":C"_s, goods1}});
     f.stage(1, goods1, 4, 120);
     const ReflectOutcome r = f.run({u"0002"_s, u"2008/05/09"_s, u"2"_s});
     ASSERT_EQ(r.status, Status::Done) << r.message.toStdString();
@@ -125,7 +149,8 @@ TEST(Reflect, AnOrderLineCarriesTheScreenValuesAndTheMaster) {
                            u"発注日"_s,           u"型番1"_s,      u"メーカーコード"_s,   u"メーカー名"_s,
                            u"仕入先コード"_s,     u"仕入先名"_s,   u"入力発注日"_s,       u"入荷予定日"_s,
                            u"担当者"_s,           u"レジ番号"_s,   u"行番号"_s,           u"印刷済みフラグ"_s,
-                           u"納入先店舗コード"_s, u"自店コード"_s, u"検品済フラグ"_s,     u"合計仕入数"_s});
+                           u"納入先店舗コード"_s, u"自店コード"_s, u"検品済フラグ"_s,     u"合計仕入数"_s,
+                           u"バーコード"_s});
     ASSERT_EQ(rows.size(), 1);
     const QVariantList& v = rows[0];
     EXPECT_EQ(v[0].toString(), u"2008050100001"_s);
@@ -153,6 +178,8 @@ TEST(Reflect, AnOrderLineCarriesTheScreenValuesAndTheMaster) {
     EXPECT_EQ(v[21].toString(), u"0001"_s);
     EXPECT_TRUE(v[22].isNull()); // outside EOS mode
     EXPECT_EQ(v[23].toLongLong(), 0);
+    EXPECT_FALSE(v[24].isNull()); // empty text, not the master's barcode
+    EXPECT_EQ(v[24].toString(), u""_s);
 
     const QList<LogRecord> lines = ofKind(records(f.logBytes()), "##");
     ASSERT_EQ(lines.size(), 1);
@@ -273,6 +300,169 @@ TEST(Reflect, ASumAboveTheLogRoomIsSplitIntoLines) {
     EXPECT_EQ(core::le::get16(lines[1].bytes, 36), 15000);
 }
 
+// Staged rows of one supplier whose sums are beyond what an order line or a slip of the order entry
+// program holds: lines of at most 30,000 pieces and 100,000,000 yen, slips of a total of at most
+// 100,000,000 yen, and the log's records carrying exactly the rows' values.
+TEST(Reflect, SumsBeyondTheLimitsAreSplitIntoLinesAndSlipsWithinThem) {
+    struct Staged {
+        QString goods;
+        qint64 quantity = 0;
+        qint64 price = 0;
+        int times = 1;
+    };
+    struct Slips {
+        int count = 1;            // this many slips
+        QList<qint64> quantities; // each of lines of these quantities
+    };
+    const struct {
+        const char* name;
+        QList<Staged> staged;
+        QList<Slips> slips;
+    } cases[] = {
+        {"22 rows of 99,990 at 1,000: the quantity limit",
+         {{goods1, 99990, 1000, 22}},
+         {{24, {30000, 30000, 30000}}, {1, {30000, 9780}}}},
+        {"22 rows of 9,999 at 10,000: the amount limit",
+         {{goods1, 9999, 10000, 22}},
+         {{21, {10000}}, {1, {9978}}}},
+        {"a unit price at the limit", {{goods1, 1, 100000000, 2}}, {{2, {1}}}},
+        {"lines within the limits fill a slip up to its total",
+         {{goods1, 400, 100000}, {goods1, 400, 100001}, {chips, 400, 100000}},
+         {{1, {400, 400}}, {1, {400}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReflectFixture f;
+        for (const Staged& st : c.staged)
+            for (int i = 0; i < st.times; ++i)
+                f.stage(1, st.goods, st.quantity, st.price);
+        const ReflectOutcome r = f.run();
+        ASSERT_EQ(r.status, Status::Done) << r.message.toStdString();
+
+        QList<QList<qint64>> expected;
+        for (const Slips& sl : c.slips)
+            for (int i = 0; i < sl.count; ++i)
+                expected << sl.quantities;
+        const QList<QVariantList> rows = hattyu(f.fx.db(), {u"発注番号"_s, u"発注数"_s, u"発注金額"_s});
+        QList<QList<qint64>> quantities;
+        QList<qint64> totals;
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            if (i == 0 || rows[i][0] != rows[i - 1][0]) {
+                quantities << QList<qint64>{};
+                totals << 0;
+            }
+            quantities.back() << rows[i][1].toLongLong();
+            totals.back() += rows[i][2].toLongLong();
+            EXPECT_LE(rows[i][2].toLongLong(), orders::limits::MaxAmount);
+        }
+        EXPECT_EQ(quantities, expected);
+        EXPECT_EQ(r.slipNumbers.size(), expected.size());
+
+        const QList<LogRecord> recs = records(f.logBytes());
+        const QList<LogRecord> lines = ofKind(recs, "##"), slips = ofKind(recs, "$$");
+        ASSERT_EQ(lines.size(), rows.size());
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(core::le::get16(lines[i].bytes, 36), rows[i][1].toLongLong()) << "line " << i;
+            EXPECT_EQ(core::le::get32(lines[i].bytes, 38), rows[i][2].toLongLong()) << "line " << i;
+        }
+        ASSERT_EQ(slips.size(), totals.size());
+        for (qsizetype i = 0; i < slips.size(); ++i) {
+            EXPECT_EQ(core::le::get32(slips[i].bytes, 23), totals[i]) << "slip " << i;
+            EXPECT_LE(totals[i], orders::limits::MaxAmount);
+            EXPECT_EQ(int(uchar(slips[i].bytes[49])), expected[i].size()) << "slip " << i;
+        }
+        expectEveryStagedLineOrderedOnce(f.fx.db());
+    }
+}
+
+TEST(Reflect, AUnitPriceBeyondTheLimitIsRefusedBeforeAnythingIsWritten) {
+    ReflectFixture f;
+    f.stage(1, goods1, 1, 100);
+    f.stage(2, goods2, 1, orders::limits::MaxAmount + 1);
+    const ReflectOutcome r = f.run();
+    EXPECT_EQ(r.status, Status::Refused);
+    EXPECT_EQ(f.prompt.texts(),
+              QStringList{Reflect::priceBeyondLimitText(goods2, orders::limits::MaxAmount + 1)});
+    EXPECT_TRUE(r.message.contains(goods2));
+    EXPECT_EQ(f.fx.count(u"Hattyu"_s), 0);
+    EXPECT_TRUE(eventsOf(records(f.logBytes())).isEmpty());
+    EXPECT_EQ(f.fx.db().scalar(u"SELECT COUNT(*) FROM Scanload WHERE 反映伝票番号 IS NULL"_s).toLongLong(),
+              2);
+}
+
+// A group split over slips, the reflect stopped after the first of them: the staging table keeps
+// the part ordered, marked, and the rest open, and the next F10 orders the rest only.
+TEST(Reflect, AGroupSplitOverSlipsKeepsItsRestOpenWhenTheRunStops) {
+    ReflectFixture f;
+    for (int i = 0; i < 22; ++i)
+        f.stage(1, goods1, 99990, 1000);
+    Reflect::Observer obs;
+    obs.progress = [&](qint64) { f.renameGoods(goods1, gone); }; // after the first slip
+    const ReflectOutcome first = f.run({u"1"_s, u"2008/05/02"_s, u"2"_s}, obs);
+    EXPECT_EQ(first.status, Status::Stopped);
+    ASSERT_EQ(first.slipNumbers, QStringList{u"2008050100001"_s});
+    std::vector<StagedRow> rows = StagingTable(f.fx.db()).rows();
+    std::sort(rows.begin(), rows.end(),
+              [](const StagedRow& a, const StagedRow& b) { return a.orderedIn > b.orderedIn; });
+    const QDate today = f.fx.clock().today();
+    EXPECT_EQ(rows,
+              (std::vector<StagedRow>{{1, goods1, 90000, 1000, 90000000, 0, today, u"2008050100001"_s},
+                                      {1, goods1, 2199780 - 90000, 1000, 2199780000 - 90000000, 0, today}}));
+
+    f.renameGoods(gone, goods1);
+    f.prompt.clear();
+    const ReflectOutcome rest = f.run();
+    ASSERT_EQ(rest.status, Status::Done) << rest.message.toStdString();
+    EXPECT_EQ(f.prompt.texts(), QStringList{Reflect::restText(1)});
+    EXPECT_EQ(rest.slipNumbers.size(), 24);
+    EXPECT_EQ(f.fx.db().scalar(u"SELECT SUM(発注数) FROM Hattyu"_s).toLongLong(), 2199780);
+    expectEveryStagedLineOrderedOnce(f.fx.db());
+}
+
+// Two programs reflect the same staged lines, the second planning before the first commits a
+// slip: the slips interleave and every staged line is ordered once between them.
+TEST(Reflect, TwoReflectsAtOnceOrderEveryLineOnce) {
+    const struct {
+        const char* name;
+        bool secondStops; // after its first slip (a goods of its second slip is gone meanwhile)
+    } cases[] = {{"the second orders everything", false}, {"the second stops after one slip", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReflectFixture f;
+        for (int price = 1; price <= 200; ++price) {
+            f.stage(1, goods1, 1, price);
+            f.stage(1, chips, 2, price);
+        }
+        for (int price = 1; price <= 50; ++price)
+            f.stage(1, candy, 3, price);
+        f.stage(2, goods2, 4, 300);
+        f.open();
+        scanloadtest::OtherStation other(f);
+        ReflectOutcome second;
+        Reflect::Observer first;
+        first.started = [&](qint64) { // the first has planned and not written a slip yet
+            Reflect::Observer obs;
+            obs.progress = [&](qint64) {
+                if (c.secondStops)
+                    f.renameGoods(chips, gone);
+            };
+            second = other.run(f, obs);
+            f.renameGoods(gone, chips);
+        };
+        const ReflectOutcome r = f.run({u"1"_s, u"2008/05/02"_s, u"2"_s}, first);
+        ASSERT_EQ(r.status, Status::Done) << r.message.toStdString();
+        EXPECT_EQ(second.status, c.secondStops ? Status::Stopped : Status::Done);
+        EXPECT_EQ(second.slipNumbers.size(), c.secondStops ? 1 : 4);
+        EXPECT_EQ(r.slipNumbers.size(), c.secondStops ? 3 : 0);
+        QStringList all = r.slipNumbers + second.slipNumbers;
+        all.sort();
+        EXPECT_EQ(all, rowTexts(f.fx.db(), u"SELECT DISTINCT 発注番号 FROM Hattyu ORDER BY 1"_s));
+        EXPECT_EQ(f.fx.count(u"Hattyu"_s), 451);
+        expectEveryStagedLineOrderedOnce(f.fx.db());
+        EXPECT_TRUE(f.prompt.texts().isEmpty());
+    }
+}
+
 TEST(Reflect, BadScreenValuesAreRefusedBeforeAnythingIsWritten) {
     const struct {
         ReflectRequest request;
@@ -323,40 +513,88 @@ TEST(Reflect, InLanModeTheLockIsTakenAndLetGo) {
     Reflect reflect(services, f.options, *f.day, *f.log, &lan);
     ASSERT_EQ(reflect.btnOrderClick({u"1"_s, u"2008/05/02"_s, u"2"_s}).status, Status::Done);
     // Released at the end: the next reflect takes it again at once.
-    f.stage(1, goods1, 1, 100);
+    f.stage(1, goods1, 2, 100);
     const ReflectOutcome again = reflect.btnOrderClick({u"1"_s, u"2008/05/02"_s, u"2"_s});
     EXPECT_EQ(again.status, Status::Done);
     EXPECT_EQ(again.slipNumbers, QStringList{u"2008050100002"_s});
     EXPECT_TRUE(lan.acquire(core::lockwait::make({}, f.prompt)).held());
 }
 
-TEST(Reflect, TheSameStagedLinesAreOrderedAgainOnlyWhenTheUserSaysSo) {
-    ReflectFixture f;
-    f.stage(1, goods1, 2, 100);
-    ASSERT_EQ(f.run().status, Status::Done);
-    EXPECT_TRUE(f.prompt.texts().isEmpty());
-
-    f.prompt.queueAnswers({false});
-    EXPECT_EQ(f.run().status, Status::Refused);
-    ASSERT_EQ(f.prompt.entries.size(), 1);
-    EXPECT_EQ(f.prompt.entries[0].text, Reflect::alreadyReflectedText());
-    EXPECT_TRUE(f.prompt.entries[0].defaultNo);
-    EXPECT_EQ(f.fx.count(u"Hattyu"_s), 1);
-
-    f.prompt.clear();
-    f.prompt.queueAnswers({true});
-    const ReflectOutcome again = f.run();
-    EXPECT_EQ(again.status, Status::Done);
-    EXPECT_EQ(again.slipNumbers, QStringList{u"2008050100002"_s});
-    EXPECT_EQ(f.prompt.texts(), QStringList{Reflect::alreadyReflectedText()});
-
-    // Other lines, or the same ones once the mark is dropped, go without the question.
-    f.prompt.clear();
-    f.stage(1, goods1, 1, 100);
-    EXPECT_EQ(f.run().status, Status::Done);
-    Reflect::forgetMark(*f.settings);
-    EXPECT_EQ(f.run().status, Status::Done);
-    EXPECT_TRUE(f.prompt.texts().isEmpty());
+// After a reflect of 2 × goods1 at 100 whose staged rows were kept: what the next F10 asks or says,
+// and what it orders.
+TEST(Reflect, WhatWasOrderedAlreadyIsOrderedAgainOnlyWhenTheUserSaysSo) {
+    const struct {
+        const char* name;
+        std::function<void(ReflectFixture&)> then; // what the user does before the next F10
+        std::optional<bool> answer;                // to the question, when one is asked
+        QStringList says;                          // the prompt's texts
+        Status status;
+        QList<qint64> quantities;          // of every order line, in processing number order
+        bool rowsOfSecondSlipOnly = false; // the staged rows were ordered by the first slip too
+    } cases[] = {
+        {"every row ordered, No", {}, false, {Reflect::alreadyReflectedText()}, Status::Refused, {2}},
+        {"every row ordered, Yes: all again",
+         {},
+         true,
+         {Reflect::alreadyReflectedText()},
+         Status::Done,
+         {2, 2},
+         true},
+        {"the same lines imported again, No",
+         [](ReflectFixture& f) { f.stage(1, goods1, 2, 100); },
+         false,
+         {Reflect::alreadyReflectedText()},
+         Status::Refused,
+         {2}},
+        {"the same lines imported again, Yes: the new rows",
+         [](ReflectFixture& f) { f.stage(1, goods1, 2, 100); },
+         true,
+         {Reflect::alreadyReflectedText()},
+         Status::Done,
+         {2, 2}},
+        {"other lines added: only they go",
+         [](ReflectFixture& f) { f.stage(1, goods1, 1, 100); },
+         std::nullopt,
+         {Reflect::restText(1)},
+         Status::Done,
+         {2, 1}},
+        {"the same lines once the mark is dropped",
+         [](ReflectFixture& f) {
+             Reflect::forgetMark(*f.settings);
+             f.stage(1, goods1, 2, 100);
+         },
+         std::nullopt,
+         {Reflect::restText(1)},
+         Status::Done,
+         {2, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReflectFixture f;
+        f.stage(1, goods1, 2, 100);
+        ASSERT_EQ(f.run().status, Status::Done);
+        EXPECT_TRUE(f.prompt.texts().isEmpty());
+        if (c.then)
+            c.then(f);
+        if (c.answer)
+            f.prompt.queueAnswers({*c.answer});
+        f.prompt.clear();
+        const ReflectOutcome r = f.run();
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(f.prompt.texts(), c.says);
+        for (const auto& e : f.prompt.entries)
+            if (e.kind == u"question"_s)
+                EXPECT_TRUE(e.defaultNo);
+        QList<qint64> quantities;
+        for (const QVariantList& row : hattyu(f.fx.db(), {u"発注数"_s}))
+            quantities << row[0].toLongLong();
+        EXPECT_EQ(quantities, c.quantities);
+        if (c.rowsOfSecondSlipOnly)
+            EXPECT_EQ(rowTexts(f.fx.db(), u"SELECT DISTINCT 反映伝票番号 FROM Scanload"_s),
+                      QStringList{u"2008050100002"_s});
+        else if (c.status == Status::Done)
+            expectEveryStagedLineOrderedOnce(f.fx.db());
+    }
 }
 
 TEST(Reflect, NothingStagedIsSaid) {
@@ -430,6 +668,46 @@ TEST(ReflectEos, ThirteenLinesOfAnEosSupplierMakeSlipsOfSixAndTheOtherSupplierUp
     EXPECT_TRUE(faxLines[0].endsWith(u",1,\"山田太郎\",1,\"0002\",\"駅前店\",\"10\""_s))
         << faxLines[0].toStdString();
     EXPECT_TRUE(f.prompt.texts().contains(FaxList::folderCreatedText(f.faxFolder())));
+}
+
+// A reflect stopped after its first EOS slip, then F10 again: the second run orders the rest only,
+// and each run's EOS file and FAX list hold the lines of its own slips.
+TEST(ReflectEos, ARunStoppedHalfWayIsFinishedByTheNextAndEachSendsItsOwnSlips) {
+    EosFixture f;
+    // Supplier 1 takes EOS slips of six lines, supplier 2 the FAX list.
+    f.fx.db().exec(u"UPDATE Shiire SET 取引区分 = '2', ＴＥＬ２ = :T WHERE 仕入先コード = 1"_s,
+                   {{u":T"_s, u"0611112222"_s}});
+    f.fx.db().exec(u"UPDATE Shiire SET 取引区分 = '1' WHERE 仕入先コード = 2"_s);
+    for (int price = 1; price <= 6; ++price)
+        f.stage(1, goods1, 1, price); // the first slip
+    for (int price = 1; price <= 3; ++price)
+        f.stage(1, chips, 2, price); // the second
+    f.stage(2, goods2, 1, 300);
+    f.stage(2, goods2, 2, 310);
+    Reflect::Observer obs;
+    obs.progress = [&](qint64) { f.renameGoods(chips, gone); };
+    const ReflectOutcome first = f.run({u"1"_s, u"2008/05/02"_s, u"2"_s}, obs);
+    EXPECT_EQ(first.status, Status::Stopped);
+    ASSERT_EQ(first.slipNumbers, QStringList{u"2008050100001"_s});
+    EXPECT_TRUE(first.eosWritten);
+    EXPECT_TRUE(first.faxPath.isEmpty());
+    // A file header, a slip header and the six lines.
+    EXPECT_EQ(storetest::fileBytes(f.eosPath()).size(), 8 * eos::RecordSize);
+
+    f.renameGoods(gone, chips);
+    f.prompt.clear();
+    f.fx.clock().advance(60);
+    const ReflectOutcome rest = f.run();
+    ASSERT_EQ(rest.status, Status::Done) << rest.message.toStdString();
+    EXPECT_EQ(rest.slipNumbers, (QStringList{u"2008050100002"_s, u"2008050100003"_s}));
+    EXPECT_EQ(f.prompt.texts().first(), Reflect::restText(5));
+    EXPECT_EQ(storetest::fileBytes(f.eosPath()).size(), 5 * eos::RecordSize); // the three lines
+    ASSERT_FALSE(rest.faxPath.isEmpty());
+    const QStringList fax = plat::cp932::decode(storetest::fileBytes(rest.faxPath)).split(u"\r\n"_s);
+    ASSERT_EQ(fax.size(), 3);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(fax[i].split(u',')[1], u"\"2008050100003\""_s) << fax[i].toStdString();
+    expectEveryStagedLineOrderedOnce(f.fx.db());
 }
 
 TEST(ReflectEos, AFaxListOfTheSameSecondGetsASuffix) {
