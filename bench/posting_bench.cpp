@@ -15,9 +15,9 @@
 
 #include <core/orders/PurchaseWeek.h>
 #include <core/orders/SlipLoader.h>
-#include <core/orders/SlipPosting.h>
 #include <procura/LineRules.h>
 #include <procura/SlipHeader.h>
+#include <procura/SlipPosting.h>
 
 #include "BenchArgs.h"
 #include "FloorDb.h"
@@ -96,12 +96,12 @@ public:
     core::Database& db() { return *m_db; }
     QDate day() const { return m_day; }
 
-    orders::PostSlipResult post(const procura::SlipHeader& h, const orders::SlipGrid& g, double* ms) {
+    procura::PostSlipResult post(const procura::SlipHeader& h, const orders::SlipGrid& g, double* ms) {
         const core::StoreServices services{m_settings, m_registry, *m_db, m_clock, m_prompt, m_shell};
-        orders::SlipPosting p(services, {*m_businessDay, *m_log, *m_report, nullptr}, {});
+        procura::SlipPosting p(services, {*m_businessDay, *m_log, *m_report, nullptr}, {});
         QElapsedTimer t;
         t.start();
-        orders::PostSlipResult r = p.run(h.posting(), g);
+        procura::PostSlipResult r = p.run(h.posting(), g);
         *ms = double(t.nsecsElapsed()) / 1e6;
         for (const auto& e : m_prompt.entries)
             say(u"  prompt (%1): %2"_s.arg(e.kind, e.text));
@@ -457,7 +457,7 @@ void runEngine(const QString& engine, Store& store, FloorPosting& floor, const s
             QString orderNo, purchaseNo, returnNo;
             qint64 orderFirst = 0;
             if (!large) {
-                const orders::PostSlipResult order =
+                const procura::PostSlipResult order =
                     store.post(ours.header(Mode::Order), ours.grid(Mode::Order, orderLines), &ms);
                 orderNo = order.slipNumber;
             } else {

@@ -107,8 +107,8 @@ JournalOutcome Journal::print(const QStringList& lines, Mode mode, int serial) {
     return out;
 }
 
-JournalOutcome Journal::printPosted(const orders::PostingHeader& header, const SlipGrid& grid,
-                                    const orders::PostSlipResult& posted) {
+JournalOutcome Journal::printPosted(const procura::PostingHeader& header, const SlipGrid& grid,
+                                    const procura::PostSlipResult& posted) {
     const JournalSlip slip =
         journalSlipOf(m_s.settings, header, grid, posted, m_s.clock.now(), m_log.businessDay());
     return print(journalLines(slip), header.mode, posted.serial);

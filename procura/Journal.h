@@ -46,8 +46,8 @@ public:
     // Prints the lines in the copies the mode asks for; serial names the slip in a log event.
     JournalOutcome print(const QStringList& lines, Mode mode, int serial);
     // The same for a posted slip, at the clock's time.
-    JournalOutcome printPosted(const orders::PostingHeader& header, const SlipGrid& grid,
-                               const orders::PostSlipResult& posted);
+    JournalOutcome printPosted(const procura::PostingHeader& header, const SlipGrid& grid,
+                               const procura::PostSlipResult& posted);
 
 private:
     bool printCopy(const QStringList& blocks, int serial, QString* failure);

@@ -149,8 +149,8 @@ QStringList journalBlocks(const QStringList& lines) {
     return blocks;
 }
 
-JournalSlip journalSlipOf(const core::Settings& settings, const orders::PostingHeader& header,
-                          const SlipGrid& grid, const orders::PostSlipResult& posted,
+JournalSlip journalSlipOf(const core::Settings& settings, const procura::PostingHeader& header,
+                          const SlipGrid& grid, const procura::PostSlipResult& posted,
                           const QDateTime& postedAt, const QString& businessDay) {
     JournalSlip s;
     s.mode = header.mode;

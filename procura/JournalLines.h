@@ -3,7 +3,7 @@
 #include "OrderTypes.h"
 
 #include <core/Settings.h>
-#include <core/orders/SlipPosting.h>
+#include <procura/SlipPosting.h>
 
 #include <QDateTime>
 #include <QList>
@@ -56,8 +56,8 @@ QString journalTitle(Mode mode);
 
 // The slip as posted: the header, the grid's lines the journal prints (in purchase mode only those
 // with a quantity, in order correction only the marked ones) and the serial of the posting.
-JournalSlip journalSlipOf(const core::Settings& settings, const orders::PostingHeader& header,
-                          const SlipGrid& grid, const orders::PostSlipResult& posted,
+JournalSlip journalSlipOf(const core::Settings& settings, const procura::PostingHeader& header,
+                          const SlipGrid& grid, const procura::PostSlipResult& posted,
                           const QDateTime& postedAt, const QString& businessDay);
 
 } // namespace procura

@@ -540,8 +540,8 @@ void OrderEntry::toggled(const Verdict& v, int row, int column) {
 // ---------------------------------------------------------------------------------------------
 // Posting
 
-orders::PostSlipResult OrderEntry::post() {
-    orders::PostSlipResult r;
+procura::PostSlipResult OrderEntry::post() {
+    procura::PostSlipResult r;
     core::BusinessDay* day = m_startUp->businessDay();
     core::OperationLog* log = m_startUp->operationLog();
     core::DailyReport* report = m_startUp->dailyReport();
@@ -549,25 +549,25 @@ orders::PostSlipResult OrderEntry::post() {
     if (!requireSetup() || !day || !log || !report)
         return r;
     const core::Settings& s = m_ctx.settings;
-    orders::SlipPosting posting(m_ctx, {*day, *log, *report, m_startUp->lanLock()},
-                                [this](const QString& text) {
-                                    if (text == orders::SlipPosting::processingText())
-                                        showKey(10, false);
-                                    showMessage(text);
-                                });
+    procura::SlipPosting posting(m_ctx, {*day, *log, *report, m_startUp->lanLock()},
+                                 [this](const QString& text) {
+                                     if (text == procura::SlipPosting::processingText())
+                                         showKey(10, false);
+                                     showMessage(text);
+                                 });
     r = posting.run(m_header.posting(), m_grid, [&] { return m_header.postingCheck(s, m_grid); });
     m_lastPosting = r;
 
     switch (r.outcome) {
-    case orders::PostSlipResult::Outcome::Refused:
+    case procura::PostSlipResult::Outcome::Refused:
         if (r.focusRow >= 1 && r.focusRow <= SlipGrid::RowCount)
             goToCell(r.focusRow, C::Quantity, false);
         return r;
-    case orders::PostSlipResult::Outcome::Failed:
+    case procura::PostSlipResult::Outcome::Failed:
         // Nothing was kept: the slip stays for another try.
         showKey(10, true);
         return r;
-    case orders::PostSlipResult::Outcome::Posted:
+    case procura::PostSlipResult::Outcome::Posted:
         break;
     }
     // The journal prints the committed slip; a printer failure is told and logged, the posting stands.

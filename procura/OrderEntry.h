@@ -11,7 +11,7 @@
 #include <core/StoreServices.h>
 #include <core/orders/GoodsLookup.h>
 #include <core/orders/SlipLoader.h>
-#include <core/orders/SlipPosting.h>
+#include <procura/SlipPosting.h>
 
 #include <platform/KeyState.h>
 
@@ -169,11 +169,11 @@ public:
 
     // --- posting ------------------------------------------------------------------------------
 
-    // F10 "F10 実行": posts the slip on the screen (orders::SlipPosting); a posted slip resets the
+    // F10 "F10 実行": posts the slip on the screen (procura::SlipPosting); a posted slip resets the
     // screen and leaves the closing message in the message line, a refused or failed one stays.
-    orders::PostSlipResult post();
+    procura::PostSlipResult post();
     // What the last posting returned (the per-line stock and unit cost of the log among it).
-    const orders::PostSlipResult& lastPosting() const { return m_lastPosting; }
+    const procura::PostSlipResult& lastPosting() const { return m_lastPosting; }
 
     // --- labels (F2) --------------------------------------------------------------------------
 
@@ -224,7 +224,7 @@ private:
     SlipGrid m_grid;
     plat::KeyStates m_keys{};
     QString m_message;
-    orders::PostSlipResult m_lastPosting;
+    procura::PostSlipResult m_lastPosting;
     LabelOptions m_labelOptions;
     bool m_historyShown = false;
 };

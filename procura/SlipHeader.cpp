@@ -141,7 +141,7 @@ void SlipHeader::applyNewPurchaseNumber(const QString& businessDay, int nextSeri
 
 int SlipHeader::nextSlipSerial(const core::Settings& s, int logSerial, const core::SlipCounter& counter,
                                const core::Database& db, const QString& businessDay) {
-    return orders::nextSlipSerial(s, logSerial, counter, db, businessDay);
+    return procura::nextSlipSerial(s, logSerial, counter, db, businessDay);
 }
 
 void SlipHeader::applyLoad(const orders::SlipLoad& load) {
@@ -156,8 +156,8 @@ void SlipHeader::applyLoad(const orders::SlipLoad& load) {
     loadedRows = load.rows;
 }
 
-orders::PostingHeader SlipHeader::posting() const {
-    orders::PostingHeader p;
+procura::PostingHeader SlipHeader::posting() const {
+    procura::PostingHeader p;
     p.mode = mode;
     p.orderDate = orderDate();
     p.deliveryDate = deliveryDate();

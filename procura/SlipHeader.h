@@ -6,8 +6,8 @@
 #include <core/Database.h>
 #include <core/Settings.h>
 #include <core/SlipCounter.h>
-#include <core/orders/SlipPosting.h>
 #include <platform/Clock.h>
+#include <procura/SlipPosting.h>
 
 #include <QDate>
 #include <QList>
@@ -138,7 +138,7 @@ public:
     void applyLoad(const orders::SlipLoad& load);
 
     // What the posting takes of the header.
-    orders::PostingHeader posting() const;
+    procura::PostingHeader posting() const;
     // The header's part of the checks of F10: the check made when the focus enters the grid, and
     // a loaded slip must still be the one the slip number field names.
     Verdict postingCheck(const core::Settings& s, const SlipGrid& grid) const;

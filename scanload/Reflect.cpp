@@ -9,9 +9,9 @@
 #include <core/SlipSerial.h>
 #include <core/orders/LineLimits.h>
 #include <core/orders/LogLines.h>
+#include <core/orders/MasterRecords.h>
 #include <core/orders/SlipFileSteps.h>
 #include <core/orders/SlipPoster.h>
-#include <core/orders/SlipPosting.h>
 #include <core/orders/SlipWriter.h>
 #include <platform/Paths.h>
 
@@ -356,7 +356,7 @@ ReflectOutcome Reflect::btnOrderClick(const ReflectRequest& request, const Obser
             r.message = e.text();
             return r;
         } catch (const core::DbError& e) {
-            r.message = orders::SlipPosting::engineErrorText(e);
+            r.message = orders::SlipPoster::engineErrorText(e);
             m_ctx.prompt.error(r.message);
             return r;
         }
@@ -460,7 +460,7 @@ void Reflect::postSlip(const Checked& c, const Supplier& supplier, const std::ve
     // Nothing of this slip was kept: the run stops with the reason.
     if (!out.posted())
         throw core::StoreError(
-            out.engineError ? orders::SlipPosting::engineErrorText(core::DbError(out.message, {}, out.cause))
+            out.engineError ? orders::SlipPoster::engineErrorText(core::DbError(out.message, {}, out.cause))
                             : out.message);
     const qint64 first = out.rows.firstProcessingNumber;
     const qint64 last = first + out.rows.rowsAppended - 1;
@@ -472,7 +472,7 @@ void Reflect::postSlip(const Checked& c, const Supplier& supplier, const std::ve
         m_runNumbers.emplace_back(first, last);
     // The records stay due and are written before the next slip.
     if (!out.fileStepsError.isEmpty())
-        m_ctx.prompt.error(orders::SlipPosting::engineErrorText(core::DbError(out.fileStepsError)));
+        m_ctx.prompt.error(orders::SlipPoster::engineErrorText(core::DbError(out.fileStepsError)));
 }
 
 void Reflect::takeStaged(const Supplier& supplier, const std::vector<Line>& lines, size_t from, size_t to,

@@ -28,6 +28,22 @@ qint64 amountOf(const PostingSlip& slip, const PostingLine& line) {
 
 } // namespace
 
+QString SlipPoster::engineErrorText(const core::DbError& e) {
+    QString head;
+    switch (e.cause()) {
+    case core::DbError::Cause::Busy:
+        head = u"他のプログラムが店舗データベースを使用中のため伝票を登録できませんでした"_s;
+        break;
+    case core::DbError::Cause::DiskFull:
+        head = u"ディスクの空きがないため伝票を登録できませんでした"_s;
+        break;
+    case core::DbError::Cause::Other:
+        head = u"伝票を登録できませんでした"_s;
+        break;
+    }
+    return head + u"\n"_s + e.text();
+}
+
 SlipPoster::SlipPoster(const core::StoreServices& services, const core::DayFiles& day,
                        MessageLine messageLine)
     : m_s(services), m_day(day), m_messageLine(std::move(messageLine)) {}

@@ -49,6 +49,9 @@ public:
 
     SlipPoster(const core::StoreServices& services, const core::DayFiles& day, MessageLine messageLine = {});
 
+    // An engine error in Japanese by its cause, the engine's text as the detail on the next line.
+    static QString engineErrorText(const core::DbError& e);
+
     // The pause between tries while another program holds the store's write lock; tests replace it.
     void setEngineSleep(std::function<void(int ms)> sleep) { m_engineSleep = std::move(sleep); }
     // Called once the write lock is held and the rows are about to be written.

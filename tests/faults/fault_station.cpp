@@ -45,7 +45,7 @@ int post(storetest::PostingRun& run, const QString& postedList, int slips, int m
         const int count = 1 + int(random.bounded(quint32(mostLines)));
         for (int row = 0; row < count; ++row)
             lines.push_back({goods[random.bounded(3)], 1 + random.bounded(3), 100 + random.bounded(7)});
-        const orders::PostSlipResult r =
+        const procura::PostSlipResult r =
             run.post(run.header(mode), storetest::PostingRun::grid(mode, lines, run.settings.stocking()));
         if (!r.posted()) {
             std::fprintf(stderr, "not posted: %s | %s\n", qPrintable(r.message),

@@ -45,7 +45,7 @@ TEST(FullDisk, EveryPostingIsWholeOrToldAndTheStoreIsWholeAfterSpaceIsFreed) {
             for (int i = 0; i < Postings; ++i) {
                 const orders::Mode mode = i % 3 == 2 ? orders::Mode::Order : orders::Mode::Purchase;
                 const qsizetype shown = run.prompt.entries.size();
-                const orders::PostSlipResult r =
+                const procura::PostSlipResult r =
                     run.post(run.header(mode), storetest::PostingRun::grid(mode, lines, false));
                 const bool whole = r.posted() && r.logWritten && r.reportUpdated && r.counterWritten;
                 if (whole) {
@@ -61,7 +61,7 @@ TEST(FullDisk, EveryPostingIsWholeOrToldAndTheStoreIsWholeAfterSpaceIsFreed) {
         }
         EXPECT_GT(told, 0) << "the disk never filled up";
         // Space freed: the program goes on without a restart.
-        const orders::PostSlipResult after =
+        const procura::PostSlipResult after =
             run.post(run.header(orders::Mode::Purchase),
                      storetest::PostingRun::grid(orders::Mode::Purchase, lines, false));
         EXPECT_TRUE(after.posted()) << after.message.toStdString()

@@ -48,13 +48,13 @@ TEST_F(ServerAway, PostingFailsClearlyAndWorksAgainWhenTheServerIsBack) {
     ASSERT_TRUE(pg.stop()) << pg.error().toStdString();
     for (int i = 0; i < 2; ++i) { // the lost session, then the server refusing the new one
         SCOPED_TRACE("posting while away " + std::to_string(i));
-        const orders::PostSlipResult away = post();
-        EXPECT_EQ(away.outcome, orders::PostSlipResult::Outcome::Failed);
+        const procura::PostSlipResult away = post();
+        EXPECT_EQ(away.outcome, procura::PostSlipResult::Outcome::Failed);
         EXPECT_TRUE(away.message.startsWith(u"伝票を登録できませんでした"_s)) << away.message.toStdString();
     }
 
     ASSERT_TRUE(pg.start()) << pg.error().toStdString();
-    const orders::PostSlipResult back = post();
+    const procura::PostSlipResult back = post();
     EXPECT_TRUE(back.posted()) << back.message.toStdString();
 
     storetest::CheckInput in;

@@ -83,7 +83,7 @@ TEST(StoreCheck, FindsEachKindOfDamage) {
         ASSERT_TRUE(run.start());
         const std::vector<postingtest::Line> lines{
             {postingtest::Choco, 2, 100}, {postingtest::Chips, 1, 105}, {postingtest::Cells, 3, 101}};
-        const orders::PostSlipResult r =
+        const procura::PostSlipResult r =
             run.post(run.header(orders::Mode::Purchase),
                      storetest::PostingRun::grid(orders::Mode::Purchase, lines, false));
         ASSERT_TRUE(r.posted()) << r.message.toStdString();

@@ -223,12 +223,12 @@ TEST(JournalLines, PrintedLinesOfAPostedGrid) {
             grid.setNumber(r, SlipGrid::Amount, row.amount);
             ++r;
         }
-        orders::PostingHeader header;
+        procura::PostingHeader header;
         header.mode = c.mode;
         header.staff = orders::StaffRecord{2, u"佐藤花子"_s};
         header.supplier = orders::SupplierRecord{12, u"大阪物産"_s};
         header.deliveryDate = QDate(2008, 5, 3);
-        orders::PostSlipResult posted;
+        procura::PostSlipResult posted;
         posted.serial = 7;
         const JournalSlip s = procura::journalSlipOf(
             settings, header, grid, posted, QDateTime(QDate(2008, 5, 4), QTime(9, 5)), u"20080501"_s);
@@ -255,7 +255,7 @@ TEST(JournalLines, DeliveryDateLeftOutWhenTheScreenHidesIt) {
     grid.setCell(1, SlipGrid::Second, u"100000000001"_s);
     grid.setCell(1, SlipGrid::Code, u"4901234567894"_s);
     grid.setCell(1, SlipGrid::Quantity, u"1"_s);
-    orders::PostingHeader header;
+    procura::PostingHeader header;
     header.deliveryDate = QDate(2008, 5, 3);
     const JournalSlip s = procura::journalSlipOf(settings, header, grid, {}, {}, u"20080501"_s);
     EXPECT_TRUE(s.deliveryDate.isEmpty());

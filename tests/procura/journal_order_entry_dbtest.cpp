@@ -84,7 +84,7 @@ TEST_F(JournalOrderEntryTest, PrinterDroppingTheSlipLeavesThePostingStanding) {
     header(true);
     for (int row = 1; row <= Lines; ++row)
         typeLine(row, {u"3000000000%1"_s.arg(row, 2, 10, QChar(u'0')), 1, 100});
-    const orders::PostSlipResult r = entry->post();
+    const procura::PostSlipResult r = entry->post();
     ASSERT_TRUE(r.posted()) << prompt.texts().join(u" | "_s).toStdString();
     EXPECT_EQ(entry->message(), u"発行伝票番号： 2008050100012"_s);
     EXPECT_FALSE(entry->hasTypedLines());
@@ -104,7 +104,7 @@ TEST_F(JournalOrderEntryTest, WithTheStockKeptByThePosTheSerialAndSecondCodeAreT
     start();
     header(true);
     typeLine(1, {Choco, 2, 120});
-    const orders::PostSlipResult r = entry->post();
+    const procura::PostSlipResult r = entry->post();
     ASSERT_TRUE(r.posted()) << prompt.texts().join(u" | "_s).toStdString();
     const QStringList text = plat::cp932::decode(storetest::fileBytes(path)).split(u"\r\n"_s);
     ASSERT_GE(text.size(), 4);

@@ -32,12 +32,12 @@ protected:
     }
 
     struct Posted {
-        orders::PostSlipResult result;
+        procura::PostSlipResult result;
         procura::JournalOutcome journal;
     };
     Posted postOrder() {
         EXPECT_TRUE(run.start()) << run.prompt.texts().join(u"\n"_s).toStdString();
-        const orders::PostingHeader h = run.header(Mode::Order);
+        const procura::PostingHeader h = run.header(Mode::Order);
         SlipGrid g = storetest::PostingRun::grid(Mode::Order, {{Choco, 3, 120}, {Chips, 2, 90}}, false);
         g.setCell(1, SlipGrid::Name, u"チョコレート"_s);
         g.setCell(2, SlipGrid::Name, u"ポテトチップス"_s);

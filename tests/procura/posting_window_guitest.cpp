@@ -1,9 +1,9 @@
 // F10 in the order entry window, driven by real key events on the offscreen platform: a whole
 // order typed field by field and line by line, a purchase against it, a refusal, and an engine
 // error that leaves everything as it was.
-#include <core/orders/SlipPosting.h>
 #include <procura/LineRules.h>
 #include <procura/OrderEntry.h>
+#include <procura/SlipPosting.h>
 #include <procura/windows/Labelprint.h>
 #include <procura/windows/Procura_main.h>
 #include <procura/windows/SlipGridModel.h>
@@ -154,7 +154,7 @@ TEST(PostingWindow, OrderPostedAndScreenReset) {
     s.press(Qt::Key_F10);
 
     // The processing line was on the screen while the slip was written, F10 away.
-    EXPECT_TRUE(spy.painted.contains(orders::SlipPosting::processingText()))
+    EXPECT_TRUE(spy.painted.contains(procura::SlipPosting::processingText()))
         << spy.painted.join(u" | "_s).toStdString();
 
     EXPECT_TRUE(s.prompt.entries.isEmpty()) << s.prompt.texts().join(u" | "_s).toStdString();
@@ -210,7 +210,7 @@ TEST(PostingWindow, RefusalsKeepTheSlip) {
     s.typeLines({{Choco, 0, 120}});
     s.press(Qt::Key_F10);
     ASSERT_EQ(s.prompt.entries.size(), 1);
-    EXPECT_EQ(s.prompt.entries[0].text, orders::SlipPosting::noQuantityText());
+    EXPECT_EQ(s.prompt.entries[0].text, procura::SlipPosting::noQuantityText());
     EXPECT_EQ(s.fx.count(u"Hattyu"_s), 0);
     EXPECT_EQ(w.grid().goodsCode(1), Choco);
     EXPECT_TRUE(s.find(u"btnF10"_s)->isVisible());

@@ -232,7 +232,7 @@ TEST(Reflect, NumbersContinueTheLogSerialAndSkipSerialsUsedThatDay) {
         // A slip of the order entry program first.
         storetest::PostingRun procura(f.fx);
         ASSERT_TRUE(procura.start());
-        const orders::PostSlipResult posted =
+        const procura::PostSlipResult posted =
             procura.post(procura.header(orders::Mode::Order),
                          storetest::PostingRun::grid(orders::Mode::Order, {{goods1, 2, 120}},
                                                      procura.settings.stocking()));

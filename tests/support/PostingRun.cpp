@@ -33,9 +33,9 @@ bool PostingRun::start() {
     return true;
 }
 
-orders::PostSlipResult PostingRun::post(const orders::PostingHeader& header, const orders::SlipGrid& grid) {
+procura::PostSlipResult PostingRun::post(const procura::PostingHeader& header, const orders::SlipGrid& grid) {
     const core::StoreServices services{settings, m_registry, m_db, m_clock, prompt, shell};
-    orders::SlipPosting p(services, {*day, *log, *report, lan.get()}, [this](const QString& t) {
+    procura::SlipPosting p(services, {*day, *log, *report, lan.get()}, [this](const QString& t) {
         messageLines << t;
         if (onMessageLine)
             onMessageLine(t);
@@ -44,8 +44,8 @@ orders::PostSlipResult PostingRun::post(const orders::PostingHeader& header, con
     return p.run(header, grid);
 }
 
-orders::PostingHeader PostingRun::header(orders::Mode mode) const {
-    orders::PostingHeader h;
+procura::PostingHeader PostingRun::header(orders::Mode mode) const {
+    procura::PostingHeader h;
     h.mode = mode;
     h.orderDate = m_clock.today();
     h.deliveryDate = mode == orders::Mode::Order ? h.orderDate.addDays(1) : h.orderDate;

@@ -8,11 +8,11 @@
 #include <core/LanLock.h>
 #include <core/OperationLog.h>
 #include <core/StoreServices.h>
-#include <core/orders/SlipPosting.h>
 #include <platform/Clock.h>
 #include <platform/Prompt.h>
 #include <platform/Registry.h>
 #include <platform/ShellOpen.h>
+#include <procura/SlipPosting.h>
 
 #include <QStringList>
 
@@ -63,12 +63,12 @@ public:
     // left undone, as the start-up does; false (with the reason in the prompt) when the business
     // day or the LAN lock refused.
     bool start();
-    orders::PostSlipResult post(const orders::PostingHeader& header, const orders::SlipGrid& grid);
+    procura::PostSlipResult post(const procura::PostingHeader& header, const orders::SlipGrid& grid);
 
     // A header as the screen hands it over after a reset and the three lookups (supplier 1, staff
     // 1, shop "0002" in order mode): order date today, delivery date tomorrow in order mode and
     // today otherwise.
-    orders::PostingHeader header(orders::Mode mode) const;
+    procura::PostingHeader header(orders::Mode mode) const;
     // The lines as line entry leaves them, from row 1: number, code (in the code column of
     // VMStocking), stock and outstanding "0", quantity, price, amount; then the totals.
     static orders::SlipGrid grid(orders::Mode mode, const std::vector<postingtest::Line>& lines,

@@ -98,7 +98,7 @@ TEST(GoldenFiles, PostedSlipWritesTheExpectedLogAndDailyReport) {
         if (reflected) {
             reflect(f, run, supplier, lines);
         } else {
-            const orders::PostSlipResult r =
+            const procura::PostSlipResult r =
                 run.post(run.header(mode), storetest::PostingRun::grid(mode, lines, run.settings.stocking()));
             ASSERT_TRUE(r.posted()) << r.message.toStdString();
         }

@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         // The posting's transaction has begun when the processing text shows.
         run.onMessageLine = [](const QString& text) {
-            if (text == orders::SlipPosting::processingText()) {
+            if (text == procura::SlipPosting::processingText()) {
                 std::fputs("processing\n", stdout);
                 std::fflush(stdout);
             }
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
         const int slips = args[3].toInt();
         for (int i = 0; i < slips; ++i) {
             const orders::Mode mode = i % 2 == 0 ? orders::Mode::Purchase : orders::Mode::Order;
-            const orders::PostSlipResult r =
+            const procura::PostSlipResult r =
                 run.post(run.header(mode), storetest::PostingRun::grid(mode, lines, run.settings.stocking()));
             if (!r.posted()) {
                 std::fprintf(stderr, "not posted: %s\n", qPrintable(r.message));

@@ -167,7 +167,7 @@ TEST_F(SlipFileStepsTest, FailedReportStepIsFinishedBeforeTheNextPosting) {
     QFile report(f.dailyReportPath());
     const QByteArray image = fileBytes(f.dailyReportPath());
     ASSERT_TRUE(report.resize(100));
-    const orders::PostSlipResult r =
+    const procura::PostSlipResult r =
         run.post(run.header(Mode::Purchase),
                  storetest::PostingRun::grid(Mode::Purchase, {{postingtest::Choco, 2, 120}}, false));
     ASSERT_TRUE(r.posted());
@@ -179,7 +179,7 @@ TEST_F(SlipFileStepsTest, FailedReportStepIsFinishedBeforeTheNextPosting) {
     report.write(image);
     report.close();
     run.messageLines.clear();
-    const orders::PostSlipResult next =
+    const procura::PostSlipResult next =
         run.post(run.header(Mode::Purchase),
                  storetest::PostingRun::grid(Mode::Purchase, {{postingtest::Chips, 1, 90}}, false));
     ASSERT_TRUE(next.posted());
@@ -259,7 +259,7 @@ TEST(SlipFileStepsLan, ADamagedStationCopyIsToldOnceASlipAndTheShopsFileTakesEac
     QStringList slips;
     for (const qint64 q : quantities) {
         run.prompt.entries.clear();
-        const orders::PostSlipResult r =
+        const procura::PostSlipResult r =
             run.post(run.header(Mode::Purchase),
                      storetest::PostingRun::grid(Mode::Purchase, {{postingtest::Choco, q, 100}}, false));
         ASSERT_TRUE(r.posted());

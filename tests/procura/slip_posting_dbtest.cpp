@@ -1,6 +1,6 @@
 #include <core/orders/LineLimits.h>
 #include <core/orders/SlipLoader.h>
-#include <core/orders/SlipPosting.h>
+#include <procura/SlipPosting.h>
 
 #include <support/PostingGoods.h>
 #include <support/PostingRun.h>
@@ -26,10 +26,10 @@
 
 using namespace Qt::StringLiterals;
 using orders::Mode;
-using orders::PostingHeader;
-using orders::PostSlipResult;
+using procura::PostingHeader;
+using procura::PostSlipResult;
 using orders::SlipGrid;
-using orders::SlipPosting;
+using procura::SlipPosting;
 
 using namespace postingtest;
 using storetest::fileBytes;
@@ -54,7 +54,7 @@ protected:
     qint64 counter() const { return core::SlipCounter(f.installation().numwriteIni()).read(); }
 
     void start() { ASSERT_TRUE(run.start()) << prompt.texts().join(u"\n"_s).toStdString(); }
-    orders::PostSlipResult post(const PostingHeader& h, const SlipGrid& g) { return run.post(h, g); }
+    procura::PostSlipResult post(const PostingHeader& h, const SlipGrid& g) { return run.post(h, g); }
     PostingHeader header(Mode mode) const { return run.header(mode); }
     SlipGrid grid(Mode mode, const std::vector<Line>& lines) const {
         return storetest::PostingRun::grid(mode, lines, false);
@@ -107,12 +107,12 @@ protected:
 
 TEST_F(PostSlipTest, OrderOfThreeLines) {
     start();
-    const orders::PostSlipResult r =
+    const procura::PostSlipResult r =
         post(header(Mode::Order), grid(Mode::Order, {{Choco, 3, 120}, {Chips, 2, 90}, {Cells, 1, 300}}));
     ASSERT_TRUE(r.posted()) << r.message.toStdString();
     EXPECT_EQ(r.slipNumber, u"2008050100012"_s);
     EXPECT_EQ(r.closingMessage, u"発行伝票番号： 2008050100012"_s);
-    EXPECT_EQ(messageLines, QStringList({orders::SlipPosting::processingText(), r.closingMessage}));
+    EXPECT_EQ(messageLines, QStringList({procura::SlipPosting::processingText(), r.closingMessage}));
     EXPECT_EQ(rowsOf(u"2008050100012"_s), 3);
     EXPECT_EQ(counter(), 13);
     EXPECT_EQ(r.nextSerial, 13);
@@ -150,7 +150,7 @@ TEST_F(PostSlipTest, SerialFromTheLogWithStocking) {
     g.setCell(1, SlipGrid::Price, u"120"_s);
     g.setCell(1, SlipGrid::Amount, u"240"_s);
     ASSERT_TRUE(orders::recomputeTotals(g).ok);
-    orders::PostSlipResult r = post(header(Mode::Order), g);
+    procura::PostSlipResult r = post(header(Mode::Order), g);
     ASSERT_TRUE(r.posted()) << r.message.toStdString();
     EXPECT_EQ(r.slipNumber, u"2008050100001"_s); // a new log: StartBillNo 0 gives 1
     EXPECT_EQ(r.nextSerial, 2);
@@ -170,7 +170,7 @@ TEST_F(PostSlipTest, PurchaseAgainstAnOrderAndReturn) {
     SlipGrid g(false);
     load(u"2008050100012"_s, Mode::Purchase, h, g);
     setQuantity(Mode::Purchase, true, g, 1, 5);
-    orders::PostSlipResult r = post(h, g);
+    procura::PostSlipResult r = post(h, g);
     ASSERT_TRUE(r.posted()) << r.message.toStdString();
     EXPECT_EQ(r.slipNumber, u"2008050120012"_s);
     EXPECT_EQ(r.closingMessage, QString());
@@ -204,7 +204,7 @@ TEST_F(PostSlipTest, CorrectionKeepsTheCounter) {
     SlipGrid g(false);
     load(u"2008050100012"_s, Mode::Correction, h, g);
     cancelLine(g, 2);
-    const orders::PostSlipResult r = post(h, g);
+    const procura::PostSlipResult r = post(h, g);
     ASSERT_TRUE(r.posted()) << r.message.toStdString();
     EXPECT_EQ(r.slipNumber, u"2008050110012"_s);
     EXPECT_EQ(r.closingMessage, QString());
@@ -227,7 +227,7 @@ TEST_F(PostSlipTest, ChecksBeforeAnythingIsWritten) {
         QString box; // the message box shown
     };
     const Case cases[] = {
-        {"total quantity 0", Mode::Order, {{Choco, 0, 120}}, orders::SlipPosting::noQuantityText()},
+        {"total quantity 0", Mode::Order, {{Choco, 0, 120}}, procura::SlipPosting::noQuantityText()},
         {"line without a price",
          Mode::Return,
          {{Choco, 1, 0}, {Chips, 0, 0}},
@@ -239,8 +239,8 @@ TEST_F(PostSlipTest, ChecksBeforeAnythingIsWritten) {
         SCOPED_TRACE(c.name);
         prompt.clear();
         messageLines.clear();
-        const orders::PostSlipResult r = post(header(c.mode), grid(c.mode, c.lines));
-        EXPECT_EQ(r.outcome, orders::PostSlipResult::Outcome::Refused);
+        const procura::PostSlipResult r = post(header(c.mode), grid(c.mode, c.lines));
+        EXPECT_EQ(r.outcome, procura::PostSlipResult::Outcome::Refused);
         if (c.box.isEmpty()) {
             EXPECT_TRUE(prompt.entries.isEmpty());
             EXPECT_EQ(messageLines, QStringList{orders::limits::quantityMessage()});
@@ -257,15 +257,15 @@ TEST_F(PostSlipTest, ChecksBeforeAnythingIsWritten) {
     SlipGrid g(false);
     load(u"2008050100012"_s, Mode::Correction, h, g);
     prompt.clear();
-    EXPECT_EQ(post(h, g).outcome, orders::PostSlipResult::Outcome::Refused);
-    EXPECT_EQ(prompt.texts(), QStringList{orders::SlipPosting::nothingMarkedText()});
+    EXPECT_EQ(post(h, g).outcome, procura::PostSlipResult::Outcome::Refused);
+    EXPECT_EQ(prompt.texts(), QStringList{procura::SlipPosting::nothingMarkedText()});
 }
 
 TEST_F(PostSlipTest, BusinessDayStopPostsNothing) {
     start();
     QFile::remove(f.dailyReportPath());
-    const orders::PostSlipResult r = post(header(Mode::Order), grid(Mode::Order, {{Choco, 1, 120}}));
-    EXPECT_EQ(r.outcome, orders::PostSlipResult::Outcome::Refused);
+    const procura::PostSlipResult r = post(header(Mode::Order), grid(Mode::Order, {{Choco, 1, 120}}));
+    EXPECT_EQ(r.outcome, procura::PostSlipResult::Outcome::Refused);
     EXPECT_EQ(messageLines, QStringList{core::BusinessDay::missingReportText()});
     EXPECT_EQ(f.count(u"Hattyu"_s), 0);
     EXPECT_EQ(counter(), 12);
@@ -316,8 +316,8 @@ TEST_F(PostSlipTest, EngineErrorInTheMiddleLeavesEverythingAsBefore) {
     const QByteArray counterBefore = fileBytes(f.installation().numwriteIni());
     const QString station = run.report->stationPath(run.day->day());
 
-    const orders::PostSlipResult r = post(h, g);
-    EXPECT_EQ(r.outcome, orders::PostSlipResult::Outcome::Failed);
+    const procura::PostSlipResult r = post(h, g);
+    EXPECT_EQ(r.outcome, procura::PostSlipResult::Outcome::Failed);
     ASSERT_EQ(prompt.entries.size(), 1);
     EXPECT_EQ(prompt.entries[0].kind, u"error"_s);
     EXPECT_TRUE(prompt.entries[0].text.contains(u"injected stock failure"_s))
@@ -339,7 +339,7 @@ TEST_F(PostSlipTest, EngineErrorInTheMiddleLeavesEverythingAsBefore) {
     // The slip stayed on the screen: once the fault is gone it posts as it stands.
     f.db().exec(u"DROP TRIGGER fail_stock"_s + (f.isPostgres() ? u" ON GoodsSub"_s : QString()));
     prompt.clear();
-    const orders::PostSlipResult again = post(h, g);
+    const procura::PostSlipResult again = post(h, g);
     ASSERT_TRUE(again.posted()) << again.message.toStdString();
     EXPECT_EQ(again.slipNumber, u"2008050120012"_s);
     EXPECT_EQ(rowsOf(again.slipNumber), 200);
@@ -353,7 +353,7 @@ TEST_F(PostSlipTest, DailyReportFailureLeavesThePostingStanding) {
     start();
     QFile report(f.dailyReportPath());
     ASSERT_TRUE(report.resize(100)); // not a daily report image: never written
-    const orders::PostSlipResult r = post(header(Mode::Purchase), grid(Mode::Purchase, {{Choco, 2, 120}}));
+    const procura::PostSlipResult r = post(header(Mode::Purchase), grid(Mode::Purchase, {{Choco, 2, 120}}));
     ASSERT_TRUE(r.posted());
     EXPECT_FALSE(r.reportUpdated);
     EXPECT_EQ(rowsOf(u"2008050120012"_s), 1);
@@ -361,7 +361,7 @@ TEST_F(PostSlipTest, DailyReportFailureLeavesThePostingStanding) {
     EXPECT_EQ(counter(), 13);
     ASSERT_FALSE(prompt.entries.isEmpty());
     EXPECT_TRUE(
-        prompt.entries.last().text.startsWith(orders::SlipPosting::reportFailedText(r.slipNumber, {})));
+        prompt.entries.last().text.startsWith(procura::SlipPosting::reportFailedText(r.slipNumber, {})));
     EXPECT_EQ(QFileInfo(f.dailyReportPath()).size(), 100);
     EXPECT_EQ(messageLines.last(), r.closingMessage);
 }
@@ -403,8 +403,8 @@ TEST_F(PostSlipTest, RowsBelowARowWithoutCodeRefuseTheSlip) {
         messageLines.clear();
         SlipGrid g = grid(c.mode, {{Choco, 3, 120}, {Chips, 2, 90}, {Cells, 1, 300}});
         c.change(g);
-        const orders::PostSlipResult r = post(header(c.mode), g);
-        EXPECT_EQ(r.outcome, orders::PostSlipResult::Outcome::Refused);
+        const procura::PostSlipResult r = post(header(c.mode), g);
+        EXPECT_EQ(r.outcome, procura::PostSlipResult::Outcome::Refused);
         EXPECT_EQ(r.focusRow, c.row);
         EXPECT_EQ(prompt.texts(), QStringList{SlipPosting::lineWithoutCodeText(c.row)});
         EXPECT_FALSE(messageLines.contains(SlipPosting::processingText()));
@@ -430,8 +430,8 @@ TEST_F(PostSlipTest, CodeCellDifferentFromTheLookedUpGoodsRefusesTheSlip) {
     g.setGoods(1, choco);
     g.setGoods(2, chips);
     g.setCell(2, SlipGrid::Code, Cells); // typed over, never confirmed
-    orders::PostSlipResult r = post(header(Mode::Order), g);
-    EXPECT_EQ(r.outcome, orders::PostSlipResult::Outcome::Refused);
+    procura::PostSlipResult r = post(header(Mode::Order), g);
+    EXPECT_EQ(r.outcome, procura::PostSlipResult::Outcome::Refused);
     EXPECT_EQ(r.focusRow, 2);
     EXPECT_EQ(prompt.texts(), QStringList{SlipPosting::codeChangedText(2, Cells, chips.name)});
     EXPECT_EQ(f.count(u"Hattyu"_s), 0);
@@ -459,7 +459,7 @@ TEST_F(PostSlipTest, CodeCellDifferentFromTheLookedUpGoodsRefusesTheSlip) {
     stocking.setNumber(1, SlipGrid::Amount, 120);
     prompt.clear();
     r = post(header(Mode::Order), stocking);
-    EXPECT_EQ(r.outcome, orders::PostSlipResult::Outcome::Refused);
+    EXPECT_EQ(r.outcome, procura::PostSlipResult::Outcome::Refused);
     EXPECT_EQ(prompt.texts(), QStringList{SlipPosting::codeChangedText(1, u"4900000000999"_s, choco.name)});
 }
 
@@ -470,8 +470,8 @@ TEST_F(PostSlipTest, LimitsUseQuantityTimesPriceNotTheAmountCells) {
     SlipGrid g = grid(Mode::Order, {{Choco, 1, 5000}, {Chips, 1, 5000}});
     for (int row : {1, 2})
         g.setNumber(row, SlipGrid::Quantity, 20000); // amounts still say 5,000
-    orders::PostSlipResult r = post(header(Mode::Order), g);
-    EXPECT_EQ(r.outcome, orders::PostSlipResult::Outcome::Refused);
+    procura::PostSlipResult r = post(header(Mode::Order), g);
+    EXPECT_EQ(r.outcome, procura::PostSlipResult::Outcome::Refused);
     EXPECT_EQ(messageLines, QStringList{orders::limits::totalMessage()});
     EXPECT_EQ(f.count(u"Hattyu"_s), 0);
 
@@ -479,7 +479,7 @@ TEST_F(PostSlipTest, LimitsUseQuantityTimesPriceNotTheAmountCells) {
     g = grid(Mode::Order, {{Choco, 1, 5000}});
     g.setNumber(1, SlipGrid::Quantity, 30000); // 150,000,000 on one line
     r = post(header(Mode::Order), g);
-    EXPECT_EQ(r.outcome, orders::PostSlipResult::Outcome::Refused);
+    EXPECT_EQ(r.outcome, procura::PostSlipResult::Outcome::Refused);
     EXPECT_EQ(messageLines, QStringList{orders::limits::amountMessage()});
 
     // Within the limits the slip posts, and the log's slip total is q × p summed.
@@ -509,7 +509,7 @@ TEST_F(PostSlipTest, CorrectionWithTotalsBothZeroPosts) {
     ASSERT_TRUE(orders::recomputeTotals(g).ok);
     ASSERT_EQ(g.totalQuantity(), 0);
     ASSERT_EQ(g.totalAmount(), 0);
-    const orders::PostSlipResult r = post(h, g);
+    const procura::PostSlipResult r = post(h, g);
     ASSERT_TRUE(r.posted()) << r.message.toStdString();
     EXPECT_EQ(r.slipNumber, u"2008050110012"_s);
     EXPECT_EQ(rowsOf(u"2008050110012"_s), 1);
@@ -535,7 +535,7 @@ TEST(PostingWeek, PurchaseRaisesTheWeekOfItsBusinessDay) {
         f.setProcura(u"OTHER"_s, u"VMStocking"_s, u"NO"_s);
         storetest::PostingRun run(f);
         ASSERT_TRUE(run.start());
-        const orders::PostSlipResult r =
+        const procura::PostSlipResult r =
             run.post(run.header(Mode::Purchase),
                      storetest::PostingRun::grid(Mode::Purchase, {{Choco, 3, 120}}, false));
         ASSERT_TRUE(r.posted()) << r.message.toStdString();
@@ -563,7 +563,7 @@ TEST_F(PostSlipTest, WaitsForAnotherProgramsWriteLockWithTheWaitBar) {
         if (++pauses == 25)
             other.rollback();
     };
-    orders::PostSlipResult r = post(header(Mode::Order), grid(Mode::Order, {{Choco, 3, 120}}));
+    procura::PostSlipResult r = post(header(Mode::Order), grid(Mode::Order, {{Choco, 3, 120}}));
     ASSERT_TRUE(r.posted()) << r.message.toStdString();
     EXPECT_EQ(pauses, 25);
     EXPECT_TRUE(prompt.entries.isEmpty());
@@ -579,7 +579,7 @@ TEST_F(PostSlipTest, WaitsForAnotherProgramsWriteLockWithTheWaitBar) {
     run.engineSleep = [&](int) { ++pauses; };
     prompt.queueAnswers({false});
     r = post(header(Mode::Order), grid(Mode::Order, {{Choco, 3, 120}}));
-    EXPECT_EQ(r.outcome, orders::PostSlipResult::Outcome::Refused);
+    EXPECT_EQ(r.outcome, procura::PostSlipResult::Outcome::Refused);
     EXPECT_EQ(pauses, 1800);
     ASSERT_EQ(prompt.entries.size(), 1);
     EXPECT_TRUE(prompt.entries[0].text.startsWith(core::lockwait::timeoutText()));
@@ -614,7 +614,7 @@ TEST_F(PostSlipTest, NoBoxWhileTheWriteLockIsHeld) {
         ++boxes;
         EXPECT_FALSE(f.db().inTransaction()) << prompt.texts().join(u" | "_s).toStdString();
     };
-    const orders::PostSlipResult r = post(header(Mode::Order), grid(Mode::Order, {{Choco, 3, 120}}));
+    const procura::PostSlipResult r = post(header(Mode::Order), grid(Mode::Order, {{Choco, 3, 120}}));
     EXPECT_TRUE(r.posted()) << r.message.toStdString();
     EXPECT_FALSE(r.logWritten);
     EXPECT_GT(boxes, 0);
@@ -629,14 +629,14 @@ TEST_F(PostSlipTest, APurchaseWhoseLogFailsIsNotReportedAsInTheDailyReport) {
     start();
     ASSERT_TRUE(QFile::remove(run.log->path()));
     ASSERT_TRUE(QDir().mkpath(run.log->path()));
-    const orders::PostSlipResult r = post(header(Mode::Purchase), grid(Mode::Purchase, {{Choco, 3, 120}}));
+    const procura::PostSlipResult r = post(header(Mode::Purchase), grid(Mode::Purchase, {{Choco, 3, 120}}));
     ASSERT_TRUE(r.posted()) << r.message.toStdString();
     EXPECT_FALSE(r.logWritten);
     EXPECT_FALSE(r.reportUpdated);
     EXPECT_EQ(f.count(u"SlipFileSteps"_s), 1);
 
     ASSERT_TRUE(QDir(run.log->path()).removeRecursively());
-    const orders::PostSlipResult next = post(header(Mode::Purchase), grid(Mode::Purchase, {{Chips, 1, 90}}));
+    const procura::PostSlipResult next = post(header(Mode::Purchase), grid(Mode::Purchase, {{Chips, 1, 90}}));
     ASSERT_TRUE(next.posted());
     EXPECT_TRUE(next.logWritten && next.reportUpdated);
     EXPECT_EQ(f.count(u"SlipFileSteps"_s), 0);

@@ -1,12 +1,9 @@
 #pragma once
 
-#include "LineLimits.h"
-#include "MasterRecords.h"
-#include "SlipFileSteps.h"
-#include "SlipGrid.h"
-#include "SlipLoader.h"
-#include "SlipPoster.h"
-#include "SlipWriter.h"
+#include "OrderTypes.h"
+
+#include <core/orders/SlipPoster.h>
+#include <core/orders/SlipWriter.h>
 
 #include <core/BusinessDay.h>
 #include <core/DailyReport.h>
@@ -26,7 +23,7 @@
 #include <functional>
 #include <vector>
 
-namespace orders {
+namespace procura {
 
 // What the posting takes of the slip's header: the mode, the dates, the records the lookups
 // found (never the field texts) and, for a loaded slip, its number and the rows it was loaded with.
@@ -101,7 +98,7 @@ public:
     static QString reportFailedText(const QString& slipNumber, const QString& reason);
     static QString counterFailedText(const QString& reason);
     // An engine error in Japanese by its cause, the engine's text as the detail on the next line.
-    static QString engineErrorText(const core::DbError& e);
+    static QString engineErrorText(const core::DbError& e) { return orders::SlipPoster::engineErrorText(e); }
 
     SlipPosting(const core::StoreServices& services, const core::DayFiles& day, MessageLine messageLine);
 
@@ -115,7 +112,7 @@ public:
 private:
     bool check(const PostingHeader& header, const SlipGrid& grid, const EntryCheck& entryCheck,
                PostSlipResult& r);
-    PostingSlip buildSlip(const PostingHeader& header, const SlipGrid& grid, const QString& day) const;
+    orders::PostingSlip buildSlip(const PostingHeader& header, const SlipGrid& grid, const QString& day) const;
     void refuse(PostSlipResult& r, const QString& text, bool inBox, int row = 0);
 
     core::StoreServices m_s;
@@ -124,4 +121,4 @@ private:
     std::function<void(int)> m_engineSleep;
 };
 
-} // namespace orders
+} // namespace procura

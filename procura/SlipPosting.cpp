@@ -1,9 +1,7 @@
 #include "SlipPosting.h"
 
-#include "LineLimits.h"
-#include "LogLines.h"
-#include "PurchaseWeek.h"
-#include "SlipFileSteps.h"
+#include <core/orders/LineLimits.h>
+#include <core/orders/PurchaseWeek.h>
 
 #include <core/BusinessDay.h>
 #include <core/DailyReport.h>
@@ -19,7 +17,9 @@
 
 using namespace Qt::StringLiterals;
 
-namespace orders {
+namespace procura {
+
+using namespace orders;
 
 namespace {
 
@@ -49,21 +49,6 @@ QString SlipPosting::codeChangedText(int row, const QString& typed, const QStrin
     return u"%1行目の商品コード %2 が確定されていません（表示中の商品：%3）\n"
            u"商品コードを入力し直して Enter で確定してください"_s.arg(row)
                .arg(typed, shownGoods);
-}
-QString SlipPosting::engineErrorText(const core::DbError& e) {
-    QString head;
-    switch (e.cause()) {
-    case core::DbError::Cause::Busy:
-        head = u"他のプログラムが店舗データベースを使用中のため伝票を登録できませんでした"_s;
-        break;
-    case core::DbError::Cause::DiskFull:
-        head = u"ディスクの空きがないため伝票を登録できませんでした"_s;
-        break;
-    case core::DbError::Cause::Other:
-        head = u"伝票を登録できませんでした"_s;
-        break;
-    }
-    return head + u"\n"_s + e.text();
 }
 QString SlipPosting::closingText(const QString& slipNumber) {
     return u"発行伝票番号： "_s + slipNumber;
@@ -327,4 +312,4 @@ PostSlipResult SlipPosting::run(const PostingHeader& header, const SlipGrid& gri
     return r;
 }
 
-} // namespace orders
+} // namespace procura
