@@ -226,7 +226,8 @@ Table scanload() {
 // lines), one row per slip: written in the posting's transaction, marked as each step is done,
 // removed when all are. A program finishes the rows of its station whose program is gone, after
 // claiming them (プロセス番号). The shop's daily report and the station's copy each have a state
-// (日報状態, 局日報状態) and, while an update is begun, the bytes it changes (日報変更, 局日報変更).
+// (日報状態, 局日報状態) and, while an update is begun, the bytes it changes (日報変更, 局日報変更);
+// a slip the import program reflected in EOS mode owes the EOS file and the FAX list (送信状態).
 Table slipFileSteps() {
     Table t;
     t.name = QStringLiteral("SlipFileSteps");
@@ -234,7 +235,7 @@ Table slipFileSteps() {
         integer(u"記録番号"_s),  integer(u"レジ番号"_s), integer(u"プロセス番号"_s), text(u"営業日"_s, 8),
         text(u"伝票番号"_s, 13), integer(u"ログ位置"_s), text(u"ログ内容"_s),        boolean(u"ログ済"_s),
         text(u"日報内容"_s),     integer(u"日報状態"_s), text(u"日報変更"_s),        integer(u"局日報状態"_s),
-        text(u"局日報変更"_s),
+        text(u"局日報変更"_s),   integer(u"送信状態"_s),
     };
     t.primaryKey = {u"記録番号"_s};
     t.indexes = {{u"SlipFileSteps_station"_s, {u"レジ番号"_s}}};
@@ -292,7 +293,7 @@ const QList<AddedColumn>& addedColumns() {
     static const QList<AddedColumn> all = {
         {3, u"Scanload"_s, u"反映伝票番号"_s},    {3, u"SlipFileSteps"_s, u"日報状態"_s},
         {3, u"SlipFileSteps"_s, u"日報変更"_s},   {3, u"SlipFileSteps"_s, u"局日報状態"_s},
-        {3, u"SlipFileSteps"_s, u"局日報変更"_s},
+        {3, u"SlipFileSteps"_s, u"局日報変更"_s}, {3, u"SlipFileSteps"_s, u"送信状態"_s},
     };
     return all;
 }

@@ -298,12 +298,19 @@ ReflectOutcome Reflect::btnOrderClick(const ReflectRequest& request, const Obser
     c.businessDay = m_day.date();
     if (!check(request, c, r))
         return r;
+    // Order files a run of this station still owes (it ended before writing them) go out on this
+    // press of F10, whatever it orders.
+    const auto leave = [&] {
+        if (m_o.eosUse)
+            sendOrders(c, r);
+        return r;
+    };
     StagingTable staging(m_ctx.db);
     const StagedCounts counts = staging.counts();
     if (counts.rows == 0) {
         r.message = nothingStagedText();
         m_ctx.prompt.message(r.message);
-        return r;
+        return leave();
     }
 
     // Every row ordered already: ordering them again asks first. Otherwise the open rows go; when
@@ -319,14 +326,14 @@ ReflectOutcome Reflect::btnOrderClick(const ReflectRequest& request, const Obser
     if (again) {
         if (!m_ctx.prompt.questionDefaultNo(alreadyReflectedText())) {
             r.message = alreadyReflectedText();
-            return r;
+            return leave();
         }
     } else {
         QFile markFile(plat::paths::resolve(markPath(m_ctx.settings)));
         if (markFile.open(QIODevice::ReadOnly) && markFile.readAll() == mark) {
             if (!m_ctx.prompt.questionDefaultNo(alreadyReflectedText())) {
                 r.message = alreadyReflectedText();
-                return r;
+                return leave();
             }
         } else if (counts.ordered() > 0) {
             m_ctx.prompt.message(restText(counts.open));
@@ -413,7 +420,7 @@ ReflectOutcome Reflect::btnOrderClick(const ReflectRequest& request, const Obser
     if (r.status == ReflectOutcome::Status::Stopped)
         m_ctx.prompt.error(r.message);
 
-    if (m_o.eosUse && !m_runNumbers.empty())
+    if (m_o.eosUse)
         sendOrders(c, r);
     m_log.writeEvent(endEvent());
     return r;
@@ -431,6 +438,7 @@ void Reflect::postSlip(const Checked& c, const Supplier& supplier, const std::ve
     // Rows only a reflect writes: not printed, not inspected in EOS mode, maker "0" when unknown.
     slip.fromStaged = true;
     slip.stagedUninspected = m_o.eosUse;
+    slip.owesOrderFiles = m_o.eosUse;
     slip.serialSource = orders::SerialSource::Log;
     slip.logsSlipSupplier = true;
     slip.supplierCode = supplier.code;
@@ -524,11 +532,35 @@ bool Reflect::startSender(const QString& setting, const QString& name) {
 }
 
 void Reflect::sendOrders(const Checked& c, ReflectOutcome& r) {
-    // The rows of this run, by the numbers it wrote: never a row another station posted between
-    // two slips.
+    // The rows of this run, by the numbers it wrote (never a row another station posted between
+    // two slips), and the slips of a run of this station that ended before it wrote its files.
+    std::vector<std::pair<qint64, qint64>> numbers = m_runNumbers;
+    orders::OrderFileSteps steps(m_ctx);
+    QList<orders::OrderFileSteps::Owed> owed;
+    try {
+        QStringList undecided;
+        owed = steps.claim(&undecided);
+        if (!undecided.isEmpty())
+            m_ctx.prompt.error(orders::OrderFileSteps::undecidedText(undecided));
+        for (const orders::OrderFileSteps::Owed& o : owed) {
+            if (r.slipNumbers.contains(o.slipNumber))
+                continue;
+            QSqlQuery q = m_ctx.db.exec(
+                u"SELECT MIN(処理ナンバー), MAX(処理ナンバー) FROM Hattyu WHERE 発注番号 = :No"_s,
+                {{u":No"_s, o.slipNumber}});
+            if (q.next() && !q.value(0).isNull())
+                numbers.emplace_back(q.value(0).toLongLong(), q.value(1).toLongLong());
+        }
+        if (numbers.empty())
+            return;
+        steps.begin(owed);
+    } catch (const core::DbError& e) {
+        m_ctx.prompt.error(orders::SlipPoster::engineErrorText(e));
+        return;
+    }
     QStringList ranges;
     Params p;
-    for (const auto& [first, last] : m_runNumbers) {
+    for (const auto& [first, last] : numbers) {
         const QString a = u":a"_s + QString::number(p.size());
         p.emplace_back(a, first);
         const QString b = u":b"_s + QString::number(p.size());
@@ -539,6 +571,7 @@ void Reflect::sendOrders(const Checked& c, ReflectOutcome& r) {
     try {
         writeEos(c, inRun, p, r);
         writeFax(inRun, p, r);
+        steps.end(owed);
     } catch (const core::DbError& e) {
         m_ctx.prompt.error(e.text());
     }

@@ -262,9 +262,9 @@ qint64 SlipFileSteps::record(const SlipFiles& files) {
     // posting writes one record.
     QSqlQuery& q = m_s.db.statement(
         u"INSERT INTO SlipFileSteps (記録番号, レジ番号, プロセス番号, 営業日, 伝票番号, ログ位置, ログ内容, "
-        u"ログ済, 日報内容, 日報状態, 局日報状態) SELECT COALESCE(MAX(記録番号), 0) + 1, :Station, :Pid, "
-        u":Day, "
-        u":SlipNo, :Offset, :Log, :LogDone, :Report, :Shop, :Copy FROM SlipFileSteps RETURNING 記録番号"_s);
+        u"ログ済, 日報内容, 日報状態, 局日報状態, 送信状態) SELECT COALESCE(MAX(記録番号), 0) + 1, :Station, "
+        u":Pid, :Day, :SlipNo, :Offset, :Log, :LogDone, :Report, :Shop, :Copy, :Send FROM SlipFileSteps "
+        u"RETURNING 記録番号"_s);
     q.bindValue(u":Station"_s, qint64(m_s.settings.station));
     q.bindValue(u":Pid"_s, QCoreApplication::applicationPid());
     q.bindValue(u":Day"_s, files.businessDay);
@@ -277,6 +277,7 @@ qint64 SlipFileSteps::record(const SlipFiles& files) {
     q.bindValue(u":Shop"_s, qint64(files.report ? ReportStepState::Due : ReportStepState::None));
     q.bindValue(u":Copy"_s,
                 qint64(files.report && files.stationCopy ? ReportStepState::Due : ReportStepState::None));
+    q.bindValue(u":Send"_s, qint64(files.orderFiles ? OrderFilesState::Due : OrderFilesState::None));
     core::Database::run(q);
     const qint64 id = q.next() ? q.value(0).toLongLong() : 0;
     q.finish();
@@ -289,7 +290,24 @@ FileStepsDone SlipFileSteps::run(qint64 id, const SlipFiles& files) {
     State state;
     state.shop = files.report ? ReportStepState::Due : ReportStepState::None;
     state.station = files.report && files.stationCopy ? ReportStepState::Due : ReportStepState::None;
+    state.orderFilesDue = files.orderFiles;
     return runSteps(id, files, state);
+}
+
+// Every file step of this program's is done: the row goes, or, while the order files are still
+// owed (the import program's step), it stays with the log marked done.
+void SlipFileSteps::finish(qint64 id, const State& state) {
+    if (!state.orderFilesDue) {
+        remove(id);
+        return;
+    }
+    if (state.logDone)
+        return;
+    QSqlQuery& q = m_s.db.statement(u"UPDATE SlipFileSteps SET ログ済 = :Done WHERE 記録番号 = :Id"_s);
+    q.bindValue(u":Done"_s, true);
+    q.bindValue(u":Id"_s, id);
+    core::Database::run(q);
+    q.finish();
 }
 
 void SlipFileSteps::remove(qint64 id) {
@@ -320,7 +338,7 @@ FileStepsDone SlipFileSteps::runSteps(qint64 id, const SlipFiles& files, State s
             return done;
     }
     if (finished(state.shop) && finished(state.station)) {
-        remove(id);
+        finish(id, state);
         return done;
     }
 
@@ -329,7 +347,7 @@ FileStepsDone SlipFileSteps::runSteps(qint64 id, const SlipFiles& files, State s
     const auto step = [&](bool station, ReportStepState& st, bool& updated, QString& error) {
         if (st != ReportStepState::Due && st != ReportStepState::Begun)
             return;
-        const bool last = station ? finished(state.shop) : finished(state.station);
+        const bool last = !state.orderFilesDue && (station ? finished(state.shop) : finished(state.station));
         ReportStep journal(m_s, id, files, station, last);
         const QString path =
             station ? report.stationPath(files.businessDay) : report.shopPath(files.businessDay);
@@ -357,7 +375,7 @@ FileStepsDone SlipFileSteps::runSteps(qint64 id, const SlipFiles& files, State s
     step(false, state.shop, done.reportUpdated, done.reportError);
     step(true, state.station, done.stationUpdated, done.stationError);
     if (!removed && finished(state.shop) && finished(state.station))
-        remove(id);
+        finish(id, state);
     return done;
 }
 
@@ -380,9 +398,15 @@ QStringList SlipFileSteps::finishDue(const MessageLine& messageLine) {
     try {
         // Run before every posting: kept prepared. The rows of programs that are gone are claimed
         // first; the claimed ones (and this program's own) are then read as they stand.
+        // A row whose log and report steps are done and that only owes the order files is the import
+        // program's to finish (OrderFileSteps): it is not claimed here.
         QSqlQuery& owners = m_s.db.statement(
-            u"SELECT 記録番号, プロセス番号 FROM SlipFileSteps WHERE レジ番号 = :Station ORDER BY 記録番号"_s);
+            u"SELECT 記録番号, プロセス番号 FROM SlipFileSteps WHERE レジ番号 = :Station AND NOT (ログ済 = "
+            u":Done"
+            u" AND COALESCE(日報状態, 0) IN (0, 3, 5) AND COALESCE(局日報状態, 0) IN (0, 3, 5)"
+            u" AND COALESCE(送信状態, 0) <> 0) ORDER BY 記録番号"_s);
         owners.bindValue(u":Station"_s, qint64(m_s.settings.station));
+        owners.bindValue(u":Done"_s, true);
         core::Database::run(owners);
         QList<std::pair<qint64, qint64>> rows;
         while (owners.next())
@@ -404,7 +428,8 @@ QStringList SlipFileSteps::finishDue(const MessageLine& messageLine) {
         };
         QList<Due> due;
         QSqlQuery& q = m_s.db.statement(
-            u"SELECT 記録番号, 営業日, 伝票番号, ログ位置, ログ内容, ログ済, 日報内容, 日報状態, 局日報状態 "
+            u"SELECT 記録番号, 営業日, 伝票番号, ログ位置, ログ内容, ログ済, 日報内容, 日報状態, 局日報状態, "
+            u"送信状態 "
             u"FROM SlipFileSteps WHERE レジ番号 = :Station AND プロセス番号 = :Me ORDER BY 記録番号"_s);
         q.bindValue(u":Station"_s, qint64(m_s.settings.station));
         q.bindValue(u":Me"_s, me);
@@ -425,6 +450,8 @@ QStringList SlipFileSteps::finishDue(const MessageLine& messageLine) {
                                : stateOf(q.value(7));
             d.state.station = stateOf(q.value(8));
             d.files.stationCopy = d.state.station != ReportStepState::None;
+            d.state.orderFilesDue = !q.value(9).isNull() && q.value(9).toLongLong() != 0;
+            d.files.orderFiles = d.state.orderFilesDue;
             due.append(std::move(d));
         }
         q.finish();
@@ -447,6 +474,85 @@ QStringList SlipFileSteps::finishDue(const MessageLine& messageLine) {
         m_s.prompt.error(u"中断した伝票の記録を完了できませんでした\n"_s + e.text());
     }
     return recovered;
+}
+
+QString OrderFileSteps::undecidedText(const QStringList& slipNumbers) {
+    return u"前回の反映が途中で終了したため、次の伝票がEOSファイル・FAXリストで送信されたか確認できません\n"
+           u"%1\n送信済みか確認し、まだのときは伝票から発注してください"_s.arg(slipNumbers.join(u"、"_s));
+}
+
+QList<OrderFileSteps::Owed> OrderFileSteps::claim(QStringList* undecided) {
+    QSqlQuery& q =
+        m_s.db.statement(u"SELECT 記録番号, プロセス番号, 伝票番号, 送信状態 FROM SlipFileSteps WHERE "
+                         u"レジ番号 = :Station AND 送信状態 IN (1, 2) ORDER BY 記録番号"_s);
+    q.bindValue(u":Station"_s, qint64(m_s.settings.station));
+    core::Database::run(q);
+    struct Row {
+        qint64 id, pid;
+        QString slipNumber;
+        OrderFilesState state;
+    };
+    QList<Row> rows;
+    while (q.next())
+        rows.append({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toString(),
+                     OrderFilesState(q.value(3).toLongLong())});
+    q.finish();
+    const qint64 me = QCoreApplication::applicationPid();
+    QList<Owed> owed, lost;
+    for (const Row& r : rows) {
+        if (r.pid != me && running(r.pid))
+            continue;
+        if (r.pid != me) {
+            QSqlQuery& c =
+                m_s.db.statement(u"UPDATE SlipFileSteps SET プロセス番号 = :Me WHERE 記録番号 = :Id "
+                                 u"AND プロセス番号 = :Owner"_s);
+            c.bindValue(u":Me"_s, me);
+            c.bindValue(u":Id"_s, r.id);
+            c.bindValue(u":Owner"_s, r.pid);
+            core::Database::run(c);
+            const bool claimed = c.numRowsAffected() == 1;
+            c.finish();
+            if (!claimed)
+                continue;
+        }
+        if (r.state == OrderFilesState::Begun && r.pid != me) {
+            lost.append({r.id, r.slipNumber});
+            if (undecided)
+                *undecided << r.slipNumber;
+        } else {
+            owed.append({r.id, r.slipNumber});
+        }
+    }
+    setState(lost, OrderFilesState::Undecided);
+    return owed;
+}
+
+void OrderFileSteps::begin(const QList<Owed>& owed) {
+    setState(owed, OrderFilesState::Begun);
+}
+
+void OrderFileSteps::end(const QList<Owed>& owed) {
+    // The row goes once its log step is done too; else only the order files are ended.
+    for (const Owed& o : owed) {
+        QSqlQuery& d = m_s.db.statement(
+            u"DELETE FROM SlipFileSteps WHERE 記録番号 = :Id AND ログ済 = :Done AND COALESCE(日報状態, 0) IN "
+            u"(0, 3, 5) AND COALESCE(局日報状態, 0) IN (0, 3, 5)"_s);
+        d.bindValue(u":Id"_s, o.id);
+        d.bindValue(u":Done"_s, true);
+        core::Database::run(d);
+        d.finish();
+    }
+    setState(owed, OrderFilesState::None);
+}
+
+void OrderFileSteps::setState(const QList<Owed>& owed, OrderFilesState state) {
+    for (const Owed& o : owed) {
+        QSqlQuery& q = m_s.db.statement(u"UPDATE SlipFileSteps SET 送信状態 = :State WHERE 記録番号 = :Id"_s);
+        q.bindValue(u":State"_s, qint64(state));
+        q.bindValue(u":Id"_s, o.id);
+        core::Database::run(q);
+        q.finish();
+    }
 }
 
 } // namespace orders

@@ -24,6 +24,9 @@ struct SlipFiles {
     bool stationCopy = false; // and the station's copy (LAN mode)
     bool isReturn = false;
     QList<core::ReportLine> reportLines;
+    // A slip the import program reflected in EOS mode: its lines go into the EOS order file or the
+    // FAX list, which that program writes (OrderFileSteps); the row stays until it has.
+    bool orderFiles = false;
 };
 
 // How the file steps of one slip went.
@@ -33,6 +36,14 @@ struct FileStepsDone {
     bool stationUpdated = false; // the station's copy holds it, or the slip has no such step
     QString reportError;         // the shop's daily report's text when it failed
     QString stationError;        // the station's copy's text when it failed
+};
+
+// The state of the EOS order file and FAX list step of a reflected slip (送信状態).
+enum class OrderFilesState {
+    None = 0,      // the slip owes none
+    Due = 1,       // not in any file yet
+    Begun = 2,     // going into the files: a program that died now may have sent them or not
+    Undecided = 4, // begun by a program that died: left for the user, never sent again unasked
 };
 
 // The state of a daily report step in the store (日報状態, 局日報状態).
@@ -86,15 +97,48 @@ public:
         bool logDone = false;
         ReportStepState shop = ReportStepState::None;
         ReportStepState station = ReportStepState::None;
+        bool orderFilesDue = false;
     };
 
 private:
     FileStepsDone runSteps(qint64 id, const SlipFiles& files, State state);
     bool claim(qint64 id, qint64 owner);
+    void finish(qint64 id, const State& state);
     void remove(qint64 id);
 
     core::StoreServices m_s;
     core::DayFiles m_day;
+};
+
+// The EOS order file and FAX list step of the slips the import program reflects in EOS mode: owed
+// from the slip's commit (SlipFileSteps 送信状態), taken by the reflect that writes the files. A
+// run killed before it wrote them leaves them owed: the next reflect of the station writes them
+// with its own. One killed while writing them may have sent them or not, which the files cannot
+// tell (the sending program takes them away): such slips are left for the user, never sent twice.
+class OrderFileSteps {
+public:
+    struct Owed {
+        qint64 id = 0;
+        QString slipNumber;
+    };
+
+    explicit OrderFileSteps(const core::StoreServices& services) : m_s(services) {}
+
+    // "伝票 … がEOSファイル・FAXリストで送信されたか確認できません": told once for such slips.
+    static QString undecidedText(const QStringList& slipNumbers);
+
+    // The slips of this station whose order files are owed, by this program or one that is gone
+    // (claimed now). Slips a program that is gone had begun are marked undecided and added to
+    // *undecided. Throws core::DbError.
+    QList<Owed> claim(QStringList* undecided);
+    // Before the files are written, and after they are: the slips are going into them, and are in.
+    // Throws core::DbError.
+    void begin(const QList<Owed>& owed);
+    void end(const QList<Owed>& owed);
+
+private:
+    void setState(const QList<Owed>& owed, OrderFilesState state);
+    core::StoreServices m_s;
 };
 
 } // namespace orders

@@ -183,6 +183,7 @@ SlipFiles SlipPoster::slipFiles(const PostingSlip& slip, const PostingResult& po
     files.report = mode == Mode::Purchase || mode == Mode::Return;
     files.stationCopy = files.report && s.lanMode();
     files.isReturn = mode == Mode::Return;
+    files.orderFiles = slip.owesOrderFiles;
     if (files.report)
         for (const PostingLine& pl : slip.lines)
             files.reportLines << core::ReportLine{pl.goodsCode, pl.quantity,

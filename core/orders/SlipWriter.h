@@ -69,6 +69,9 @@ struct PostingSlip {
     // The slip record's total when it is not the sum of the lines' amounts (orders made from staged
     // lines: the staged amounts).
     std::optional<qint64> loggedTotal;
+    // The slip's lines go into the EOS order file or the FAX list, which the import program writes
+    // after its slips (a file step of its own, orders::OrderFileSteps).
+    bool owesOrderFiles = false;
 
     bool loaded() const { return !loadedSlipNumber.isEmpty(); }
 };

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -708,6 +710,52 @@ TEST(ReflectEos, ARunStoppedHalfWayIsFinishedByTheNextAndEachSendsItsOwnSlips) {
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(fax[i].split(u',')[1], u"\"2008050100003\""_s) << fax[i].toStdString();
     expectEveryStagedLineOrderedOnce(f.fx.db());
+}
+
+// A run that ended after its slips and before its files (killed): the next F10 of the station
+// puts those slips into its EOS file with its own. A run that died while writing them may have
+// sent them: the next one tells the user and leaves them out, never sending them twice.
+TEST(ReflectEos, ARunThatEndedBeforeItsFilesIsSentByTheNextOrToldWhenItCannotBeKnown) {
+    struct Case {
+        const char* what;
+        int state;      // 送信状態 the ended run left
+        qint64 records; // of the next run's EOS file
+        bool told;
+    };
+    const Case cases[] = {{"not begun", 1, 1 + 1 + 6 + 1 + 2, false}, {"begun", 2, 1 + 1 + 2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EosFixture f;
+        f.fx.db().exec(u"UPDATE Shiire SET 取引区分 = '2', ＴＥＬ２ = :T WHERE 仕入先コード = 1"_s,
+                       {{u":T"_s, u"0611112222"_s}});
+        f.program(u"EOS_VM"_s);
+        for (int price = 1; price <= 6; ++price)
+            f.stage(1, goods1, 1, price);
+        // The program ends once its slip is committed, before it writes any file.
+        Reflect::Observer obs;
+        obs.progress = [](qint64) { throw std::runtime_error("ended"); };
+        EXPECT_THROW(f.run({u"1"_s, u"2008/05/02"_s, u"2"_s}, obs), std::runtime_error);
+        ASSERT_FALSE(QFile::exists(f.eosPath()));
+        QProcess gone;
+        gone.start(u"true"_s, QStringList{});
+        ASSERT_TRUE(gone.waitForFinished());
+        f.fx.db().exec(u"UPDATE SlipFileSteps SET プロセス番号 = :Pid, 送信状態 = :S"_s,
+                       {{u":Pid"_s, gone.processId()}, {u":S"_s, c.state}});
+
+        f.stage(1, chips, 1, 50);
+        f.stage(1, chips, 1, 60);
+        f.prompt.clear();
+        const ReflectOutcome next = f.run();
+        ASSERT_EQ(next.status, Status::Done) << next.message.toStdString();
+        EXPECT_EQ(storetest::fileBytes(f.eosPath()).size(), c.records * eos::RecordSize);
+        EXPECT_EQ(f.prompt.texts().join(u"|"_s).contains(u"2008050100001"_s), c.told);
+        EXPECT_EQ(f.fx.count(u"SlipFileSteps"_s), c.told ? 1 : 0) << "an undecided slip stays for the user";
+        // Settled: a further F10 sends nothing of it again.
+        f.prompt.clear();
+        QFile::remove(f.eosPath());
+        f.run();
+        EXPECT_FALSE(QFile::exists(f.eosPath()));
+    }
 }
 
 TEST(ReflectEos, AFaxListOfTheSameSecondGetsASuffix) {
