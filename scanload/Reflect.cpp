@@ -553,7 +553,6 @@ void Reflect::sendOrders(const Checked& c, ReflectOutcome& r) {
         }
         if (numbers.empty())
             return;
-        steps.begin(owed);
     } catch (const core::DbError& e) {
         m_ctx.prompt.error(orders::SlipPoster::engineErrorText(e));
         return;

@@ -482,9 +482,8 @@ QString OrderFileSteps::undecidedText(const QStringList& slipNumbers) {
 }
 
 QList<OrderFileSteps::Owed> OrderFileSteps::claim(QStringList* undecided) {
-    QSqlQuery& q =
-        m_s.db.statement(u"SELECT 記録番号, プロセス番号, 伝票番号, 送信状態 FROM SlipFileSteps WHERE "
-                         u"レジ番号 = :Station AND 送信状態 IN (1, 2) ORDER BY 記録番号"_s);
+    QSqlQuery& q = m_s.db.statement(u"SELECT 記録番号, プロセス番号, 伝票番号, 送信状態 FROM SlipFileSteps WHERE "
+                                    u"レジ番号 = :Station AND 送信状態 IN (1, 2) ORDER BY 記録番号"_s);
     q.bindValue(u":Station"_s, qint64(m_s.settings.station));
     core::Database::run(q);
     struct Row {
@@ -498,37 +497,36 @@ QList<OrderFileSteps::Owed> OrderFileSteps::claim(QStringList* undecided) {
                      OrderFilesState(q.value(3).toLongLong())});
     q.finish();
     const qint64 me = QCoreApplication::applicationPid();
-    QList<Owed> owed, lost;
+    // Taken and begun in one change, only while the row is as it was read: of two programs taking
+    // the same slip, one gets it. Whoever recorded a slip, its files are the import program's:
+    // a slip still owed by a program that is running (the order entry program finished its log)
+    // is taken too.
+    const auto take = [&](const Row& r, OrderFilesState to) {
+        QSqlQuery& c = m_s.db.statement(
+            u"UPDATE SlipFileSteps SET プロセス番号 = :Me, 送信状態 = :To WHERE 記録番号 = :Id AND "
+            u"プロセス番号 = :Owner AND 送信状態 = :From"_s);
+        c.bindValue(u":Me"_s, me);
+        c.bindValue(u":To"_s, qint64(to));
+        c.bindValue(u":Id"_s, r.id);
+        c.bindValue(u":Owner"_s, r.pid);
+        c.bindValue(u":From"_s, qint64(r.state));
+        core::Database::run(c);
+        const bool taken = c.numRowsAffected() == 1;
+        c.finish();
+        return taken;
+    };
+    QList<Owed> owed;
     for (const Row& r : rows) {
-        if (r.pid != me && running(r.pid))
-            continue;
-        if (r.pid != me) {
-            QSqlQuery& c =
-                m_s.db.statement(u"UPDATE SlipFileSteps SET プロセス番号 = :Me WHERE 記録番号 = :Id "
-                                 u"AND プロセス番号 = :Owner"_s);
-            c.bindValue(u":Me"_s, me);
-            c.bindValue(u":Id"_s, r.id);
-            c.bindValue(u":Owner"_s, r.pid);
-            core::Database::run(c);
-            const bool claimed = c.numRowsAffected() == 1;
-            c.finish();
-            if (!claimed)
-                continue;
-        }
-        if (r.state == OrderFilesState::Begun && r.pid != me) {
-            lost.append({r.id, r.slipNumber});
-            if (undecided)
-                *undecided << r.slipNumber;
-        } else {
-            owed.append({r.id, r.slipNumber});
+        if (r.state == OrderFilesState::Due) {
+            if (take(r, OrderFilesState::Begun))
+                owed.append({r.id, r.slipNumber});
+        } else if ((r.pid == me || !running(r.pid)) && take(r, OrderFilesState::Undecided) && undecided) {
+            // Begun by a program that ended while writing the files (or by this one, which failed
+            // there): they may have gone out.
+            *undecided << r.slipNumber;
         }
     }
-    setState(lost, OrderFilesState::Undecided);
     return owed;
-}
-
-void OrderFileSteps::begin(const QList<Owed>& owed) {
-    setState(owed, OrderFilesState::Begun);
 }
 
 void OrderFileSteps::end(const QList<Owed>& owed) {

@@ -127,13 +127,11 @@ public:
     // "伝票 … がEOSファイル・FAXリストで送信されたか確認できません": told once for such slips.
     static QString undecidedText(const QStringList& slipNumbers);
 
-    // The slips of this station whose order files are owed, by this program or one that is gone
-    // (claimed now). Slips a program that is gone had begun are marked undecided and added to
-    // *undecided. Throws core::DbError.
+    // The slips of this station whose order files are owed, taken and begun now: they are going
+    // into the files this program writes. Slips a program begun and did not end (it is gone, or it
+    // is this one) are marked undecided and added to *undecided. Throws core::DbError.
     QList<Owed> claim(QStringList* undecided);
-    // Before the files are written, and after they are: the slips are going into them, and are in.
-    // Throws core::DbError.
-    void begin(const QList<Owed>& owed);
+    // After the files are written: the slips are in them. Throws core::DbError.
     void end(const QList<Owed>& owed);
 
 private:
