@@ -1,4 +1,5 @@
 #include "ForcedKill.h"
+#include "KillWindows.h"
 #include "StagedLines.h"
 #include "Stations.h"
 
@@ -16,6 +17,9 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using faults::Candidate;
+using faults::Candidates;
+using faults::Files;
 using faults::ForcedKill;
 using faults::KillPoint;
 using faults::Syscall;
@@ -28,96 +32,11 @@ constexpr int PostLines = 12;
 constexpr int ReflectLines = 400; // slips of 200, 67 and 133 lines (FAX supplier, then EOS supplier)
 constexpr int ReflectSlips = 3;
 
-// The files of an installation as a trace names them.
-struct Files {
-    QString shopReport, stationReport, log;
-    bool postgres = false;
-};
-
-Files filesOf(const storetest::StoreFixture& f) {
-    const core::Settings s = f.settings();
-    const QString day = f.businessDay().toString(u"yyyyMMdd"_s);
-    return {faults::realPath(s.inst.dailyReport(day, s.shopCode)),
-            faults::realPath(s.inst.stationReport(day, s.shopCode, s.station)),
-            faults::realPath(s.inst.operationLog(day, s.shopCode)), f.isPostgres()};
-}
-
-bool isSync(const Syscall& c) {
-    return c.name == u"fsync"_s || c.name == u"fdatasync"_s;
-}
-
-// A call of a dry run to kill at, and whether only the calls on its file count.
-struct Candidate {
-    qsizetype index = -1;
-    bool onPath = true;
-};
-using Candidates = QList<Candidate>;
-
-qsizetype readyAt(const SyscallTrace& t) {
-    return t.find([](const Syscall& c) { return c.name == u"write"_s && c.data.startsWith(u"ready\\n"_s); });
-}
-
-// The syncs of a file after the station said it was ready: each ends a write of the file.
-Candidates syncsOf(const SyscallTrace& t, const QString& path) {
-    Candidates out;
-    for (qsizetype i = readyAt(t); i >= 0 && i < t.calls().size(); ++i)
-        if (isSync(t.calls()[i]) && t.calls()[i].path == path)
-            out << Candidate{i, true};
-    return out;
-}
-
-// The first write to the store after call `from`: SQLite writes its -wal file, PostgreSQL sends to
-// the server. Killed there, the database has nothing of what the program did after `from`.
-Candidate firstStoreWriteAfter(const SyscallTrace& t, const Files& files, qsizetype from) {
-    if (files.postgres)
-        return {t.find([](const Syscall& c) { return c.name == u"sendto"_s; }, from + 1), false};
-    return {t.find([](const Syscall& c) { return c.name == u"pwrite64"_s && c.path.endsWith(u"-wal"_s); },
-                   from + 1),
-            true};
-}
-
-Candidates storeWritesAfter(const SyscallTrace& t, const Files& files, const Candidates& after) {
-    Candidates out;
-    for (const Candidate& c : after)
-        if (const Candidate w = firstStoreWriteAfter(t, files, c.index); w.index >= 0)
-            out << w;
-    return out;
-}
-
-// The writes of the slip records ("$$") to the operation log: the first file step after a commit.
-Candidates slipRecords(const SyscallTrace& t, const Files& files) {
-    Candidates out;
-    for (qsizetype i = readyAt(t); i >= 0 && i < t.calls().size(); ++i) {
-        const Syscall& c = t.calls()[i];
-        if ((c.name == u"write"_s || c.name == u"pwrite64"_s) && c.path == files.log &&
-            c.data.startsWith(u"$$"_s))
-            out << Candidate{i, true};
-    }
-    return out;
-}
-
-// The commit of the slip whose records the log write at `records` holds: SQLite's sync of the
-// -wal file that last came before it; PostgreSQL's read of the answer to the last COMMIT sent
-// before it (the server has the COMMIT then, and carries it out whatever becomes of the program).
-Candidate commitBefore(const SyscallTrace& t, const Files& files, qsizetype records) {
-    if (files.postgres) {
-        const qsizetype commit = t.findBack(
-            [](const Syscall& c) { return c.name == u"sendto"_s && c.data.contains(u"COMMIT"_s); }, records);
-        return {commit < 0 ? -1
-                           : t.find([](const Syscall& c) { return c.name == u"recvfrom"_s; }, commit + 1),
-                false};
-    }
-    return {t.findBack([](const Syscall& c) { return isSync(c) && c.path.endsWith(u"-wal"_s); }, records),
-            true};
-}
-
-Candidates commits(const SyscallTrace& t, const Files& files) {
-    Candidates out;
-    for (const Candidate& r : slipRecords(t, files))
-        if (const Candidate c = commitBefore(t, files, r.index); c.index >= 0)
-            out << c;
-    return out;
-}
+using faults::commits;
+using faults::filesOf;
+using faults::slipRecords;
+using faults::storeWritesAfter;
+using faults::syncsOf;
 
 // Only the k-th candidate (1-based), for the windows of one slip of a reflect.
 Candidates only(const Candidates& all, int k) {

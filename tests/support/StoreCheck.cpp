@@ -86,8 +86,7 @@ void checkReport(const QString& what, const QString& path, const ReportTotals& w
 // Each staged line ordered once: every mark names a slip of Hattyu, and per supplier, goods and
 // price the marked quantities are what the reflect's order rows of the day hold.
 void checkStaged(const core::Database& db, const QString& day, StoreCheck& c) {
-    const QSqlRecord staging = db.handle().record(u"Scanload"_s);
-    if (!staging.contains(u"反映伝票番号"_s))
+    if (!db.exec(u"SELECT * FROM Scanload WHERE 1 = 0"_s).record().contains(u"反映伝票番号"_s))
         return;
     c.stagedRows = int(db.scalar(u"SELECT COUNT(*) FROM Scanload"_s).toLongLong());
     c.stagedOrdered =
