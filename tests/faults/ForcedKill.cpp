@@ -72,8 +72,19 @@ TracedRun ForcedKill::killAt(const KillPoint& point, const QStringList& stationA
     return runUnder(args, stationArgs, traceFile, timeoutMs);
 }
 
+namespace {
+
+int callsBefore(const SyscallTrace& t, qsizetype i, const QString& name) {
+    int n = 0;
+    for (qsizetype k = 0; k < i; ++k)
+        n += t.calls()[k].name == name ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
 KillPoint ForcedKill::pointAt(const SyscallTrace& dry, qsizetype i, bool onPath, const QString& dryRoot,
-                              const QString& killRoot) {
+                              const QString& killRoot, const QString& anchor) {
     KillPoint p;
     if (i < 0 || i >= dry.calls().size())
         return p;
@@ -83,6 +94,10 @@ KillPoint ForcedKill::pointAt(const SyscallTrace& dry, qsizetype i, bool onPath,
     if (onPath) {
         const QString from = QDir(dryRoot).canonicalPath(), to = QDir(killRoot).canonicalPath();
         p.path = c.path.startsWith(from + u'/') ? to + c.path.mid(from.size()) : c.path;
+    }
+    if (!anchor.isEmpty()) {
+        p.anchor = anchor;
+        p.anchors = callsBefore(dry, i, anchor);
     }
     return p;
 }
@@ -94,7 +109,8 @@ bool ForcedKill::hit(const TracedRun& killed, const KillPoint& point) {
     const qsizetype last = t.calls().size() - 1;
     const Syscall& c = t.calls()[last];
     return c.killed && c.name == point.syscall && (point.path.isEmpty() || c.path == point.path) &&
-           t.ordinal(last, !point.path.isEmpty()) == point.ordinal;
+           t.ordinal(last, !point.path.isEmpty()) == point.ordinal &&
+           (point.anchor.isEmpty() || callsBefore(t, last, point.anchor) == point.anchors);
 }
 
 } // namespace faults

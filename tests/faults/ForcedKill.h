@@ -19,6 +19,11 @@ struct KillPoint {
     QString syscall;
     QString path; // empty: every call of the name counts
     int ordinal = 0;
+    // Without a path, calls of one name may come in another number from run to run (a server's
+    // answer read in two parts): the killed run must have made as many calls of `anchor` (sends
+    // to the server, say) before it as the dry run had.
+    QString anchor;
+    int anchors = 0;
     bool valid() const { return ordinal > 0; }
     QString text() const;
 };
@@ -45,7 +50,7 @@ public:
     // The point of call i of a dry run; onPath counts the calls on its file only. The file is named
     // for the killed run's installation: the dry run's root folder replaced by killRoot.
     static KillPoint pointAt(const SyscallTrace& dry, qsizetype i, bool onPath, const QString& dryRoot,
-                             const QString& killRoot);
+                             const QString& killRoot, const QString& anchor = {});
     // The killed run died on entering the point's call.
     static bool hit(const TracedRun& killed, const KillPoint& point);
 };

@@ -22,17 +22,30 @@ qsizetype readyAt(const SyscallTrace& t) {
     return t.find([](const Syscall& c) { return c.name == u"write"_s && c.data.startsWith(u"ready\\n"_s); });
 }
 
-// The syncs of a file after the station said it was ready: each ends a write of the file.
-Candidates syncsOf(const SyscallTrace& t, const QString& path) {
+namespace {
+
+Candidates callsOf(const SyscallTrace& t, const QString& path, bool (*kind)(const Syscall&)) {
     Candidates out;
     for (qsizetype i = readyAt(t); i >= 0 && i < t.calls().size(); ++i)
-        if (isSync(t.calls()[i]) && t.calls()[i].path == path)
+        if (kind(t.calls()[i]) && t.calls()[i].path == path)
             out << Candidate{i, true};
     return out;
 }
 
-// The first write to the store after call `from`: SQLite writes its -wal file, PostgreSQL sends to
-// the server. Killed there, the database has nothing of what the program did after `from`.
+bool isWrite(const Syscall& c) {
+    return c.name == u"pwrite64"_s || c.name == u"write"_s;
+}
+
+} // namespace
+
+Candidates writesOf(const SyscallTrace& t, const QString& path) {
+    return callsOf(t, path, isWrite);
+}
+
+Candidates syncsOf(const SyscallTrace& t, const QString& path) {
+    return callsOf(t, path, isSync);
+}
+
 namespace {
 
 Candidate firstStoreWriteAfter(const SyscallTrace& t, const Files& files, qsizetype from) {
@@ -58,8 +71,7 @@ Candidates slipRecords(const SyscallTrace& t, const Files& files) {
     Candidates out;
     for (qsizetype i = readyAt(t); i >= 0 && i < t.calls().size(); ++i) {
         const Syscall& c = t.calls()[i];
-        if ((c.name == u"write"_s || c.name == u"pwrite64"_s) && c.path == files.log &&
-            c.data.startsWith(u"$$"_s))
+        if (isWrite(c) && c.path == files.log && c.data.startsWith(u"$$"_s))
             out << Candidate{i, true};
     }
     return out;
@@ -68,27 +80,30 @@ Candidates slipRecords(const SyscallTrace& t, const Files& files) {
 // The commit of the slip whose records the log write at `records` holds: SQLite's sync of the
 // -wal file that last came before it; PostgreSQL's read of the answer to the last COMMIT sent
 // before it (the server has the COMMIT then, and carries it out whatever becomes of the program).
-namespace {
-
-Candidate commitBefore(const SyscallTrace& t, const Files& files, qsizetype records) {
-    if (files.postgres) {
-        const qsizetype commit = t.findBack(
-            [](const Syscall& c) { return c.name == u"sendto"_s && c.data.contains(u"COMMIT"_s); }, records);
-        return {commit < 0 ? -1
-                           : t.find([](const Syscall& c) { return c.name == u"recvfrom"_s; }, commit + 1),
-                false};
-    }
-    return {t.findBack([](const Syscall& c) { return isSync(c) && c.path.endsWith(u"-wal"_s); }, records),
-            true};
-}
-
-} // namespace
-
-Candidates commits(const SyscallTrace& t, const Files& files) {
+Candidates commits(const SyscallTrace& t, const Files& files, int slip) {
     Candidates out;
-    for (const Candidate& r : slipRecords(t, files))
-        if (const Candidate c = commitBefore(t, files, r.index); c.index >= 0)
-            out << c;
+    const Candidates records = slipRecords(t, files);
+    for (qsizetype k = 0; k < records.size(); ++k) {
+        if (slip > 0 && k + 1 != slip)
+            continue;
+        const qsizetype at = records[k].index;
+        if (!files.postgres) {
+            if (const qsizetype sync =
+                    t.findBack([](const Syscall& c) { return isSync(c) && c.path.endsWith(u"-wal"_s); }, at);
+                sync >= 0)
+                out << Candidate{sync, true};
+            continue;
+        }
+        const qsizetype commit = t.findBack(
+            [](const Syscall& c) { return c.name == u"sendto"_s && c.data.contains(u"COMMIT"_s); }, at);
+        if (commit < 0)
+            continue;
+        out << Candidate{commit, false};
+        if (const qsizetype answer =
+                t.find([](const Syscall& c) { return c.name == u"recvfrom"_s; }, commit + 1);
+            answer >= 0 && answer < at)
+            out << Candidate{answer, false, u"sendto"_s};
+    }
     return out;
 }
 

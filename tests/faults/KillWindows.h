@@ -22,22 +22,26 @@ Files filesOf(const storetest::StoreFixture& f);
 struct Candidate {
     qsizetype index = -1;
     bool onPath = true;
+    QString anchor; // see KillPoint::anchor
 };
 using Candidates = QList<Candidate>;
 
 bool isSync(const Syscall& c);
 // The station's "ready": what comes before it is the program's start.
 qsizetype readyAt(const SyscallTrace& t);
-// The syncs of a file after "ready": each ends a write of the file.
+// The writes and the syncs of a file after "ready".
+Candidates writesOf(const SyscallTrace& t, const QString& path);
 Candidates syncsOf(const SyscallTrace& t, const QString& path);
 // The first write to the store after each of `after`: SQLite writes its -wal file, PostgreSQL
 // sends to the server. Killed there, the database has nothing of what came after that call.
 Candidates storeWritesAfter(const SyscallTrace& t, const Files& files, const Candidates& after);
 // The writes of the slip records ("$$") to the operation log: the first file step after a commit.
 Candidates slipRecords(const SyscallTrace& t, const Files& files);
-// The commits before those writes: SQLite's sync of the -wal file that last came before one;
-// PostgreSQL's read of the answer to the last COMMIT sent before it (the server has the COMMIT
-// then, and carries it out whatever becomes of the program).
-Candidates commits(const SyscallTrace& t, const Files& files);
+// The commits of the slips (slip 0: of every slip; else of the slip-th only) whose records those
+// writes hold: SQLite's sync of the -wal file that last came before the records; PostgreSQL's send
+// of the last COMMIT before them (the server never gets it) and the read of its answer (the server
+// has it then, and carries it out whatever becomes of the program). The reads of an answer may come
+// in another number in another run: that candidate names the sends before it as its anchor.
+Candidates commits(const SyscallTrace& t, const Files& files, int slip = 0);
 
 } // namespace faults

@@ -37,6 +37,7 @@ using faults::filesOf;
 using faults::slipRecords;
 using faults::storeWritesAfter;
 using faults::syncsOf;
+using faults::writesOf;
 
 // Only the k-th candidate (1-based), for the windows of one slip of a reflect.
 Candidates only(const Candidates& all, int k) {
@@ -57,12 +58,16 @@ struct Window {
 
 std::vector<Window> windows() {
     std::vector<Window> all = {
+        {u"daily report step begun, not written"_s, Run::Post, Lan::Alternating,
+         [](const SyscallTrace& t, const Files& f) { return writesOf(t, f.shopReport); }},
         {u"daily report written, not synced"_s, Run::Post, Lan::Alternating,
          [](const SyscallTrace& t, const Files& f) { return syncsOf(t, f.shopReport); }},
         {u"daily report synced, its step not ended"_s, Run::Post, Lan::Alternating,
          [](const SyscallTrace& t, const Files& f) {
              return storeWritesAfter(t, f, syncsOf(t, f.shopReport));
          }},
+        {u"station copy step begun, not written"_s, Run::Post, Lan::On,
+         [](const SyscallTrace& t, const Files& f) { return writesOf(t, f.stationReport); }},
         {u"station copy written, not synced"_s, Run::Post, Lan::On,
          [](const SyscallTrace& t, const Files& f) { return syncsOf(t, f.stationReport); }},
         {u"station copy synced, its step not ended"_s, Run::Post, Lan::On,
@@ -76,7 +81,7 @@ std::vector<Window> windows() {
     };
     for (int k = 1; k <= ReflectSlips; ++k) {
         all.push_back({u"reflect at the commit of slip %1"_s.arg(k), Run::Reflect, Lan::Alternating,
-                       [k](const SyscallTrace& t, const Files& f) { return only(commits(t, f), k); }, true});
+                       [k](const SyscallTrace& t, const Files& f) { return commits(t, f, k); }, true});
         all.push_back(
             {u"reflect slip %1 committed, its files not written"_s.arg(k), Run::Reflect, Lan::Alternating,
              [k](const SyscallTrace& t, const Files& f) { return only(slipRecords(t, f), k); }, false, true});
@@ -105,17 +110,62 @@ struct Figures {
     int restOrdered = 0; // a reflect: the reflect again ordered what was left, and the store was sound
 };
 
+// What a killed run left, and the next start: the store check, and for a reflect the reflect
+// once more, which orders the staged lines the killed one did not.
+void afterKill(const Window& w, storetest::StoreFixture& dry, const faults::TracedRun& d,
+               const Candidate& pick, const KillPoint& point, storetest::StoreFixture& f, Figures& fig) {
+    ++fig.kills;
+    storetest::waitForKilledSessions(f);
+    // What the kill left shows it came into the window: the slips whose records the dry run
+    // had written by then are in the store, the slip of a commit window too (or, killed in the
+    // commit, perhaps not), and the slip in the window has its file steps due.
+    const Files dryFiles = filesOf(dry);
+    const qint64 logged =
+        std::count_if(d.trace.calls().begin(), d.trace.calls().begin() + pick.index,
+                      [&](const Syscall& c) { return c.path == dryFiles.log && c.data.startsWith(u"$$"_s); });
+    const qint64 slips = f.db().scalar(u"SELECT COUNT(DISTINCT 発注番号) FROM Hattyu"_s).toLongLong();
+    const bool due = f.count(u"SlipFileSteps"_s) > 0;
+    fig.due += due ? 1 : 0;
+    if (w.commitMayBeLost) {
+        EXPECT_TRUE(slips == logged + 1 ? due : slips == logged)
+            << slips << " slips after the kill at " << point.text().toStdString();
+        (slips > logged ? fig.slipKept : fig.slipGone) += 1;
+    } else {
+        EXPECT_EQ(slips, logged + (w.committed ? 1 : 0)) << "killed at " << point.text().toStdString();
+        EXPECT_TRUE(due) << "killed at " << point.text().toStdString();
+    }
+
+    int exitCode = -1;
+    QString check = faults::Stations::checkByProgram(f, {}, &exitCode);
+    EXPECT_EQ(exitCode, 0) << "killed at " << point.text().toStdString() << ": " << check.toStdString();
+    fig.sound += exitCode == 0 ? 1 : 0;
+    if (w.run == Run::Reflect) {
+        QProcess again;
+        again.start(faults::Stations::program(),
+                    {f.registryPath(), f.businessDay().toString(Qt::ISODate), u"reflect"_s, u"staged"_s});
+        EXPECT_TRUE(again.waitForFinished(120000));
+        EXPECT_EQ(again.exitCode(), 0) << again.readAllStandardError().toStdString();
+        check = faults::Stations::checkByProgram(f, {}, &exitCode);
+        EXPECT_EQ(exitCode, 0) << "after the reflect again: " << check.toStdString();
+        const faults::StagedOrders o = faults::stagedOrders(f.db(), f.businessDay().toString(u"yyyyMMdd"_s));
+        EXPECT_EQ(o.orderLines, o.stagedLines) << "killed at " << point.text().toStdString();
+        EXPECT_EQ(o.orderedQuantity, o.stagedQuantity);
+        fig.restOrdered +=
+            exitCode == 0 && o.orderLines == o.stagedLines && o.orderedQuantity == o.stagedQuantity ? 1 : 0;
+    }
+}
+
 // One forced kill into the window: a dry run on one fresh store lists the calls, the same command
-// on a second fresh store is killed at the chosen one; a run whose kill came elsewhere (a call
-// counted differently this time) is tried again on fresh stores. Then the next start and the check,
-// and for a reflect the reflect once more, which orders the staged lines the killed one did not.
+// on a second fresh store is killed at the chosen one. A run whose kill came elsewhere (a call
+// counted differently this time) is made again on a fresh store, and after a few misses the dry
+// run too.
 void killInto(const Window& w, int round, quint32 seed, Figures& fig) {
     const bool lan = w.lan == Lan::On || (w.lan == Lan::Alternating && round % 2 == 1);
     // With no other connection open, the next SQLite connection reads back a commit whose -wal
     // frames were written before the kill; with this test's connection open it does not. Both in
     // turn; the dry run is made the same way, as SQLite syncs a -wal file it starts anew once more.
     const bool alone = (round / 2) % 2 == 0;
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    for (int dryRuns = 0; dryRuns < 3; ++dryRuns) {
         const auto dry = store(lan);
         if (alone)
             dry->db().close();
@@ -126,70 +176,31 @@ void killInto(const Window& w, int round, quint32 seed, Figures& fig) {
         ASSERT_EQ(d.exitCode, 0) << d.err.toStdString();
         const Candidates found = w.candidates(d.trace, filesOf(*dry));
         ASSERT_FALSE(found.isEmpty()) << "no call of the dry run opens the window";
-        const Candidate pick = found[round % found.size()];
-
-        const auto f = store(lan);
-        storetest::saveStock(storetest::stockNow(f->db()), f->dataDir() + u"/stock-before.txt"_s);
-        const KillPoint point = ForcedKill::pointAt(d.trace, pick.index, pick.onPath, dry->root(), f->root());
-        if (alone)
-            f->db().close();
-        const faults::TracedRun k =
-            ForcedKill::killAt(point, stationArgs(*f, w.run, seed), f->root() + u"/killed.trace"_s);
-        if (alone)
-            f->db().open();
-        if (!ForcedKill::hit(k, point)) {
+        // Every candidate in turn, each with LAN mode on and off and with the connection open and not.
+        const Candidate pick = found[(round + round / 4) % found.size()];
+        for (int kills = 0; kills < 4; ++kills) {
+            const auto f = store(lan);
+            storetest::saveStock(storetest::stockNow(f->db()), f->dataDir() + u"/stock-before.txt"_s);
+            const KillPoint point =
+                ForcedKill::pointAt(d.trace, pick.index, pick.onPath, dry->root(), f->root(), pick.anchor);
+            if (alone)
+                f->db().close();
+            const faults::TracedRun k =
+                ForcedKill::killAt(point, stationArgs(*f, w.run, seed), f->root() + u"/killed.trace"_s);
+            if (alone)
+                f->db().open();
+            if (ForcedKill::hit(k, point)) {
+                afterKill(w, *dry, d, pick, point, *f, fig);
+                return;
+            }
             ++fig.missed;
             std::printf("missed %s: exit %d, %s\n", qPrintable(point.text()), k.exitCode,
                         k.trace.calls().isEmpty()
                             ? "no calls"
                             : qPrintable(k.trace.calls().last().name + u" "_s + k.trace.calls().last().path));
-            continue;
         }
-        ++fig.kills;
-        storetest::waitForKilledSessions(*f);
-        // What the kill left shows it came into the window: the slips whose records the dry run
-        // had written by then are in the store, the slip of a commit window too (or, killed in the
-        // commit, perhaps not), and the slip in the window has its file steps due.
-        const Files dryFiles = filesOf(*dry);
-        const qint64 logged = std::count_if(
-            d.trace.calls().begin(), d.trace.calls().begin() + pick.index,
-            [&](const Syscall& c) { return c.path == dryFiles.log && c.data.startsWith(u"$$"_s); });
-        const qint64 slips = f->db().scalar(u"SELECT COUNT(DISTINCT 発注番号) FROM Hattyu"_s).toLongLong();
-        const bool due = f->count(u"SlipFileSteps"_s) > 0;
-        fig.due += due ? 1 : 0;
-        if (w.commitMayBeLost) {
-            EXPECT_TRUE(slips == logged + 1 ? due : slips == logged)
-                << slips << " slips after the kill at " << point.text().toStdString();
-            (slips > logged ? fig.slipKept : fig.slipGone) += 1;
-        } else {
-            EXPECT_EQ(slips, logged + (w.committed ? 1 : 0)) << "killed at " << point.text().toStdString();
-            EXPECT_TRUE(due) << "killed at " << point.text().toStdString();
-        }
-
-        int exitCode = -1;
-        QString check = faults::Stations::checkByProgram(*f, {}, &exitCode);
-        EXPECT_EQ(exitCode, 0) << "killed at " << point.text().toStdString() << ": " << check.toStdString();
-        fig.sound += exitCode == 0 ? 1 : 0;
-        if (w.run == Run::Reflect) {
-            QProcess again;
-            again.start(
-                faults::Stations::program(),
-                {f->registryPath(), f->businessDay().toString(Qt::ISODate), u"reflect"_s, u"staged"_s});
-            EXPECT_TRUE(again.waitForFinished(120000));
-            EXPECT_EQ(again.exitCode(), 0) << again.readAllStandardError().toStdString();
-            check = faults::Stations::checkByProgram(*f, {}, &exitCode);
-            EXPECT_EQ(exitCode, 0) << "after the reflect again: " << check.toStdString();
-            const faults::StagedOrders o =
-                faults::stagedOrders(f->db(), f->businessDay().toString(u"yyyyMMdd"_s));
-            EXPECT_EQ(o.orderLines, o.stagedLines) << "killed at " << point.text().toStdString();
-            EXPECT_EQ(o.orderedQuantity, o.stagedQuantity);
-            fig.restOrdered +=
-                exitCode == 0 && o.orderLines == o.stagedLines && o.orderedQuantity == o.stagedQuantity ? 1
-                                                                                                        : 0;
-        }
-        return;
     }
-    ADD_FAILURE() << w.name.toStdString() << ": three runs in a row were not killed at the call chosen";
+    ADD_FAILURE() << w.name.toStdString() << ": twelve runs were not killed at the call chosen";
 }
 
 // Every window between two durable steps of a posting and of a reflect, a kill forced into it
