@@ -19,8 +19,8 @@ QList<int> stageLines(core::Database& db, const StoreRecords& records, int count
                       const QDate& day, int slipLines, int eosSlipLines);
 
 // The staged lines against the order rows the reflect made of them on the business day (印刷済み
-// フラグ False, which only the reflect writes): each line of distinct goods and price at most
-// Reflect::MaxLineQuantity is one order line once it is ordered.
+// フラグ False, which only the reflect writes): each staged line of its own goods and price within
+// a line's limits is one order line once it is ordered.
 struct StagedOrders {
     qint64 stagedLines = 0; // distinct supplier, goods and price groups staged
     qint64 stagedQuantity = 0;

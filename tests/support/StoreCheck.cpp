@@ -98,6 +98,13 @@ void checkStaged(const core::Database& db, const QString& day, StoreCheck& c) {
         c.faults << u"staged lines marked as ordered by slip %1, which is not in Hattyu"_s.arg(
             lost.value(0).toString());
 
+    // The staging table holds the lines of its last import: the reflect's rows of the day from the
+    // first slip that marks one of them on are its rows, those before came of earlier imports.
+    const QVariant first =
+        db.scalar(u"SELECT MIN(反映伝票番号) FROM Scanload WHERE substr(反映伝票番号, 1, 8) = :Day"_s,
+                  {{u":Day"_s, day}});
+    if (first.isNull())
+        return;
     using Group = std::tuple<qint64, QString, qint64>; // supplier, goods, price
     QMap<Group, std::pair<qint64, qint64>> groups;     // marked quantity, ordered quantity
     QSqlQuery marked = db.exec(u"SELECT 仕入先コード, 商品コード, 単価, SUM(数量) FROM Scanload "
@@ -107,11 +114,11 @@ void checkStaged(const core::Database& db, const QString& day, StoreCheck& c) {
     while (marked.next())
         groups[{marked.value(0).toLongLong(), marked.value(1).toString(), marked.value(2).toLongLong()}]
             .first = marked.value(3).toLongLong();
-    QSqlQuery ordered =
-        db.exec(u"SELECT 仕入先コード, 商品コード, 発注単価, SUM(発注数) FROM Hattyu "
-                u"WHERE 印刷済みフラグ = :No AND substr(発注番号, 1, 8) = :Day "
-                u"AND substr(発注番号, 9, 1) = '0' GROUP BY 仕入先コード, 商品コード, 発注単価"_s,
-                {{u":No"_s, false}, {u":Day"_s, day}});
+    QSqlQuery ordered = db.exec(u"SELECT 仕入先コード, 商品コード, 発注単価, SUM(発注数) FROM Hattyu "
+                                u"WHERE 印刷済みフラグ = :No AND substr(発注番号, 1, 8) = :Day "
+                                u"AND substr(発注番号, 9, 1) = '0' AND 発注番号 >= :First "
+                                u"GROUP BY 仕入先コード, 商品コード, 発注単価"_s,
+                                {{u":No"_s, false}, {u":Day"_s, day}, {u":First"_s, first}});
     while (ordered.next())
         groups[{ordered.value(0).toLongLong(), ordered.value(1).toString(), ordered.value(2).toLongLong()}]
             .second = ordered.value(3).toLongLong();

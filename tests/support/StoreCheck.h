@@ -67,8 +67,9 @@ struct CheckInput {
 // stock before plus what was purchased less what was returned, no slip's file step left due, and,
 // where the staging table marks what the reflect ordered, each staged line ordered once: every mark
 // names a slip in Hattyu, and per supplier, goods and price the marked quantities are the ordered
-// quantities of the reflect's rows (印刷済みフラグ False is written by the reflect only). That
-// holds while the staging table keeps the lines of every reflect of the day.
+// quantities of the reflect's rows (印刷済みフラグ False is written by the reflect only) from the
+// first slip that marks a staged row on; the rows before it came of earlier imports, whose lines
+// the staging table no longer holds.
 StoreCheck checkStore(const core::Database& db, const core::Settings& settings, const CheckInput& in);
 
 } // namespace storetest
