@@ -72,6 +72,13 @@ TracedRun ForcedKill::killAt(const KillPoint& point, const QStringList& stationA
     return runUnder(args, stationArgs, traceFile, timeoutMs);
 }
 
+void ForcedKill::startSlowed(QProcess& p, const QStringList& stationArgs, const QString& path, int delayMs) {
+    p.start(straceProgram(), QStringList{u"-f"_s, u"-o"_s, u"/dev/null"_s, u"-P"_s, path, u"-e"_s,
+                                         u"inject=write,pwrite64:delay_exit=%1ms"_s.arg(delayMs), u"--"_s,
+                                         Stations::program()} +
+                                 stationArgs);
+}
+
 namespace {
 
 int callsBefore(const SyscallTrace& t, qsizetype i, const QString& name) {

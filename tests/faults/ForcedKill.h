@@ -8,6 +8,7 @@
 #include "SyscallTrace.h"
 
 #include <QByteArray>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -46,6 +47,11 @@ public:
     static TracedRun dryRun(const QStringList& stationArgs, const QString& traceFile, int timeoutMs = 120000);
     static TracedRun killAt(const KillPoint& point, const QStringList& stationArgs, const QString& traceFile,
                             int timeoutMs = 120000);
+
+    // Starts fault_station with these arguments under strace, each of its writes to `path` held
+    // back `delayMs` after it is done: the program pauses there as on a slow disk, and another
+    // program gets its turn at the store meanwhile.
+    static void startSlowed(QProcess& p, const QStringList& stationArgs, const QString& path, int delayMs);
 
     // The point of call i of a dry run; onPath counts the calls on its file only. The file is named
     // for the killed run's installation: the dry run's root folder replaced by killRoot.

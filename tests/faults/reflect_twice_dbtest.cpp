@@ -1,6 +1,9 @@
+#include "ForcedKill.h"
+#include "KillWindows.h"
 #include "StagedLines.h"
 #include "Stations.h"
 
+#include <support/ProgramProcess.h>
 #include <support/StoreFixture.h>
 
 #include <scanload/Reflect.h>
@@ -19,7 +22,8 @@ namespace {
 
 // Two reflects of the same staged lines started at the same moment on one store, as two stations'
 // F10 ("reflect staged": the user answers No when asked to order lines already reflected). Without
-// the LAN lock their slips interleave, one slip at a time each; with it one runs after the other.
+// the LAN lock their slips interleave (the first is held up after each commit, so that the other's
+// turn comes between its slips); with it one runs after the other.
 // Each staged line is ordered exactly once: the reflected order rows are the staged lines, the
 // store check holds (every slip whole, logged once, each staged line marked by the slip that holds
 // it). FAULTS_REFLECT_TWICE_ROUNDS sets the rounds per engine (scripts/faults runs more), LAN mode
@@ -30,6 +34,7 @@ TEST(ReflectTwice, TwoReflectsOfTheSameStagedLinesOrderEachLineOnce) {
     const quint32 seed = QRandomGenerator::global()->generate();
     SCOPED_TRACE("seed " + std::to_string(seed));
     QRandomGenerator random(seed);
+    const bool slowed = faults::ForcedKill::unavailable().isEmpty();
     int sound = 0, interleaved = 0, slipsInAll = 0;
     bool postgres = false;
     for (int round = 0; round < rounds; ++round) {
@@ -43,10 +48,18 @@ TEST(ReflectTwice, TwoReflectsOfTheSameStagedLinesOrderEachLineOnce) {
                            roundSeed, f.businessDay(), scanload::Reflect::SlipLines,
                            scanload::Reflect::SlipLines);
 
+        // The first one pauses after each slip's commit, in its log write, so that the other, started
+        // once the first is under way, gets in between its slips (where strace can slow it).
+        const QStringList args{f.registryPath(), f.businessDay().toString(Qt::ISODate), u"reflect"_s,
+                               u"staged"_s};
         QProcess runs[2];
-        for (QProcess& p : runs)
-            p.start(faults::Stations::program(),
-                    {f.registryPath(), f.businessDay().toString(Qt::ISODate), u"reflect"_s, u"staged"_s});
+        if (slowed)
+            faults::ForcedKill::startSlowed(runs[0], args, faults::filesOf(f).log, 150);
+        else
+            runs[0].start(faults::Stations::program(), args);
+        ASSERT_TRUE(storetest::waitForLine(runs[0], "ready", 30000))
+            << runs[0].readAllStandardError().toStdString();
+        runs[1].start(faults::Stations::program(), args);
         int made[2] = {0, 0};
         for (int i = 0; i < 2; ++i) {
             ASSERT_TRUE(runs[i].waitForFinished(180000));
