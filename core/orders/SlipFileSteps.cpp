@@ -317,26 +317,25 @@ void SlipFileSteps::remove(qint64 id) {
     q.finish();
 }
 
-FileStepsDone SlipFileSteps::runSteps(qint64 id, const SlipFiles& files, State state) {
+bool SlipFileSteps::writeLog(const SlipFiles& files) {
+    // The log of the slip's day: the day's own log, or one opened for an earlier day.
+    std::unique_ptr<core::OperationLog> other;
+    core::OperationLog* log = &m_day.log;
+    if (files.businessDay != m_day.log.businessDay()) {
+        other = std::make_unique<core::OperationLog>(m_s.settings, m_s.clock, m_s.prompt, files.businessDay);
+        log = other.get();
+    }
+    return log->writeSlipOnce(files.slip, files.lines, files.logOffset);
+}
+
+FileStepsDone SlipFileSteps::runSteps(qint64 id, const SlipFiles& files, State state, bool logWritten) {
     FileStepsDone done;
     done.reportUpdated = finished(state.shop);
     done.stationUpdated = finished(state.station);
-    if (state.logDone) {
-        done.logWritten = true;
-    } else {
-        // The log of the slip's day: the day's own log, or one opened for an earlier day.
-        std::unique_ptr<core::OperationLog> other;
-        core::OperationLog* log = &m_day.log;
-        if (files.businessDay != m_day.log.businessDay()) {
-            other =
-                std::make_unique<core::OperationLog>(m_s.settings, m_s.clock, m_s.prompt, files.businessDay);
-            log = other.get();
-        }
-        done.logWritten = log->writeSlipOnce(files.slip, files.lines, files.logOffset);
-        // The daily report follows the log, so the files keep the order of the slips: it stays due.
-        if (!done.logWritten)
-            return done;
-    }
+    done.logWritten = state.logDone || logWritten || writeLog(files);
+    // The daily report follows the log, so the files keep the order of the slips: it stays due.
+    if (!done.logWritten)
+        return done;
     if (finished(state.shop) && finished(state.station)) {
         finish(id, state);
         return done;
@@ -455,20 +454,32 @@ QStringList SlipFileSteps::finishDue(const MessageLine& messageLine) {
             due.append(std::move(d));
         }
         q.finish();
-        for (const Due& d : due) {
+        // The log records of every due slip first, in the order of the slips and before anything
+        // else goes into the log: a copy that a killed program tore is still at the end of the
+        // file, where it is cut off and written whole. Then the daily reports, then the events.
+        QList<bool> logged;
+        for (const Due& d : due)
+            logged << (!d.state.logDone && writeLog(d.files));
+        QList<const Due*> done;
+        for (qsizetype i = 0; i < due.size(); ++i) {
+            const Due& d = due[i];
+            if (!d.state.logDone && !logged[i])
+                continue; // the log could not take it (the user was told): it stays due
             if (d.state.shop == ReportStepState::Undecided && d.state.logDone && finished(d.state.station))
                 continue; // left for the user
-            const FileStepsDone done = runSteps(d.id, d.files, d.state);
-            if (!done.logWritten || !done.reportUpdated || !done.stationUpdated)
-                continue;
-            recovered << d.files.slipNumber;
-            QString steps = d.state.logDone ? QString() : u"LOG"_s;
-            if (d.files.report)
+            const FileStepsDone result = runSteps(d.id, d.files, d.state, logged[i]);
+            if (result.logWritten && result.reportUpdated && result.stationUpdated)
+                done << &d;
+        }
+        for (const Due* d : done) {
+            recovered << d->files.slipNumber;
+            QString steps = d->state.logDone ? QString() : u"LOG"_s;
+            if (d->files.report)
                 steps += steps.isEmpty() ? u"DAY"_s : u"+DAY"_s;
-            m_day.log.writeEvent(recoveredEvent(), d.files.businessDay,
-                                 QString::number(d.files.slip.serial).rightJustified(4, u'0'), steps);
+            m_day.log.writeEvent(recoveredEvent(), d->files.businessDay,
+                                 QString::number(d->files.slip.serial).rightJustified(4, u'0'), steps);
             if (messageLine)
-                messageLine(recoveredText(d.files.slipNumber));
+                messageLine(recoveredText(d->files.slipNumber));
         }
     } catch (const core::DbError& e) {
         m_s.prompt.error(u"中断した伝票の記録を完了できませんでした\n"_s + e.text());
@@ -482,8 +493,9 @@ QString OrderFileSteps::undecidedText(const QStringList& slipNumbers) {
 }
 
 QList<OrderFileSteps::Owed> OrderFileSteps::claim(QStringList* undecided) {
-    QSqlQuery& q = m_s.db.statement(u"SELECT 記録番号, プロセス番号, 伝票番号, 送信状態 FROM SlipFileSteps WHERE "
-                                    u"レジ番号 = :Station AND 送信状態 IN (1, 2) ORDER BY 記録番号"_s);
+    QSqlQuery& q =
+        m_s.db.statement(u"SELECT 記録番号, プロセス番号, 伝票番号, 送信状態 FROM SlipFileSteps WHERE "
+                         u"レジ番号 = :Station AND 送信状態 IN (1, 2) ORDER BY 記録番号"_s);
     q.bindValue(u":Station"_s, qint64(m_s.settings.station));
     core::Database::run(q);
     struct Row {

@@ -101,7 +101,9 @@ public:
     };
 
 private:
-    FileStepsDone runSteps(qint64 id, const SlipFiles& files, State state);
+    // logWritten: the log step was done just now (not yet marked in the store).
+    FileStepsDone runSteps(qint64 id, const SlipFiles& files, State state, bool logWritten = false);
+    bool writeLog(const SlipFiles& files);
     bool claim(qint64 id, qint64 owner);
     void finish(qint64 id, const State& state);
     void remove(qint64 id);

@@ -1,21 +1,34 @@
 // One station of the fault runs: a program posting slips through the same classes as the order
-// entry window, on a store installation found through its registry file, as many processes at once.
+// entry window and Scanload's reflect, on a store installation found through its registry file (a
+// test fixture or any other store, a demo store included), as many processes at once. It posts
+// with the store's own records: its first dealing supplier, staff and other shop, and a handful of
+// its goods with stock rows chosen by the seed.
 //   fault_station <registry file> <business day yyyy-MM-dd> post <slips> <most lines> [seed]
-//       posts the slips, purchases and orders in turn, each of 1 … <most lines> lines; after each
-//       one prints "posted <slip number> <lines>" and appends that line to <data folder>/posted.txt
+//       posts the slips, purchases, orders and returns in turn, each of 1 … <most lines> lines;
+//       after each one prints "posted <slip number> <lines>" and appends that line to
+//       <data folder>/posted.txt
 //   fault_station <registry file> <business day yyyy-MM-dd> reflect <lines>|<handheld file> [seed]
-//       stages <lines> lines of suppliers 1 and 2 (or imports the handheld file as Scanload's "新規"
-//       does), prints "ready", then reflects them through Scanload's reflect; after a whole reflect
-//       appends "<slip number> <lines>" per slip to <data folder>/posted.txt and prints "reflected"
-//   fault_station <registry file> <business day yyyy-MM-dd> check [--shared-numbers] [--after-kills]
+//       stages <lines> lines of the store's FAX and EOS suppliers (or imports the handheld file as
+//       Scanload's "新規" does), forgets the mark of the last reflect, prints "ready", then reflects
+//       them through Scanload's reflect; after a whole reflect appends "<slip number> <lines>" per
+//       slip to <data folder>/posted.txt and prints "reflected"
+//   fault_station <registry file> <business day yyyy-MM-dd> reflect staged
+//       reflects the lines the staging table holds as the window's F10 does, keeping the mark of
+//       the last reflect; the user answers No to every question ("already reflected" included),
+//       so a refusal for lines already reflected or for nothing to reflect ends normally
+//   fault_station <registry file> <business day yyyy-MM-dd> check [--shared-numbers]
 //       starts as a program does (finishing what an earlier run left undone), then checks the store
 //       (see StoreCheck) and prints the figures; exit 0 when it is sound, 1 when not
+//       (--after-kills, once a tolerance for a doubled daily report, is accepted and changes nothing)
 // Exit codes of post and reflect: 3 the start was refused, 4 a slip was not posted (or the reflect
-// or the import stopped), 5 an engine error.
-#include <support/StoreCheck.h>
+// or the import stopped), 5 an engine error, 6 the store lacks a record the station needs.
+#include "StagedLines.h"
+#include "StoreRecords.h"
 
 #include <support/PostingRun.h>
+#include <support/StoreCheck.h>
 
+#include <scanload/EosRecords.h>
 #include <scanload/Reflect.h>
 #include <scanload/StagingTable.h>
 #include <scanload/TextImport.h>
@@ -26,25 +39,32 @@
 #include <QThread>
 
 #include <cstdio>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-int post(storetest::PostingRun& run, const QString& postedList, int slips, int mostLines, quint32 seed) {
+orders::Mode modeOf(int slip, quint32 seed) {
+    static const orders::Mode modes[] = {orders::Mode::Purchase, orders::Mode::Order, orders::Mode::Return};
+    return modes[(quint32(slip) + seed) % 3];
+}
+
+int post(storetest::PostingRun& run, const faults::StoreRecords& records, const QString& postedList,
+         int slips, int mostLines, quint32 seed) {
     QRandomGenerator random(seed);
-    const QString goods[] = {postingtest::Choco, postingtest::Chips, postingtest::Cells};
     QFile posted(postedList);
     if (!posted.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
         std::fputs("cannot open the posted list\n", stderr);
         return 2;
     }
     for (int i = 0; i < slips; ++i) {
-        const orders::Mode mode = (i + seed) % 2 == 0 ? orders::Mode::Purchase : orders::Mode::Order;
+        const orders::Mode mode = modeOf(i, seed);
         std::vector<postingtest::Line> lines;
         const int count = 1 + int(random.bounded(quint32(mostLines)));
         for (int row = 0; row < count; ++row)
-            lines.push_back({goods[random.bounded(3)], 1 + random.bounded(3), 100 + random.bounded(7)});
+            lines.push_back({records.goods[random.bounded(int(records.goods.size()))], 1 + random.bounded(3),
+                             100 + random.bounded(7)});
         const procura::PostSlipResult r =
             run.post(run.header(mode), storetest::PostingRun::grid(mode, lines, run.settings.stocking()));
         if (!r.posted()) {
@@ -60,42 +80,19 @@ int post(storetest::PostingRun& run, const QString& postedList, int slips, int m
     return 0;
 }
 
-// The staged lines of the reflect: <lines> distinct goods and price pairs, two of three for supplier
-// 1 and the rest for supplier 2, so the reflect writes several slips of each. Returns the lines of
-// the slips it will write, in order (200 a slip, suppliers ascending).
-QList<int> stageLines(core::Database& db, int count, quint32 seed, const QDate& day) {
-    QRandomGenerator random(seed);
-    scanload::StagingTable staging(db);
-    staging.ensure();
-    staging.clear();
-    int first = 0;
-    for (int i = 0; i < count; ++i) {
-        const bool one = i % 3 != 2;
-        first += one ? 1 : 0;
-        const QString code =
-            one ? (i % 2 == 0 ? postingtest::Choco : postingtest::Chips) : postingtest::Cells;
-        const qint64 q = 1 + random.bounded(5);
-        const qint64 price = 100 + i; // distinct: no two staged lines are summed into one
-        staging.append({one ? 1 : 2, code, q, price, q * price, 0, day});
-    }
-    staging.flush();
-    QList<int> slips;
-    for (int lines : {first, count - first})
-        for (int left = lines; left > 0; left -= scanload::Reflect::SlipLines)
-            slips << qMin(left, scanload::Reflect::SlipLines);
-    return slips;
-}
-
 int reflect(storetest::PostingRun& run, const plat::Registry& registry, core::Database& db,
-            plat::FixedClock& clock, const QString& what, quint32 seed) {
+            plat::FixedClock& clock, const faults::StoreRecords& records, const QString& what, quint32 seed) {
     core::Settings settings = core::Settings::load(core::Program::Scanload, registry);
     const scanload::ScanloadSettings options = scanload::ScanloadSettings::from(settings);
+    const bool staged = what == u"staged"_s;
     bool isCount = false;
     const int count = what.toInt(&isCount);
-    QList<int> expected; // empty for a handheld file: the slips' lines are read back from Hattyu
+    QList<int> expected; // empty but for a count: the slips' lines are read back from Hattyu
     if (isCount) {
-        expected = stageLines(db, count, seed, clock.today());
-    } else {
+        expected =
+            faults::stageLines(db, records, count, seed, clock.today(), scanload::Reflect::SlipLines,
+                               options.eosUse ? scanload::eos::LinesPerSlip : scanload::Reflect::SlipLines);
+    } else if (!staged) {
         scanload::TextImport import(db, options, clock, settings.inst.installDir);
         scanload::ImportRequest request;
         request.fileName = what;
@@ -106,16 +103,24 @@ int reflect(storetest::PostingRun& run, const plat::Registry& registry, core::Da
             return 4;
         }
     }
-    scanload::Reflect::forgetMark(settings);
+    if (!staged)
+        scanload::Reflect::forgetMark(settings);
     std::fputs("ready\n", stdout);
     std::fflush(stdout);
 
     const core::StoreServices services{settings, registry, db, clock, run.prompt, run.shell};
     scanload::Reflect reflect(services, options, *run.day, *run.log, run.lan.get());
     reflect.setEngineSleep(run.engineSleep);
-    const scanload::ReflectOutcome r =
-        reflect.btnOrderClick({u"1"_s, clock.today().addDays(1).toString(u"yyyy/MM/dd"_s), u"2"_s});
+    const scanload::ReflectOutcome r = reflect.btnOrderClick(
+        {records.staff.codeText(), clock.today().addDays(1).toString(u"yyyy/MM/dd"_s), records.shop.code});
     if (r.status != scanload::ReflectOutcome::Status::Done) {
+        // A user who says No to ordering the same lines again, or finds nothing left to order.
+        if (staged && r.status == scanload::ReflectOutcome::Status::Refused &&
+            (r.message == scanload::Reflect::alreadyReflectedText() ||
+             r.message == scanload::Reflect::nothingStagedText())) {
+            std::printf("reflected 0 slips, 0 lines: %s\n", qPrintable(r.message));
+            return 0;
+        }
         std::fprintf(stderr, "reflect stopped: %s | %s\n", qPrintable(r.message),
                      qPrintable(run.prompt.texts().join(u" | "_s)));
         return 4;
@@ -148,7 +153,8 @@ int main(int argc, char** argv) {
         std::fputs(
             "usage: fault_station <registry file> <business day> post <slips> <most lines> [seed]\n"
             "       fault_station <registry file> <business day> reflect <lines>|<handheld file> [seed]\n"
-            "       fault_station <registry file> <business day> check [--shared-numbers] [--after-kills]\n",
+            "       fault_station <registry file> <business day> reflect staged\n"
+            "       fault_station <registry file> <business day> check [--shared-numbers]\n",
             stderr);
         return 2;
     }
@@ -167,22 +173,31 @@ int main(int argc, char** argv) {
             return 3;
         }
         const QString postedList = settings.inst.dataDir + u"/posted.txt"_s;
-        if (args[3] == u"post"_s) {
+        if (args[3] == u"post"_s || args[3] == u"reflect"_s) {
+            const int seedAt = args[3] == u"post"_s ? 6 : 5;
+            const quint32 seed =
+                args.size() > seedAt ? args[seedAt].toUInt() : QRandomGenerator::global()->generate();
+            faults::StoreRecords records;
+            try {
+                records = faults::readStoreRecords(db, run.settings, seed);
+            } catch (const std::runtime_error& e) {
+                std::fprintf(stderr, "%s\n", e.what());
+                return 6;
+            }
+            run.supplier = records.supplier;
+            run.staff = records.staff;
+            run.shop = records.shop;
+            if (args[3] == u"reflect"_s)
+                return reflect(run, registry, db, clock, records, args[4], seed);
             std::fputs("ready\n", stdout);
             std::fflush(stdout);
-            const quint32 seed = args.size() > 6 ? args[6].toUInt() : QRandomGenerator::global()->generate();
-            return post(run, postedList, args[4].toInt(), qBound(1, args[5].toInt(), 200), seed);
-        }
-        if (args[3] == u"reflect"_s) {
-            const quint32 seed = args.size() > 5 ? args[5].toUInt() : QRandomGenerator::global()->generate();
-            return reflect(run, registry, db, clock, args[4], seed);
+            return post(run, records, postedList, args[4].toInt(), qBound(1, args[5].toInt(), 200), seed);
         }
         storetest::CheckInput in;
         in.businessDay = day.toString(u"yyyyMMdd"_s);
         in.postedList = postedList;
         in.stockBefore = storetest::loadStock(settings.inst.dataDir + u"/stock-before.txt"_s);
         in.uniqueSlipNumbers = !args.contains(u"--shared-numbers"_s);
-        in.afterKills = args.contains(u"--after-kills"_s);
         const storetest::StoreCheck c = storetest::checkStore(db, settings, in);
         std::printf("%s\n", qPrintable(c.summary()));
         return c.sound() ? 0 : 1;

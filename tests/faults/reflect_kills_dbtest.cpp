@@ -66,7 +66,7 @@ TEST(ReflectKills, NoPartialSlipAndEveryReflectedSlipLoggedAfterTheNextStart) {
         due += f.count(u"SlipFileSteps"_s) > 0 ? 1 : 0; // killed between a commit and its log records
 
         int exitCode = -1;
-        const QString check = faults::Stations::checkByProgram(f, {u"--after-kills"_s}, &exitCode);
+        const QString check = faults::Stations::checkByProgram(f, {}, &exitCode);
         EXPECT_EQ(exitCode, 0) << check.toStdString();
         std::printf("%s round %d (%s): %s\n", f.isPostgres() ? "postgres" : "sqlite", round,
                     lan ? "lan" : "no lan", qPrintable(check));

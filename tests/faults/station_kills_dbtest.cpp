@@ -51,7 +51,7 @@ TEST(StationKills, TheOthersGoOnAndTheNextStartFinishesTheKilledOne) {
 
         storetest::waitForKilledSessions(f);
         int exitCode = -1;
-        QStringList options{u"--after-kills"_s};
+        QStringList options;
         if (!lan)
             options << u"--shared-numbers"_s;
         const QString check = faults::Stations::checkByProgram(f, options, &exitCode);

@@ -49,10 +49,10 @@ procura::PostingHeader PostingRun::header(orders::Mode mode) const {
     h.mode = mode;
     h.orderDate = m_clock.today();
     h.deliveryDate = mode == orders::Mode::Order ? h.orderDate.addDays(1) : h.orderDate;
-    h.supplier = orders::SupplierRecord{1, u"東京商事"_s};
+    h.supplier = supplier;
     if (mode == orders::Mode::Order)
-        h.shop = orders::ShopRecord{u"0002"_s, u"駅前店"_s};
-    h.staff = orders::StaffRecord{1, u"山田太郎"_s};
+        h.shop = shop;
+    h.staff = staff;
     return h;
 }
 

@@ -65,14 +65,20 @@ public:
     bool start();
     procura::PostSlipResult post(const procura::PostingHeader& header, const orders::SlipGrid& grid);
 
-    // A header as the screen hands it over after a reset and the three lookups (supplier 1, staff
-    // 1, shop "0002" in order mode): order date today, delivery date tomorrow in order mode and
+    // A header as the screen hands it over after a reset and the three lookups (the records below;
+    // the shop in order mode only): order date today, delivery date tomorrow in order mode and
     // today otherwise.
     procura::PostingHeader header(orders::Mode mode) const;
     // The lines as line entry leaves them, from row 1: number, code (in the code column of
     // VMStocking), stock and outstanding "0", quantity, price, amount; then the totals.
     static orders::SlipGrid grid(orders::Mode mode, const std::vector<postingtest::Line>& lines,
                                  bool stocking);
+
+    // What the header's lookups find: the fixture's supplier 1, staff 1 and shop "0002"; a run on
+    // another store sets its own.
+    orders::SupplierRecord supplier{1, QStringLiteral("東京商事")};
+    orders::StaffRecord staff{1, QStringLiteral("山田太郎")};
+    orders::ShopRecord shop{QStringLiteral("0002"), QStringLiteral("駅前店")};
 
     core::Settings settings;
     WatchedPrompt prompt;

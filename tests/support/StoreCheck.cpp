@@ -8,9 +8,11 @@
 #include <QFile>
 #include <QSet>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTextStream>
 
 #include <algorithm>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -26,6 +28,7 @@ QByteArray readAll(const QString& path) {
 struct LoggedSlip {
     QString number;
     int lines = 0;
+    int station = 0;
 };
 
 // The "$$" records of a log image with the count of the "##" records that follow each; a record
@@ -47,7 +50,8 @@ QList<LoggedSlip> readLog(const QByteArray& log, QStringList& faults) {
         }
         if (tag == "$$") {
             const int count = static_cast<unsigned char>(log[at + 49]);
-            slips.push_back({QString::fromLatin1(log.mid(at + 88, 13)), count});
+            slips.push_back(
+                {QString::fromLatin1(log.mid(at + 88, 13)), count, int(core::le::get16(log, at + 21))});
             qsizetype lineAt = at + size;
             for (int i = 0; i < count; ++i, lineAt += core::oplog::LineSize)
                 if (log.mid(lineAt, 2) != "##") {
@@ -62,15 +66,116 @@ QList<LoggedSlip> readLog(const QByteArray& log, QStringList& faults) {
     return slips;
 }
 
+bool takesReport(const QString& slipNumber) {
+    return slipNumber.size() > 8 && (slipNumber[8] == u'2' || slipNumber[8] == u'3');
+}
+
+// The daily report file against what the log and Hattyu say it took. A station's copy is made at
+// its first update: missing, it holds nothing.
+void checkReport(const QString& what, const QString& path, const ReportTotals& want, bool mayBeMissing,
+                 QStringList& faults) {
+    const std::optional<ReportTotals> got = mayBeMissing && !QFile::exists(path)
+                                                ? std::optional<ReportTotals>(ReportTotals{})
+                                                : reportTotals(path);
+    if (!got)
+        faults << u"%1 is %2 bytes"_s.arg(what).arg(QFile(path).size());
+    else if (!(*got == want))
+        faults << u"%1 %2, the slips make %3"_s.arg(what, got->text(), want.text());
+}
+
+// Each staged line ordered once: every mark names a slip of Hattyu, and per supplier, goods and
+// price the marked quantities are what the reflect's order rows of the day hold.
+void checkStaged(const core::Database& db, const QString& day, StoreCheck& c) {
+    if (!db.exec(u"SELECT * FROM Scanload WHERE 1 = 0"_s).record().contains(u"反映伝票番号"_s))
+        return;
+    c.stagedRows = int(db.scalar(u"SELECT COUNT(*) FROM Scanload"_s).toLongLong());
+    c.stagedOrdered =
+        int(db.scalar(u"SELECT COUNT(*) FROM Scanload WHERE 反映伝票番号 IS NOT NULL"_s).toLongLong());
+    QSqlQuery lost =
+        db.exec(u"SELECT DISTINCT s.反映伝票番号 FROM Scanload s WHERE s.反映伝票番号 IS NOT NULL "
+                u"AND NOT EXISTS (SELECT 1 FROM Hattyu h WHERE h.発注番号 = s.反映伝票番号)"_s);
+    while (lost.next())
+        c.faults << u"staged lines marked as ordered by slip %1, which is not in Hattyu"_s.arg(
+            lost.value(0).toString());
+
+    // The staging table holds the lines of its last import: the reflect's rows of the day from the
+    // first slip that marks one of them on are its rows, those before came of earlier imports.
+    const QVariant first =
+        db.scalar(u"SELECT MIN(反映伝票番号) FROM Scanload WHERE substr(反映伝票番号, 1, 8) = :Day"_s,
+                  {{u":Day"_s, day}});
+    if (first.isNull())
+        return;
+    using Group = std::tuple<qint64, QString, qint64>; // supplier, goods, price
+    QMap<Group, std::pair<qint64, qint64>> groups;     // marked quantity, ordered quantity
+    QSqlQuery marked = db.exec(u"SELECT 仕入先コード, 商品コード, 単価, SUM(数量) FROM Scanload "
+                               u"WHERE 反映伝票番号 IS NOT NULL AND substr(反映伝票番号, 1, 8) = :Day "
+                               u"GROUP BY 仕入先コード, 商品コード, 単価"_s,
+                               {{u":Day"_s, day}});
+    while (marked.next())
+        groups[{marked.value(0).toLongLong(), marked.value(1).toString(), marked.value(2).toLongLong()}]
+            .first = marked.value(3).toLongLong();
+    QSqlQuery ordered = db.exec(u"SELECT 仕入先コード, 商品コード, 発注単価, SUM(発注数) FROM Hattyu "
+                                u"WHERE 印刷済みフラグ = :No AND substr(発注番号, 1, 8) = :Day "
+                                u"AND substr(発注番号, 9, 1) = '0' AND 発注番号 >= :First "
+                                u"GROUP BY 仕入先コード, 商品コード, 発注単価"_s,
+                                {{u":No"_s, false}, {u":Day"_s, day}, {u":First"_s, first}});
+    while (ordered.next())
+        groups[{ordered.value(0).toLongLong(), ordered.value(1).toString(), ordered.value(2).toLongLong()}]
+            .second = ordered.value(3).toLongLong();
+    for (auto it = groups.begin(); it != groups.end(); ++it)
+        if (it.value().first != it.value().second)
+            c.faults << u"staged lines of supplier %1 goods %2 at %3: %4 marked as ordered, %5 ordered"_s
+                            .arg(std::get<0>(it.key()))
+                            .arg(std::get<1>(it.key()))
+                            .arg(std::get<2>(it.key()))
+                            .arg(it.value().first)
+                            .arg(it.value().second);
+}
+
 } // namespace
 
+QString ReportTotals::text() const {
+    return u"%1 pieces %2 yen in %3 postings"_s.arg(quantity).arg(amount).arg(postings);
+}
+
+std::optional<ReportTotals> reportTotals(const QString& path) {
+    QByteArray bytes = readAll(path);
+    if (bytes.size() != core::DailyReportImage::Size)
+        return std::nullopt;
+    const core::DailyReportImage image(std::move(bytes));
+    ReportTotals t;
+    t.quantity = quint16(image.dayQuantity());
+    t.amount = quint32(image.dayAmount());
+    for (int hour = 0; hour < 24; ++hour)
+        t.postings += quint16(image.hourCount(hour));
+    return t;
+}
+
+ReportTotals postedTotals(const core::Database& db, const QString& businessDay, int station) {
+    QSqlQuery p = db.exec(
+        u"SELECT COALESCE(SUM(CASE WHEN substr(発注番号, 9, 1) = '2' THEN 今回仕入数 ELSE -今回仕入数 END), "
+        u"0), "
+        u"COALESCE(SUM(CASE WHEN substr(発注番号, 9, 1) = '2' THEN 今回仕入金額 ELSE -今回仕入金額 END), 0), "
+        u"COUNT(DISTINCT 発注番号) FROM Hattyu WHERE substr(発注番号, 1, 8) = :Day "
+        u"AND substr(発注番号, 9, 1) IN ('2', '3') AND (:Station = 0 OR レジ番号 = :Station2)"_s,
+        {{u":Day"_s, businessDay}, {u":Station"_s, station}, {u":Station2"_s, station}});
+    p.next();
+    ReportTotals t;
+    t.quantity = quint16(p.value(0).toLongLong());
+    t.amount = quint32(p.value(1).toLongLong());
+    t.postings = p.value(2).toInt();
+    return t;
+}
+
 QString StoreCheck::summary() const {
-    return u"%1 slips, %2 rows, %3 logged, %4 reported, %5 colliding numbers, %6 serial gaps%7"_s.arg(slips)
+    return u"%1 slips, %2 rows, %3 logged, %4 reported, %5 colliding numbers, %6 serial gaps%7%8"_s.arg(slips)
         .arg(rows)
         .arg(loggedSlips)
         .arg(reported)
         .arg(collisions)
         .arg(serialGaps)
+        .arg(stagedRows < 0 ? QString()
+                            : u", %1 of %2 staged rows ordered"_s.arg(stagedOrdered).arg(stagedRows))
         .arg(faults.isEmpty() ? QString() : u"; faults: "_s + faults.join(u"; "_s));
 }
 
@@ -103,7 +208,9 @@ QMap<QString, qint64> loadStock(const QString& path) {
 
 StoreCheck checkStore(const core::Database& db, const core::Settings& settings, const CheckInput& in) {
     StoreCheck c;
-    c.rows = int(db.scalar(u"SELECT COUNT(*) FROM Hattyu"_s).toLongLong());
+    const std::vector<std::pair<QString, QVariant>> ofDay{{u":Day"_s, in.businessDay}};
+    c.rows = int(
+        db.scalar(u"SELECT COUNT(*) FROM Hattyu WHERE substr(発注番号, 1, 8) = :Day"_s, ofDay).toLongLong());
     const qint64 doubled = db.scalar(u"SELECT COUNT(*) FROM (SELECT 処理ナンバー FROM Hattyu "
                                      u"GROUP BY 処理ナンバー HAVING COUNT(*) > 1) d"_s)
                                .toLongLong();
@@ -123,7 +230,10 @@ StoreCheck checkStore(const core::Database& db, const core::Settings& settings, 
 
     // Each slip number: rows per line number as the log records name them.
     QMap<QString, QMap<int, int>> rowsOf;
-    QSqlQuery q = db.exec(u"SELECT 発注番号, 行番号, COUNT(*) FROM Hattyu GROUP BY 発注番号, 行番号"_s);
+    QSqlQuery q =
+        db.exec(u"SELECT 発注番号, 行番号, COUNT(*) FROM Hattyu WHERE substr(発注番号, 1, 8) = :Day "
+                u"GROUP BY 発注番号, 行番号"_s,
+                ofDay);
     while (q.next())
         rowsOf[q.value(0).toString()][q.value(1).toInt()] = q.value(2).toInt();
     c.slips = int(rowsOf.size());
@@ -178,36 +288,31 @@ StoreCheck checkStore(const core::Database& db, const core::Settings& settings, 
                 number, QString::fromLatin1(parts[1]));
     }
 
-    // The daily report's day totals are the posted purchases (16 and 32 bits wide, as the file keeps them).
-    QSqlQuery p = db.exec(u"SELECT COALESCE(SUM(今回仕入数), 0), COALESCE(SUM(今回仕入金額), 0) FROM Hattyu "
-                          u"WHERE substr(発注番号, 9, 1) = '2'"_s);
-    p.next();
-    const QByteArray image = readAll(settings.inst.dailyReport(in.businessDay, settings.shopCode));
-    if (image.size() != core::DailyReportImage::Size) {
-        c.faults << u"the daily report is %1 bytes"_s.arg(image.size());
-    } else {
-        const core::DailyReportImage report(image);
-        const auto quantity = quint16(report.dayQuantity());
-        const auto amount = quint32(report.dayAmount());
-        const auto wantQuantity = quint16(p.value(0).toLongLong());
-        const auto wantAmount = quint32(p.value(1).toLongLong());
-        if (quantity != wantQuantity || amount != wantAmount) {
-            if (in.afterKills && quantity >= wantQuantity && amount >= wantAmount)
-                c.reportTwice = true;
-            else
-                c.faults << u"daily report %1 pieces %2 yen, purchases %3 pieces %4 yen"_s.arg(quantity)
-                                .arg(amount)
-                                .arg(wantQuantity)
-                                .arg(wantAmount);
-        }
-    }
+    // The daily report took each purchase and return once: its day totals are theirs and it counted
+    // one posting per slip the log holds (two postings under one number without the LAN lock).
+    ReportTotals shop = postedTotals(db, in.businessDay);
+    ReportTotals station = postedTotals(db, in.businessDay, settings.station);
+    shop.postings = int(std::count_if(logged.begin(), logged.end(),
+                                      [](const LoggedSlip& s) { return takesReport(s.number); }));
+    station.postings = int(std::count_if(logged.begin(), logged.end(), [&](const LoggedSlip& s) {
+        return takesReport(s.number) && s.station == settings.station;
+    }));
+    checkReport(u"the daily report"_s, settings.inst.dailyReport(in.businessDay, settings.shopCode), shop,
+                false, c.faults);
+    if (settings.lanMode() && in.stationCopy)
+        checkReport(u"the station's copy of the daily report"_s,
+                    settings.inst.stationReport(in.businessDay, settings.shopCode, settings.station), station,
+                    true, c.faults);
 
-    // The stock is the stock before plus what was purchased.
+    // The stock is the stock before plus what was purchased less what was returned.
     if (!in.stockBefore.isEmpty()) {
         QMap<QString, qint64> expected = in.stockBefore;
-        QSqlQuery s =
-            db.exec(u"SELECT 商品コード, SUM(今回仕入数) FROM Hattyu WHERE substr(発注番号, 9, 1) = '2' "
-                    u"GROUP BY 商品コード"_s);
+        QSqlQuery s = db.exec(
+            u"SELECT 商品コード, SUM(CASE WHEN substr(発注番号, 9, 1) = '2' THEN 今回仕入数 ELSE -今回仕入数 "
+            u"END) "
+            u"FROM Hattyu WHERE substr(発注番号, 1, 8) = :Day AND substr(発注番号, 9, 1) IN ('2', '3') "
+            u"GROUP BY 商品コード"_s,
+            ofDay);
         while (s.next())
             expected[s.value(0).toString()] += s.value(1).toLongLong();
         const QMap<QString, qint64> now = stockNow(db);
@@ -217,6 +322,8 @@ StoreCheck checkStore(const core::Database& db, const core::Settings& settings, 
                                 .arg(now.value(it.key()))
                                 .arg(it.value());
     }
+
+    checkStaged(db, in.businessDay, c);
     return c;
 }
 

@@ -5,7 +5,6 @@
 #include <support/StoreFixture.h>
 
 #include <core/DailyReport.h>
-#include <core/LittleEndian.h>
 #include <platform/RangeLock.h>
 
 #include <QElapsedTimer>
@@ -59,8 +58,8 @@ private:
 };
 
 // A posting program killed (SIGKILL) at a random point of its 200-line postings, then the next
-// start: every slip in Hattyu is in the operation log exactly once and in the daily report, and
-// no file step is left due. Each round runs on a fresh store. The first round runs to its end and
+// start: every slip in Hattyu is in the operation log exactly once and in the daily report exactly
+// once, and no file step is left due. Each round runs on a fresh store. The first round runs to its end and
 // measures the postings; the others are killed at a random moment within that time. The moment
 // between a commit and the last file is short, so in two rounds of three another station holds
 // the daily report or the operation log meanwhile: the child's file step then waits or fails, and
@@ -75,7 +74,7 @@ TEST(PostingCrash, NoCommittedSlipIsMissingFromTheFilesAfterTheNextStart) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     QRandomGenerator random(seed);
     qint64 runMs = 0;
-    int killed = 0, held = 0, between = 0, reportTwice = 0;
+    int killed = 0, held = 0, between = 0, reportWrong = 0;
     for (int round = 0; round < Rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         storetest::StoreFixture f;
@@ -132,9 +131,9 @@ TEST(PostingCrash, NoCommittedSlipIsMissingFromTheFilesAfterTheNextStart) {
         storetest::CheckInput in;
         in.businessDay = f.businessDay().toString(u"yyyyMMdd"_s);
         in.stockBefore = stockBefore;
-        in.afterKills = true;
         const storetest::StoreCheck check = storetest::checkStore(f.db(), run.settings, in);
         EXPECT_TRUE(check.sound()) << check.summary().toStdString();
+        reportWrong += check.summary().contains(u"the daily report"_s) ? 1 : 0;
 
         QMap<QString, int> logged;
         for (const QString& slip : loggedSlips(storetest::fileBytes(run.log->path())))
@@ -142,23 +141,11 @@ TEST(PostingCrash, NoCommittedSlipIsMissingFromTheFilesAfterTheNextStart) {
         QSqlQuery q = f.db().exec(u"SELECT DISTINCT 発注番号 FROM Hattyu"_s);
         while (q.next())
             EXPECT_EQ(logged.value(q.value(0).toString()), 1) << q.value(0).toString().toStdString();
-
-        const QByteArray image = storetest::fileBytes(f.dailyReportPath());
-        const qint64 reportQuantity = core::le::get16(image, 56632);
-        const qint64 reportAmount = core::le::get32(image, 56634);
-        QSqlQuery p =
-            f.db().exec(u"SELECT COALESCE(SUM(今回仕入数), 0), COALESCE(SUM(今回仕入金額), 0) FROM Hattyu "
-                        u"WHERE substr(発注番号, 9, 1) = '2'"_s);
-        ASSERT_TRUE(p.next());
-        EXPECT_GE(reportQuantity, p.value(0).toLongLong());
-        EXPECT_GE(reportAmount, p.value(1).toLongLong());
-        if (reportQuantity > p.value(0).toLongLong())
-            ++reportTwice; // killed after the report was written and before its step was marked
     }
     EXPECT_GE(killed, Rounds / 4) << "the postings ended before the kill too often";
     EXPECT_GE(between, held) << "a round with a file held left no files due";
-    std::printf("killed %d of %d runs, %d with files due; the daily report took a slip twice: %d\n", killed,
-                Rounds - 1, between, reportTwice);
+    std::printf("killed %d of %d runs, %d with files due; the daily report not the slips' sum: %d\n", killed,
+                Rounds - 1, between, reportWrong);
 }
 
 } // namespace
