@@ -127,7 +127,7 @@ public:
         QElapsedTimer t;
         t.start();
         const scanload::ReflectOutcome r =
-            reflect.btnOrderClick({work.staff, work.delivery.toString(u"yyyy/MM/dd"_s), work.shop});
+            reflect.run({work.staff, work.delivery.toString(u"yyyy/MM/dd"_s), work.shop});
         const double ms = msSince(t);
         for (const auto& e : m_prompt.entries)
             say(u"  prompt (%1): %2"_s.arg(e.kind, e.text));

@@ -281,7 +281,7 @@ plat::LockWait Reflect::engineWait() const {
     return wait;
 }
 
-ReflectOutcome Reflect::btnOrderClick(const ReflectRequest& request, const Observer& observer) {
+ReflectOutcome Reflect::run(const ReflectRequest& request, const Observer& observer) {
     ReflectOutcome r;
     m_runNumbers.clear();
     m_observer = &observer;

@@ -101,7 +101,8 @@ public:
     Reflect(const ScanloadContext& ctx, const ScanloadSettings& options, core::BusinessDay& day,
             core::OperationLog& log, core::LanLock* lanLock);
 
-    ReflectOutcome btnOrderClick(const ReflectRequest& request, const Observer& observer = {});
+    // One reflect with the screen's values: the window's btnOrderClick after its confirmation.
+    ReflectOutcome run(const ReflectRequest& request, const Observer& observer = {});
 
     // The supplier's 取引区分 when Shiire holds exactly one row of that code, else empty.
     QString GetSupplierTradeKind(qint64 supplier) const;
@@ -145,7 +146,7 @@ private:
     core::OperationLog& m_log;
     core::LanLock* m_lan;
     std::function<void(int)> m_engineSleep;
-    const Observer* m_observer = nullptr;                // during btnOrderClick
+    const Observer* m_observer = nullptr;                // during run()
     std::vector<std::pair<qint64, qint64>> m_runNumbers; // the 処理ナンバー ranges written, inclusive
 };
 

@@ -519,8 +519,7 @@ void TfrmScanloadMain::btnOrderClick() {
         QProgressBar* bar;
         ~HideBar() { bar->hide(); }
     } hide{ProgressBar1};
-    const ReflectOutcome r =
-        reflect.btnOrderClick({txtStaffCode->text(), txtNouki->text(), txtShopCode->text()}, obs);
+    const ReflectOutcome r = reflect.run({txtStaffCode->text(), txtNouki->text(), txtShopCode->text()}, obs);
     showCounters(r.lines, r.lines, 0);
     if (r.status != ReflectOutcome::Status::Done)
         return;

@@ -111,7 +111,7 @@ int reflect(storetest::PostingRun& run, const plat::Registry& registry, core::Da
     const core::StoreServices services{settings, registry, db, clock, run.prompt, run.shell};
     scanload::Reflect reflect(services, options, *run.day, *run.log, run.lan.get());
     reflect.setEngineSleep(run.engineSleep);
-    const scanload::ReflectOutcome r = reflect.btnOrderClick(
+    const scanload::ReflectOutcome r = reflect.run(
         {records.staff.codeText(), clock.today().addDays(1).toString(u"yyyy/MM/dd"_s), records.shop.code});
     if (r.status != scanload::ReflectOutcome::Status::Done) {
         // A user who says No to ordering the same lines again, or finds nothing left to order.

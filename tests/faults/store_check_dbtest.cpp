@@ -137,7 +137,7 @@ TEST(StoreCheck, FindsEachKindOfDamage) {
                                            f.clock(),        run.prompt, run.shell};
         scanload::Reflect reflect(services, scanload::ScanloadSettings::from(scanloadSettings), *run.day,
                                   *run.log, nullptr);
-        const scanload::ReflectOutcome reflected = reflect.btnOrderClick({u"1"_s, u"2008/05/02"_s, u"2"_s});
+        const scanload::ReflectOutcome reflected = reflect.run({u"1"_s, u"2008/05/02"_s, u"2"_s});
         ASSERT_EQ(reflected.status, scanload::ReflectOutcome::Status::Done)
             << reflected.message.toStdString();
 

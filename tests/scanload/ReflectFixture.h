@@ -79,7 +79,7 @@ struct ReflectFixture {
             open();
         core::StoreServices services{*settings, *registry, fx.db(), fx.clock(), prompt, shell};
         scanload::Reflect reflect(services, options, *day, *log, nullptr);
-        return reflect.btnOrderClick(request, observer);
+        return reflect.run(request, observer);
     }
 
     QByteArray logBytes() const { return storetest::fileBytes(log->path()); }
@@ -113,8 +113,8 @@ struct OtherStation {
     scanload::ReflectOutcome run(ReflectFixture& f, const scanload::Reflect::Observer& observer = {}) {
         core::StoreServices services{settings, registry, db, f.fx.clock(), prompt, shell};
         scanload::Reflect reflect(services, f.options, day, *log, nullptr);
-        return reflect.btnOrderClick({QStringLiteral("1"), QStringLiteral("2008/05/02"), QStringLiteral("2")},
-                                     observer);
+        return reflect.run({QStringLiteral("1"), QStringLiteral("2008/05/02"), QStringLiteral("2")},
+                           observer);
     }
 };
 

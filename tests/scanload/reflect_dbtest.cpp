@@ -513,10 +513,10 @@ TEST(Reflect, InLanModeTheLockIsTakenAndLetGo) {
     ASSERT_TRUE(lan.create());
     core::StoreServices services{*f.settings, *f.registry, f.fx.db(), f.fx.clock(), f.prompt, f.shell};
     Reflect reflect(services, f.options, *f.day, *f.log, &lan);
-    ASSERT_EQ(reflect.btnOrderClick({u"1"_s, u"2008/05/02"_s, u"2"_s}).status, Status::Done);
+    ASSERT_EQ(reflect.run({u"1"_s, u"2008/05/02"_s, u"2"_s}).status, Status::Done);
     // Released at the end: the next reflect takes it again at once.
     f.stage(1, goods1, 2, 100);
-    const ReflectOutcome again = reflect.btnOrderClick({u"1"_s, u"2008/05/02"_s, u"2"_s});
+    const ReflectOutcome again = reflect.run({u"1"_s, u"2008/05/02"_s, u"2"_s});
     EXPECT_EQ(again.status, Status::Done);
     EXPECT_EQ(again.slipNumbers, QStringList{u"2008050100002"_s});
     EXPECT_TRUE(lan.acquire(core::lockwait::make({}, f.prompt)).held());

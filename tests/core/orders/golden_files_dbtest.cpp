@@ -40,7 +40,7 @@ void reflect(storetest::StoreFixture& f, storetest::PostingRun& run, qint64 supp
     plat::RecordingShellOpener shell;
     const core::StoreServices services{settings, registry, f.db(), f.clock(), run.prompt, shell};
     scanload::Reflect r(services, scanload::ScanloadSettings::from(settings), *run.day, *run.log, nullptr);
-    const scanload::ReflectOutcome out = r.btnOrderClick({u"1"_s, u"2008/05/02"_s, u"2"_s});
+    const scanload::ReflectOutcome out = r.run({u"1"_s, u"2008/05/02"_s, u"2"_s});
     ASSERT_EQ(out.status, scanload::ReflectOutcome::Status::Done) << out.message.toStdString();
 }
 
