@@ -2,16 +2,12 @@
 
 #include "Cp932.h"
 #include "Paths.h"
+#include "ReplaceFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <stdexcept>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace plat {
 
@@ -62,29 +58,6 @@ void checkSingleLine(const QString& text, const QString& what) {
     if (text.contains(u'\r') || text.contains(u'\n'))
         throw std::runtime_error(
             QStringLiteral("%1 に改行があるため INI ファイルに書けません").arg(what).toStdString());
-}
-
-QString systemError(int err) {
-    return QString::fromLocal8Bit(std::strerror(err));
-}
-
-[[noreturn]] void throwWriteError(const QString& path, int err) {
-    throw std::runtime_error(
-        QStringLiteral("%1 に書き込めません：%2").arg(path, systemError(err)).toStdString());
-}
-
-bool writeAll(int fd, const char* data, qint64 size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= n;
-    }
-    return true;
 }
 
 } // namespace
@@ -287,49 +260,10 @@ QByteArray IniFile::toBytes() const {
 void IniFile::save() const {
     if (m_path.isEmpty())
         throw std::runtime_error(QStringLiteral("INI ファイルの保存先がありません").toStdString());
-    QString target = m_path;
-    const QFileInfo fi(target);
-    if (fi.isSymLink())
-        target = fi.symLinkTarget(); // replace the file the link points to, keep the link
-    const QByteArray native = QFile::encodeName(target);
-    const qsizetype slash = native.lastIndexOf('/');
-    const QByteArray dir =
-        slash < 0 ? QByteArrayLiteral(".") : (slash == 0 ? QByteArrayLiteral("/") : native.left(slash));
-    const QByteArray base = slash < 0 ? native : native.mid(slash + 1);
-    QByteArray tmpl = dir + "/." + base + ".XXXXXX";
-
-    // The new file keeps the old one's permissions; a new file gets the usual ones.
-    mode_t mode;
-    struct stat st;
-    if (::stat(native.constData(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-
-    const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
-    if (fd < 0)
-        throwWriteError(target, errno);
-    const QByteArray data = toBytes();
-    if (::fchmod(fd, mode) != 0 || !writeAll(fd, data.constData(), data.size()) || ::fsync(fd) != 0) {
-        const int err = errno;
-        ::close(fd);
-        ::unlink(tmpl.constData());
-        throwWriteError(target, err);
-    }
-    if (::close(fd) != 0 || ::rename(tmpl.constData(), native.constData()) != 0) {
-        const int err = errno;
-        ::unlink(tmpl.constData());
-        throwWriteError(target, err);
-    }
-    // The rename itself reaches the disk with the folder.
-    const int dfd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    ReplaceError failure;
+    if (!replaceFile(m_path, toBytes(), &failure))
+        throw std::runtime_error(
+            QStringLiteral("%1 に書き込めません：%2").arg(failure.path, failure.text).toStdString());
     m_exists = true;
 }
 

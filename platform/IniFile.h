@@ -11,8 +11,8 @@ namespace plat {
 // space is kept), a value in double quotes unquoted. A line without "=", a line starting with ";"
 // and a line with bytes that are not CP932 are skipped (and kept as they are when writing). When a
 // section or key occurs twice, the first key found wins. Writing a key rewrites only its line and keeps every
-// other line as it was; a missing section or key is appended. save() replaces the file atomically (temporary
-// file beside it, flushed, renamed over the old one).
+// other line as it was; a missing section or key is appended. save() replaces the file atomically
+// (replaceFile).
 class IniFile {
 public:
     IniFile() = default;

@@ -1,6 +1,6 @@
 #include "EosFile.h"
 
-#include "WholeFile.h"
+#include <platform/ReplaceFile.h>
 
 using namespace Qt::StringLiterals;
 
@@ -55,10 +55,10 @@ void EosFile::WriteEosBlock(const QByteArray& header, const QList<QByteArray>& s
 }
 
 bool EosFile::save(const QString& path, QString* error) const {
-    WholeFile file;
-    if (file.write(path, m_bytes))
+    plat::ReplaceError failure;
+    if (plat::replaceFile(path, m_bytes, &failure))
         return true;
-    *error = (file.failure == WholeFile::Failure::Open ? openErrorText() : writeErrorText()) + file.errorText;
+    *error = (failure.step == plat::ReplaceError::Create ? openErrorText() : writeErrorText()) + failure.text;
     return false;
 }
 

@@ -1,9 +1,8 @@
 #include "FaxList.h"
 
-#include "WholeFile.h"
-
 #include <platform/Cp932.h>
 #include <platform/Paths.h>
+#include <platform/ReplaceFile.h>
 
 using namespace Qt::StringLiterals;
 
@@ -74,9 +73,9 @@ QString FaxList::save(const QString& folder, const QDateTime& now, QString* erro
     QString path = plat::paths::join(folder, u"/"_s + stamp + u".TXT"_s);
     for (int n = 2; plat::paths::exists(path); ++n)
         path = plat::paths::join(folder, u"/%1_%2.TXT"_s.arg(stamp).arg(n));
-    WholeFile file;
-    if (!file.write(path, bytes())) {
-        *error = writeErrorText(path, file.errorText);
+    plat::ReplaceError failure;
+    if (!plat::replaceFile(path, bytes(), &failure)) {
+        *error = writeErrorText(path, failure.text);
         return {};
     }
     return path;

@@ -3,7 +3,6 @@
 #include "EosFile.h"
 #include "SenderProgram.h"
 #include "StagingTable.h"
-#include "WholeFile.h"
 
 #include <core/DailyReport.h>
 #include <core/SlipSerial.h>
@@ -14,6 +13,7 @@
 #include <core/orders/SlipPoster.h>
 #include <core/orders/SlipWriter.h>
 #include <platform/Paths.h>
+#include <platform/ReplaceFile.h>
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -394,7 +394,7 @@ ReflectOutcome Reflect::run(const ReflectRequest& request, const Observer& obser
                         postSlip(c, supplier, supplier.lines, from, to, r);
                         // Slips were made of these lines: ordering them again asks first.
                         if (!marked) {
-                            WholeFile().write(markPath(s), mark);
+                            plat::replaceFile(markPath(s), mark);
                             marked = true;
                         }
                         if (observer.progress)

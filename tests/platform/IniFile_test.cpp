@@ -1,6 +1,8 @@
 #include <platform/Cp932.h>
 #include <platform/IniFile.h>
 
+#include <support/FileBytes.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -19,23 +21,15 @@ using namespace plat;
 
 namespace {
 
+using testsupport::readBytes;
+using testsupport::writeBytes;
+
 QString u8(const char* s) {
     return QString::fromUtf8(s);
 }
 
 QByteArray sj(const char* s) {
     return cp932::encode(QString::fromUtf8(s));
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // A settings file the way the POS product leaves them: CP932, CR LF, comments, a duplicate

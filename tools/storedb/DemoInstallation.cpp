@@ -9,11 +9,11 @@
 #include <platform/IniFile.h>
 #include <platform/PosPrinter.h>
 #include <platform/Registry.h>
+#include <platform/ReplaceFile.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -48,9 +48,9 @@ void saveIni(plat::IniFile& ini, const QString& path) {
 }
 
 void writeZeroFile(const QString& path, int size) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(QByteArray(size, '\0')) != size || !f.commit())
-        throw ToolError(QStringLiteral("cannot write the file %1: %2").arg(path, f.errorString()));
+    plat::ReplaceError failure;
+    if (!plat::replaceFile(path, QByteArray(size, '\0'), &failure))
+        throw ToolError(QStringLiteral("cannot write the file %1: %2").arg(path, failure.text));
 }
 
 QString dayText(const QDate& d) {
