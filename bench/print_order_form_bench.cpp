@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
         const double readMs = double(t.nsecsElapsed()) / 1e6;
         t.restart();
         const formprint::PrintedSlip slip =
-            formprint::fillPages(source, formprint::SlipKind::Order, settings, remarks, true);
+            formprint::fillPages(source, core::SlipKind::Order, settings, remarks, true);
         const double fillMs = double(t.nsecsElapsed()) / 1e6;
         t.restart();
         const QString pdf = dir.filePath(u"slip%1.pdf"_s.arg(r));

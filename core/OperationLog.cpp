@@ -150,17 +150,12 @@ bool containsSlip(const QByteArray& records, const QString& slipNumber) {
     return place && place->whole;
 }
 
+SecondCode logSecondCode(int logJanInput) {
+    return secondCodeFor(logJanInput).value_or(SecondCode::Jan);
+}
+
 QString secondCodeField(int logJanInput) {
-    switch (logJanInput) {
-    case 1:
-        return u"インストアコード"_s;
-    case 2:
-        return u"バーコード"_s;
-    case 3:
-        return u"型番１"_s;
-    default:
-        return u"ＪＡＮ"_s;
-    }
+    return masterField(logSecondCode(logJanInput));
 }
 
 int priceLevel(int setting) {

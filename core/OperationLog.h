@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Database.h"
+#include "SecondCode.h"
 #include "Settings.h"
 
 #include <platform/Clock.h>
@@ -72,8 +73,10 @@ struct Line {
 };
 QByteArray line(const Line& l);
 
-// The GoodsMst field of the line record's second code: LogJanInput 1 インストアコード, 2 バーコード,
-// 3 型番１, anything else ＪＡＮ.
+// The line record's second code: LogJanInput as every second-code setting, anything outside 0..3
+// ＪＡＮ.
+SecondCode logSecondCode(int logJanInput);
+// Its GoodsMst field.
 QString secondCodeField(int logJanInput);
 // N of the master price 金額N for OrderPrice / ShiirePrice: 1, 2 and 4..10 as they are; 0, 3 and
 // anything else 3.

@@ -1,5 +1,7 @@
 #include "Schema.h"
 
+#include "SlipNumber.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -85,7 +87,7 @@ Table hattyu() {
         // The open order quantity of a goods, read from the index alone.
         {QStringLiteral("IdxHattyuOrderQty"),
          {u"商品コード"_s, u"発注数"_s, u"合計仕入数"_s},
-         u"substr(発注番号, 9, 1) = '0'"_s},
+         core::kindCondition(core::SlipKind::Order)},
         {QStringLiteral("IdxHattyuTorikomi"), {u"取込日"_s}},
         {QStringLiteral("IdxHattyuShiire"), {u"仕入先コード"_s}},
         // The lists over a range of order, purchase or expected delivery dates.

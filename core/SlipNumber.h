@@ -4,10 +4,25 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace core {
 
-// Kind digit: the ninth character of a slip number.
+// The kind of a slip number, by its kind digit (the ninth character): order rows, the cancelled
+// rows of an order correction, purchases, purchase returns. Every program reads kinds from here.
 enum class SlipKind : char { Order = '0', Cancelled = '1', Purchase = '2', Return = '3' };
+
+// '0' to '3'.
+inline QChar kindDigit(SlipKind kind) {
+    return QChar::fromLatin1(char(kind));
+}
+// The kind of a slip number by its ninth character; nullopt for a shorter text or another character.
+std::optional<SlipKind> kindOf(const QString& slipNo);
+// The kind's name on screen and in lists: "発注", "発注取消", "仕入", "仕入返品".
+QString kindName(SlipKind kind);
+// The engine-neutral SQL test that column holds a slip number of the kind:
+// "substr(発注番号, 9, 1) = '0'".
+QString kindCondition(SlipKind kind, const QString& column = QStringLiteral("発注番号"));
 
 // "%04.04d".
 QString formatSerial(int serial);

@@ -8,12 +8,12 @@ QString makerGroupSql() {
     return u"COALESCE(NULLIF(メーカー名, ''), '　')"_s;
 }
 
-QString SlipList::notFoundMessage(SlipKind kind) {
+QString SlipList::notFoundMessage(core::SlipKind kind) {
     return u"指定された日の「"_s + kindItemText(kind) + u"」はありません"_s;
 }
 
-QList<SlipListRow> SlipList::search(const QDate& day, SlipKind kind, bool perMaker) const {
-    const QString prefix = day.toString(u"yyyyMMdd"_s) + kindDigit(kind);
+QList<SlipListRow> SlipList::search(const QDate& day, core::SlipKind kind, bool perMaker) const {
+    const QString prefix = day.toString(u"yyyyMMdd"_s) + core::kindDigit(kind);
     const QString sql =
         perMaker
             ? u"SELECT DISTINCT 発注番号, COALESCE(仕入先名, '') AS 仕入先名, %1 AS メーカー名 FROM Hattyu "

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SlipKind.h"
+#include "PrintedKinds.h"
 
 #include <core/Database.h>
 
@@ -28,12 +28,12 @@ public:
     explicit SlipList(const core::Database& db) : m_db(db) {}
 
     // "指定された日の「発注書」はありません" and the like.
-    static QString notFoundMessage(SlipKind kind);
+    static QString notFoundMessage(core::SlipKind kind);
 
     // The distinct slip numbers and supplier names (perMaker: and maker names) of the rows whose
     // slip number lies from day + kind digit + "0000" to day + kind digit + "9999", in that
     // order. The range ends are bound values. Throws core::DbError.
-    QList<SlipListRow> search(const QDate& day, SlipKind kind, bool perMaker) const;
+    QList<SlipListRow> search(const QDate& day, core::SlipKind kind, bool perMaker) const;
 
 private:
     const core::Database& m_db;

@@ -1,5 +1,7 @@
 #include "SlipPages.h"
 
+#include <core/SecondCode.h>
+
 using namespace Qt::StringLiterals;
 
 namespace formprint {
@@ -28,38 +30,21 @@ qint64 taxOf(qint64 amount, int rate) {
     return amount * rate / 100;
 }
 
+// The slip's code columns take the second codes and, as value 4, the goods code itself.
+constexpr int GoodsCodeSetting = 4;
+
 QString codeHeading(int setting, const QString& unchanged) {
-    switch (setting) {
-    case 0:
-        return u"ＪＡＮ"_s;
-    case 1:
-        return u"ｲﾝｽﾄｱｺｰﾄﾞ"_s;
-    case 2:
-        return u"バーコード"_s;
-    case 3:
-        return u"型番"_s;
-    case 4:
+    if (setting == GoodsCodeSetting)
         return u"商品コード"_s;
-    default:
-        return unchanged;
-    }
+    const std::optional<core::SecondCode> code = core::secondCodeFor(setting);
+    return code ? core::pick(*code, u"ＪＡＮ"_s, u"ｲﾝｽﾄｱｺｰﾄﾞ"_s, u"バーコード"_s, u"型番"_s) : unchanged;
 }
 
 QString codeOf(const SlipLineRow& line, int setting) {
-    switch (setting) {
-    case 0:
-        return line.jan;
-    case 1:
-        return line.instoreCode;
-    case 2:
-        return line.barcode;
-    case 3:
-        return line.kataban1;
-    case 4:
+    if (setting == GoodsCodeSetting)
         return line.goodsCode;
-    default:
-        return {};
-    }
+    const std::optional<core::SecondCode> code = core::secondCodeFor(setting);
+    return code ? core::pick(*code, line.jan, line.instoreCode, line.barcode, line.kataban1) : QString();
 }
 
 namespace {
@@ -68,9 +53,9 @@ QString dateFromSlipNo(const QString& no) {
     return no.left(4) + u"年"_s + no.mid(4, 2) + u"月"_s + no.mid(6, 2) + u"日"_s;
 }
 
-SlipHeading headingOf(const SlipSource& s, SlipKind kind, const FormprintSettings& settings,
+SlipHeading headingOf(const SlipSource& s, core::SlipKind kind, const FormprintSettings& settings,
                       const QStringList& remarks) {
-    const bool order = kind == SlipKind::Order;
+    const bool order = kind == core::SlipKind::Order;
     SlipHeading h;
     h.kind = kind;
     h.title = order ? settings.orderSlipTitle : settings.shiireSlipTitle;
@@ -117,11 +102,11 @@ SlipHeading headingOf(const SlipSource& s, SlipKind kind, const FormprintSetting
 
 } // namespace
 
-PrintedSlip fillPages(const SlipSource& source, SlipKind kind, const FormprintSettings& settings,
+PrintedSlip fillPages(const SlipSource& source, core::SlipKind kind, const FormprintSettings& settings,
                       const QStringList& remarks, bool printTax) {
     PrintedSlip out;
     out.heading = headingOf(source, kind, settings, remarks);
-    const bool order = kind == SlipKind::Order;
+    const bool order = kind == core::SlipKind::Order;
     const bool prices = !(order && settings.noPriceDsp);
     const int count = int((source.lines.size() + SlipPage::Lines - 1) / SlipPage::Lines);
 

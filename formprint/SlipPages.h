@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FormprintSettings.h"
-#include "SlipKind.h"
+#include "PrintedKinds.h"
 #include "SlipReader.h"
 
 #include <QList>
@@ -13,7 +13,7 @@ namespace formprint {
 // What every page of one printed slip shows above and below its lines, as the texts to print.
 // An empty text prints nothing.
 struct SlipHeading {
-    SlipKind kind = SlipKind::Order;
+    core::SlipKind kind = core::SlipKind::Order;
     QString title;        // OrderSlipTitle / ShiireSlipTitle
     QString supplierName; // 仕入先名 + "　　御中"
     QString supplierPostcode, supplierAddress1, supplierAddress2, supplierContact, supplierTel, supplierFax;
@@ -68,7 +68,7 @@ QString codeOf(const SlipLineRow& line, int setting);
 // order's or the return's); per maker the maker column; the totals (sum of the printed
 // quantities and amounts, the tax total while printTax) on the last page only. With NoPriceDsp an
 // order form shows no price and amount and sums no amount.
-PrintedSlip fillPages(const SlipSource& source, SlipKind kind, const FormprintSettings& settings,
+PrintedSlip fillPages(const SlipSource& source, core::SlipKind kind, const FormprintSettings& settings,
                       const QStringList& remarks, bool printTax);
 
 } // namespace formprint

@@ -15,7 +15,7 @@ namespace formprint {
 SlipSelection::SlipSelection(const core::Database& db, const FormprintSettings& settings, QStringList remarks)
     : m_db(db), m_settings(settings), m_remarks(std::move(remarks)) {}
 
-void SlipSelection::setKind(SlipKind kind) {
+void SlipSelection::setKind(core::SlipKind kind) {
     if (kind == m_kind)
         return;
     m_kind = kind;
@@ -63,7 +63,7 @@ SlipSelection::PrintJob SlipSelection::prepare(bool printTax) const {
     if (m_selected < 0)
         return job;
     const SlipListRow& row = m_rows[m_selected];
-    const std::optional<SlipKind> kind = kindOfSlip(row.slipNo);
+    const std::optional<core::SlipKind> kind = printedKindOf(row.slipNo);
     if (!kind)
         return job;
     const SlipSource source = SlipReader(m_db).read(

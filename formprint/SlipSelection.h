@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FormprintSettings.h"
-#include "SlipKind.h"
+#include "PrintedKinds.h"
 #include "SlipList.h"
 #include "SlipPages.h"
 
@@ -25,9 +25,9 @@ public:
 
     const FormprintSettings& settings() const { return m_settings; }
 
-    SlipKind kind() const { return m_kind; }
+    core::SlipKind kind() const { return m_kind; }
     // A change of kind empties the list: what it showed belongs to the other kind.
-    void setKind(SlipKind kind);
+    void setKind(core::SlipKind kind);
 
     // The date field's text as a date: "yyyy/mm/dd" (the mask's form); invalid otherwise.
     static QDate parseDate(const QString& text);
@@ -68,7 +68,7 @@ private:
     const core::Database& m_db;
     FormprintSettings m_settings;
     QStringList m_remarks;
-    SlipKind m_kind = SlipKind::Order;
+    core::SlipKind m_kind = core::SlipKind::Order;
     QList<SlipListRow> m_rows;
     int m_selected = -1;
 };

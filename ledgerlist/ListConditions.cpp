@@ -4,20 +4,23 @@ using namespace Qt::StringLiterals;
 
 namespace ledgerlist {
 
-QString kindName(ListKind kind) {
+core::SlipKind slipKindOf(ListKind kind) {
     switch (kind) {
-    case ListKind::Order:
-        return u"発注"_s;
     case ListKind::OrderCancel:
-        return u"発注取消"_s;
+        return core::SlipKind::Cancelled;
     case ListKind::Purchase:
-        return u"仕入"_s;
+        return core::SlipKind::Purchase;
     case ListKind::PurchaseReturn:
-        return u"仕入返品"_s;
+        return core::SlipKind::Return;
+    case ListKind::Order:
     case ListKind::Outstanding:
-        return u"発注残"_s;
+        break;
     }
-    return {};
+    return core::SlipKind::Order;
+}
+
+QString kindName(ListKind kind) {
+    return kind == ListKind::Outstanding ? u"発注残"_s : core::kindName(slipKindOf(kind));
 }
 
 QString listCaption(ListKind kind) {
@@ -64,9 +67,8 @@ ListSettings ListSettings::from(const core::Settings& s) {
     return l;
 }
 
-int ListSettings::secondCode() const {
-    const int deciding = order2ndCode > 3 ? list2ndCode : order2ndCode;
-    return deciding >= 0 && deciding <= 3 ? deciding : -1;
+std::optional<core::SecondCode> ListSettings::secondCode() const {
+    return core::secondCodeFor(order2ndCode > 3 ? list2ndCode : order2ndCode);
 }
 
 namespace {
@@ -91,8 +93,7 @@ std::optional<qint64> integerOf(const QString& text) {
 } // namespace
 
 QString slipKey(ListKind kind, qint64 slipNo) {
-    const int digit = kind == ListKind::Outstanding ? 0 : int(kind);
-    return QString::number(digit) + QString::asprintf("%04lld", static_cast<long long>(slipNo));
+    return core::kindDigit(slipKindOf(kind)) + QString::asprintf("%04lld", static_cast<long long>(slipNo));
 }
 
 namespace {

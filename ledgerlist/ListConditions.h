@@ -1,6 +1,8 @@
 #pragma once
 
+#include <core/SecondCode.h>
 #include <core/Settings.h>
+#include <core/SlipNumber.h>
 
 #include <QDate>
 #include <QString>
@@ -10,8 +12,10 @@
 
 namespace ledgerlist {
 
-// The list kind is the kind digit of the slip numbers it lists; 発注残 lists order rows.
+// The list chosen on the main window (its button number): one per slip kind, then 発注残.
 enum class ListKind { Order = 0, OrderCancel = 1, Purchase = 2, PurchaseReturn = 3, Outstanding = 4 };
+// The kind of the slip numbers the list reads; 発注残 reads order rows.
+core::SlipKind slipKindOf(ListKind kind);
 // The grouping picks the view: supplier, slip or goods.
 enum class Grouping { Supplier = 0, Slip = 1, Goods = 2 };
 // Which date column the supplier list of kinds 0 to 3 filters, groups and orders on.
@@ -42,8 +46,9 @@ struct ListSettings {
     bool stocking = false;     // VMStocking "YES": compact views
 
     static ListSettings from(const core::Settings& s);
-    // Which second code a line shows: 0 ＪＡＮ, 1 インストアコード, 2 バーコード, 3 型番; -1 none.
-    int secondCode() const;
+    // Which second code a line shows: Order2ndCode, or List2ndCode when Order2ndCode is above 3;
+    // none when the deciding value is outside 0..3.
+    std::optional<core::SecondCode> secondCode() const;
 };
 
 // The condition fields as they stand on the screen.

@@ -14,19 +14,10 @@ std::array<QString, 6> lineHeadings(ListKind kind) {
     return {u"商品コード"_s, u"商品名"_s, u"第２コード"_s, u"数量"_s, u"単価"_s, u"金額"_s};
 }
 
+// The barcode is empty where the statement carries none.
 QString secondCodeOf(const ListRow& r, const ListSettings& s) {
-    switch (s.secondCode()) {
-    case 0:
-        return r.jan;
-    case 1:
-        return r.instore;
-    case 2:
-        return r.barcode; // empty where the statement carries no barcode
-    case 3:
-        return r.kataban;
-    default:
-        return {};
-    }
+    const std::optional<core::SecondCode> second = s.secondCode();
+    return second ? core::pick(*second, r.jan, r.instore, r.barcode, r.kataban) : QString();
 }
 
 bool isPurchase(ListKind k) {

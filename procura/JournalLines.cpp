@@ -1,5 +1,7 @@
 #include "JournalLines.h"
 
+#include <core/SecondCode.h>
+#include <core/SlipNumber.h>
 #include <platform/Cp932.h>
 
 using namespace Qt::StringLiterals;
@@ -36,23 +38,10 @@ QString weekday(const QDate& d) {
     return d.isValid() ? names[d.dayOfWeek() - 1] : QString();
 }
 
-QString secondCodeHeading(int order2ndCode) {
-    switch (order2ndCode) {
-    case 0:
-        return u"                 ＪＡＮ                 "_s;
-    case 1:
-        return u"                 ｲﾝｽﾄｱｺｰﾄﾞ              "_s;
-    case 2:
-        return u"                 バーコード             "_s;
-    case 3:
-        return u"                 型　番                 "_s;
-    default:
-        return {};
-    }
-}
-
-bool hasSecondCode(int order2ndCode) {
-    return order2ndCode >= 0 && order2ndCode <= 3;
+QString secondCodeHeading(core::SecondCode code) {
+    return core::pick(
+        code, u"                 ＪＡＮ                 "_s, u"                 ｲﾝｽﾄｱｺｰﾄﾞ              "_s,
+        u"                 バーコード             "_s, u"                 型　番                 "_s);
 }
 
 QString centred(const QString& text) {
@@ -60,22 +49,18 @@ QString centred(const QString& text) {
 }
 
 QString numberLine(const JournalSlip& s) {
-    const QString serial = fourDigits(s.serial);
+    const core::SlipKind kind = orders::slipKind(s.mode);
     switch (s.mode) {
     case Mode::Order:
-        return u"発注番号："_s + s.businessDay + u"0"_s + serial;
+        return u"発注番号："_s + core::slipNumber(s.businessDay, kind, s.serial);
     case Mode::Correction:
         return u"元発注番号："_s + s.loadedSlipNumber;
     case Mode::Purchase:
-        if (!s.loadedSlipNumber.isEmpty()) {
-            QString number = s.loadedSlipNumber;
-            if (number.size() >= 9)
-                number[8] = u'2';
-            return u"処理番号："_s + number;
-        }
-        return u"処理番号："_s + s.businessDay + u"2"_s + serial;
+        if (!s.loadedSlipNumber.isEmpty())
+            return u"処理番号："_s + core::withKind(s.loadedSlipNumber, kind);
+        return u"処理番号："_s + core::slipNumber(s.businessDay, kind, s.serial);
     case Mode::Return:
-        return u"処理番号："_s + s.businessDay + u"3"_s + serial;
+        return u"処理番号："_s + core::slipNumber(s.businessDay, kind, s.serial);
     }
     return {};
 }
@@ -112,14 +97,15 @@ QStringList journalLines(const JournalSlip& s) {
     out << u" 仕入先 "_s + fourDigits(s.supplierCode.toLongLong()) + u"："_s + s.supplierName;
     out << rule();
     out << u" 商品コード      商品名                 "_s;
-    if (hasSecondCode(s.order2ndCode))
-        out << secondCodeHeading(s.order2ndCode);
+    const std::optional<core::SecondCode> second = core::secondCodeFor(s.order2ndCode);
+    if (second)
+        out << secondCodeHeading(*second);
     out << u"            数         単価       金額  "_s;
     out << rule();
     for (const JournalLine& l : s.lines) {
         out << u" "_s + right(l.goodsCode.mid(0, 3), 3) + u"-"_s + right(l.goodsCode.mid(3, 6), 6) + u"-"_s +
                    right(l.goodsCode.mid(9, 3), 3) + u"  "_s + left(cutTo(l.name, 20), 20);
-        if (hasSecondCode(s.order2ndCode))
+        if (second)
             out << u"                 "_s + left(l.secondCode, 20);
         const QString mark = number(l.quantity) < 0 ? u"返"_s : QString();
         out << u"     "_s + right(l.quantity, 9) + u"     "_s + right(l.price, 8) + u" "_s +

@@ -105,7 +105,7 @@ SlipNumberEnter SlipHeader::slipNumberEnter(Mode m, const QString& text, bool st
         return act(A::None);
     const qsizetype n = text.size();
     if (n == 13) {
-        if (text.at(8) != u'0')
+        if (core::kindOf(text) != core::SlipKind::Order)
             return {A::NotFound, notFoundMessage(), true};
         return act(A::Load);
     }
@@ -126,7 +126,7 @@ QString SlipHeader::purchaseDay(const core::Settings& s, const plat::Clock& cloc
 }
 
 QString SlipHeader::newPurchaseNumberText(const core::Settings& s, const plat::Clock& clock, int nextSerial) {
-    return purchaseDay(s, clock) + u'2' + core::formatSerial(nextSerial);
+    return core::slipNumber(purchaseDay(s, clock), core::SlipKind::Purchase, nextSerial);
 }
 
 void SlipHeader::applyNewPurchaseNumber(const core::Settings& s, const plat::Clock& clock, int nextSerial) {
@@ -135,7 +135,7 @@ void SlipHeader::applyNewPurchaseNumber(const core::Settings& s, const plat::Clo
 }
 
 void SlipHeader::applyNewPurchaseNumber(const QString& businessDay, int nextSerial) {
-    slipNumberText = businessDay + u'2' + core::formatSerial(nextSerial);
+    slipNumberText = core::slipNumber(businessDay, core::SlipKind::Purchase, nextSerial);
     newPurchaseNumber = true;
 }
 
@@ -246,7 +246,7 @@ HeaderCheck SlipHeader::checkForGrid(const core::Settings& s, bool row1HasCode) 
             return refuse(noSlip, HeaderField::SlipNumber);
         if (!staff)
             return refuse(noStaff, HeaderField::Staff);
-        if (slipNumberText.size() < 9 || slipNumberText.at(8) != u'0')
+        if (core::kindOf(slipNumberText) != core::SlipKind::Order)
             return refuse(unusableSlipMessage(), HeaderField::SlipNumber);
         c = HeaderCheck{};
         if (!loadedSlipCurrent())

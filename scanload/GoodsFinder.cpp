@@ -1,6 +1,7 @@
 #include "GoodsFinder.h"
 
 #include <core/Schema.h>
+#include <core/SlipNumber.h>
 
 #include <QStringList>
 #include <QVariant>
@@ -61,7 +62,7 @@ QString fieldName(CodeField f) {
     return {};
 }
 
-const QString pendingCondition = u" AND substr(発注番号, 9, 1) = '0'"
+const QString pendingCondition = u" AND "_s + core::kindCondition(core::SlipKind::Order) +
                                  u" AND COALESCE(検品済フラグ, FALSE) = FALSE"
                                  u" AND COALESCE(発注数, 0) - COALESCE(合計仕入数, 0) > 0"_s;
 

@@ -16,7 +16,8 @@ using C = SlipGrid::Column;
 // quantity of the goods: 発注数 − 合計仕入数 summed over its order rows (kind "0").
 const QString goodsColumns = GoodsInfo::columns(u"g"_s) + u", s.商品コード, s.在庫"_s;
 const QString outstandingColumn = u", (SELECT SUM(h.発注数) - SUM(h.合計仕入数) FROM Hattyu h "
-                                  u"WHERE h.商品コード = g.商品コード AND substr(h.発注番号, 9, 1) = '0')"_s;
+                                  u"WHERE h.商品コード = g.商品コード AND "_s +
+                                  core::kindCondition(core::SlipKind::Order, u"h.発注番号"_s) + u')';
 const QString goodsFrom = u" FROM GoodsMst g LEFT JOIN GoodsSub s ON s.商品コード = g.商品コード"_s;
 const QString anyCodeWhere = u" WHERE g.商品コード = :Code OR g.ＪＡＮ = :Code OR g.インストアコード = :Code"
                              u" OR g.バーコード = :Code OR g.型番１ = :Code"_s;

@@ -71,19 +71,15 @@ qint64 GoodsInfo::price(int level) const {
     return prices[size_t(level - 1)];
 }
 
+QString GoodsInfo::codeOf(core::SecondCode second) const {
+    return core::pick(second, jan, instore, barcode, model1);
+}
+
 std::optional<QString> GoodsInfo::secondCode(int order2ndCode) const {
-    switch (order2ndCode) {
-    case 0:
-        return jan;
-    case 1:
-        return instore;
-    case 2:
-        return barcode;
-    case 3:
-        return model1;
-    default:
+    const std::optional<core::SecondCode> second = core::secondCodeFor(order2ndCode);
+    if (!second)
         return std::nullopt;
-    }
+    return codeOf(*second);
 }
 
 } // namespace orders

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <core/SecondCode.h>
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -32,8 +34,9 @@ struct GoodsInfo {
 
     // 金額N; a level outside 1..10 takes 金額３.
     qint64 price(int level) const;
-    // The second code chosen by Order2ndCode: 0 ＪＡＮ, 1 インストアコード, 2 バーコード, 3 型番１;
-    // std::nullopt for any other value.
+    // The field of the second code.
+    QString codeOf(core::SecondCode second) const;
+    // The second code Order2ndCode chooses; std::nullopt for a value outside 0..3.
     std::optional<QString> secondCode(int order2ndCode) const;
     bool operator==(const GoodsInfo&) const = default;
 

@@ -38,18 +38,10 @@ std::optional<GoodsInfo> goodsOf(const QSqlQuery& q) {
 
 // The second code Order2ndCode chooses from an order row; nothing for a value outside 0..3.
 std::optional<QString> secondCodeOf(const QSqlQuery& q, int order2ndCode) {
-    switch (order2ndCode) {
-    case 0:
-        return q.value(u"ＪＡＮ"_s).toString();
-    case 1:
-        return q.value(u"インストアコード"_s).toString();
-    case 2:
-        return q.value(u"バーコード"_s).toString();
-    case 3:
-        return q.value(u"型番1"_s).toString();
-    default:
+    const std::optional<core::SecondCode> second = core::secondCodeFor(order2ndCode);
+    if (!second)
         return std::nullopt;
-    }
+    return q.value(core::orderField(*second)).toString();
 }
 
 } // namespace
@@ -65,7 +57,7 @@ QString SlipLoader::integrityMessage() {
 SlipLoad SlipLoader::load(const QString& number, Mode mode, SlipGrid& grid) const {
     SlipLoad r;
     r.slipNumber = number;
-    if (number.size() != 13 || number.at(8) != u'0') {
+    if (number.size() != 13 || core::kindOf(number) != core::SlipKind::Order) {
         r.message = notFoundMessage();
         r.emptyField = number.size() == 13; // a number of another kind is taken away
         return r;

@@ -1,5 +1,7 @@
 #include "SlipSearch.h"
 
+#include <core/SlipNumber.h>
+
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -38,22 +40,24 @@ QList<SlipSearchRow> SlipSearch::openOrders(const QString& supplierText) const {
     QSqlQuery q =
         m_db.exec(u"SELECT 発注番号, 仕入先名, COUNT(*) AS 商品数, SUM(発注数 * 発注単価) AS 発注金額 "
                   "FROM Hattyu "
-                  "WHERE 仕入先コード = :ShiireCode AND substr(発注番号, 9, 1) = '0' "
-                  "AND 発注数 - COALESCE(合計仕入数, 0) > 0 "
-                  "GROUP BY 発注番号, 仕入先名 "
-                  "ORDER BY 発注番号, 仕入先名"_s,
+                  "WHERE 仕入先コード = :ShiireCode AND "_s +
+                      core::kindCondition(core::SlipKind::Order) +
+                      u" AND 発注数 - COALESCE(合計仕入数, 0) > 0 "
+                      "GROUP BY 発注番号, 仕入先名 "
+                      "ORDER BY 発注番号, 仕入先名"_s,
                   {{u":ShiireCode"_s, code}});
     return rowsOf(q);
 }
 
 QString SlipSearch::dayPattern(const QString& dayText) {
-    return core::likeEscaped(dayText + u'0') + u'%';
+    return core::likeEscaped(dayText + core::kindDigit(core::SlipKind::Order)) + u'%';
 }
 
 QList<SlipSearchRow> SlipSearch::daySlips(const QString& dayText) const {
     // The LIKE keeps the match exact; the range on the same prefix lets the engine use the slip
     // number index (LIKE alone does not on SQLite, nor on PostgreSQL outside the C collation).
-    const QString prefix = dayText + u'0';
+    // The order numbers of the day lie between the day + "0" and the day + "1", the next kind digit.
+    const QString prefix = dayText + core::kindDigit(core::SlipKind::Order);
     QSqlQuery q =
         m_db.exec(u"SELECT 発注番号, 仕入先名, COUNT(*) AS 商品数, SUM(発注数 * 発注単価) AS 発注金額 "
                   "FROM Hattyu "
@@ -61,7 +65,9 @@ QList<SlipSearchRow> SlipSearch::daySlips(const QString& dayText) const {
                   "AND 発注番号 LIKE :Prefix ESCAPE '\\' "
                   "GROUP BY 発注番号, 仕入先名 "
                   "ORDER BY 発注番号, 仕入先名"_s,
-                  {{u":From"_s, prefix}, {u":Below"_s, dayText + u'1'}, {u":Prefix"_s, dayPattern(dayText)}});
+                  {{u":From"_s, prefix},
+                   {u":Below"_s, dayText + core::kindDigit(core::SlipKind::Cancelled)},
+                   {u":Prefix"_s, dayPattern(dayText)}});
     return rowsOf(q);
 }
 

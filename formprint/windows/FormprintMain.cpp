@@ -65,9 +65,9 @@ void TfrmFormprintMain::build() {
     grpPrintSelect->setObjectName(u"grpPrintSelect"_s);
     grpPrintSelect->setGeometry(8, 4, 200, 72);
     auto* kinds = new QVBoxLayout(grpPrintSelect);
-    rdoOrder = new QRadioButton(kindItemText(SlipKind::Order), grpPrintSelect);
+    rdoOrder = new QRadioButton(kindItemText(core::SlipKind::Order), grpPrintSelect);
     rdoOrder->setObjectName(u"rdoOrder"_s);
-    rdoReturn = new QRadioButton(kindItemText(SlipKind::Return), grpPrintSelect);
+    rdoReturn = new QRadioButton(kindItemText(core::SlipKind::Return), grpPrintSelect);
     rdoReturn->setObjectName(u"rdoReturn"_s);
     kinds->addWidget(rdoOrder);
     kinds->addWidget(rdoReturn);
@@ -250,7 +250,7 @@ void TfrmFormprintMain::calendarPicked(const QDate& day) {
 }
 
 void TfrmFormprintMain::kindChanged() {
-    m_sel.setKind(rdoReturn->isChecked() ? SlipKind::Return : SlipKind::Order);
+    m_sel.setKind(rdoReturn->isChecked() ? core::SlipKind::Return : core::SlipKind::Order);
     showRows();
 }
 

@@ -37,3 +37,26 @@ TEST(SlipNumber, Recognition) {
         }
     }
 }
+
+TEST(SlipNumber, KindOfANumber) {
+    const struct {
+        const char16_t* text;
+        std::optional<SlipKind> kind;
+        const char16_t* name;
+    } cases[] = {
+        {u"2008050100012", SlipKind::Order, u"発注"},    {u"2008050110012", SlipKind::Cancelled, u"発注取消"},
+        {u"2008050120012", SlipKind::Purchase, u"仕入"}, {u"2008050130012", SlipKind::Return, u"仕入返品"},
+        {u"2008050140012", std::nullopt, u""},           {u"20080501", std::nullopt, u""},
+    };
+    for (const auto& c : cases) {
+        const QString t = QString::fromUtf16(c.text);
+        EXPECT_EQ(kindOf(t), c.kind) << t.toStdString();
+        if (c.kind) {
+            EXPECT_EQ(kindDigit(*c.kind), t[8]) << t.toStdString();
+            EXPECT_EQ(kindName(*c.kind), QString::fromUtf16(c.name)) << t.toStdString();
+        }
+    }
+    // The SQL test the order-quantity index and the order searches share.
+    EXPECT_EQ(kindCondition(SlipKind::Order), u"substr(発注番号, 9, 1) = '0'"_s);
+    EXPECT_EQ(kindCondition(SlipKind::Return, u"h.発注番号"_s), u"substr(h.発注番号, 9, 1) = '3'"_s);
+}

@@ -101,7 +101,8 @@ constexpr double Tolerance = 1.0; // mm
 
 TEST_F(HattyusyoTest, TwelveLinesPrintOnePageWithTheTotals) {
     FormprintSettings s;
-    const PdfText t = print(fillPages(slipOf(u"2008050100001"_s, 12), SlipKind::Order, s, remarks, false), s);
+    const PdfText t =
+        print(fillPages(slipOf(u"2008050100001"_s, 12), core::SlipKind::Order, s, remarks, false), s);
     ASSERT_EQ(t.pageCount(), 1);
     EXPECT_EQ(t.find(1, u"1/1"_s).size(), 1);
     EXPECT_EQ(t.find(1, u"商品12"_s).size(), 1);
@@ -111,7 +112,8 @@ TEST_F(HattyusyoTest, TwelveLinesPrintOnePageWithTheTotals) {
 
 TEST_F(HattyusyoTest, ThirteenLinesPrintTwoPagesWithTheTotalsOnTheSecond) {
     FormprintSettings s;
-    const PdfText t = print(fillPages(slipOf(u"2008050100001"_s, 13), SlipKind::Order, s, remarks, false), s);
+    const PdfText t =
+        print(fillPages(slipOf(u"2008050100001"_s, 13), core::SlipKind::Order, s, remarks, false), s);
     ASSERT_EQ(t.pageCount(), 2);
     EXPECT_EQ(t.find(1, u"1/2"_s).size(), 1);
     EXPECT_EQ(lineWith(t.page(1), u"合"_s), u"合 計"_s);
@@ -130,7 +132,8 @@ TEST_F(HattyusyoTest, FieldsStandWhereTheLayoutPutsThem) {
     FormprintSettings s;
     s.order2ndCode = 3;
     s.stampHeaders = {u"社長"_s, u"部長"_s, u"課長"_s, u"係長"_s, u"担当"_s};
-    const PdfText t = print(fillPages(slipOf(u"2008050100001"_s, 2), SlipKind::Order, s, remarks, false), s);
+    const PdfText t =
+        print(fillPages(slipOf(u"2008050100001"_s, 2), core::SlipKind::Order, s, remarks, false), s);
     // Left and top edges in millimetres from the paper's corner: 10 mm margin + band + element.
     struct Case {
         QString text;
@@ -175,13 +178,13 @@ TEST_F(HattyusyoTest, NoPriceDspPrintsNoPricesOnOrderFormsButOnReturnSlips) {
     s.taxRate = 5;
     s.taxPrn = true;
     const PdfText order =
-        print(fillPages(slipOf(u"2008050100001"_s, 2), SlipKind::Order, s, remarks, true), s);
+        print(fillPages(slipOf(u"2008050100001"_s, 2), core::SlipKind::Order, s, remarks, true), s);
     EXPECT_TRUE(order.find(1, u"1,000"_s).isEmpty());
     EXPECT_TRUE(order.find(1, u"4,000"_s).isEmpty());
     EXPECT_EQ(lineWith(order.page(1), u"合"_s), u"合 計 3 0 消費税 0"_s);
 
     const PdfText ret =
-        print(fillPages(slipOf(u"2008050130001"_s, 2), SlipKind::Return, s, remarks, true), s);
+        print(fillPages(slipOf(u"2008050130001"_s, 2), core::SlipKind::Return, s, remarks, true), s);
     EXPECT_EQ(ret.find(1, u"仕入返品伝票"_s).size(), 1);
     EXPECT_EQ(ret.find(1, u"4,000"_s).size(), 1);
     EXPECT_EQ(ret.find(1, u"2,000"_s).size(), 1);
@@ -198,7 +201,7 @@ TEST_F(HattyusyoTest, TaxOfFivePercentOf12345Is617) {
     FormprintSettings s;
     s.taxRate = 5;
     s.taxPrn = true;
-    const PdfText t = print(fillPages(src, SlipKind::Order, s, remarks, true), s);
+    const PdfText t = print(fillPages(src, core::SlipKind::Order, s, remarks, true), s);
     EXPECT_EQ(lineWith(t.page(1), u"合"_s), u"合 計 1 12,345 消費税 617"_s);
     EXPECT_NEAR(box(t, 1, u"617"_s).right(), 10 + 172.8 + 11.4, Tolerance);
 }
@@ -208,7 +211,8 @@ TEST_F(HattyusyoTest, MakerColumnAndCodeHeadings) {
     s.makerDsp = true;
     s.slip1stCode = 9;
     s.order2ndCode = 3;
-    const PdfText t = print(fillPages(slipOf(u"2008050100001"_s, 1), SlipKind::Order, s, remarks, false), s);
+    const PdfText t =
+        print(fillPages(slipOf(u"2008050100001"_s, 1), core::SlipKind::Order, s, remarks, false), s);
     EXPECT_TRUE(lineWith(t.page(1), u"メーカー"_s).remove(u' ').contains(u"メーカー名"_s));
     EXPECT_NEAR(box(t, 1, u"メーカー"_s).left(), 10 + 79.6 + (24.3 - 5 * 3.53) / 2, Tolerance);
     EXPECT_EQ(t.find(1, u"製菓1"_s).size(), 1);
@@ -223,7 +227,7 @@ TEST_F(HattyusyoTest, MakerColumnAndCodeHeadings) {
         << lineWith(t.page(1), u"KT-1"_s).toStdString();
 
     const PdfText plain =
-        print(fillPages(slipOf(u"2008050100001"_s, 1), SlipKind::Order, {}, remarks, false));
+        print(fillPages(slipOf(u"2008050100001"_s, 1), core::SlipKind::Order, {}, remarks, false));
     EXPECT_TRUE(lineWith(plain.page(1), u"メーカー"_s).isEmpty());
     EXPECT_TRUE(plain.find(1, u"製菓1"_s).isEmpty());
 }
@@ -231,7 +235,7 @@ TEST_F(HattyusyoTest, MakerColumnAndCodeHeadings) {
 TEST_F(HattyusyoTest, HyphenatedPostcodePrintsAsOneCode) {
     SlipSource src = slipOf(u"2008050100001"_s, 1);
     src.supplier->postcode = u"123-4567"_s;
-    const PdfText t = print(fillPages(src, SlipKind::Order, {}, remarks, false));
+    const PdfText t = print(fillPages(src, core::SlipKind::Order, {}, remarks, false));
     EXPECT_EQ(t.find(1, u"〒123-4567"_s).size(), 1);
 }
 
@@ -241,7 +245,7 @@ TEST_F(HattyusyoTest, WithoutStampsTheShopBlockAndLogoMoveUp) {
     QImage logo(80, 20, QImage::Format_RGB32);
     logo.fill(QColor(255, 0, 0));
     const auto slip = [&] {
-        return fillPages(slipOf(u"2008050100001"_s, 1), SlipKind::Order, s, remarks, false);
+        return fillPages(slipOf(u"2008050100001"_s, 1), core::SlipKind::Order, s, remarks, false);
     };
 
     const PdfText stamped = print(slip(), s, logo);
@@ -282,7 +286,8 @@ TEST_F(HattyusyoTest, WithoutStampsTheShopBlockAndLogoMoveUp) {
 TEST_F(HattyusyoTest, ALongRemarksLineIsMadeSmallerToFitItsBox) {
     QStringList lines = remarks;
     lines[1] = QString(60, u'長'); // written into the file by hand: wider than the box at 10 pt
-    const PdfText t = print(fillPages(slipOf(u"2008050100001"_s, 1), SlipKind::Order, {}, lines, false));
+    const PdfText t =
+        print(fillPages(slipOf(u"2008050100001"_s, 1), core::SlipKind::Order, {}, lines, false));
     const QRectF b = box(t, 1, QString(60, u'長'));
     EXPECT_NEAR(b.left(), 10 + 6.9, Tolerance);
     EXPECT_LE(b.right(), 10 + 6.9 + 175.4 + 0.3);
@@ -294,14 +299,14 @@ TEST_F(HattyusyoTest, MissingRecordsPrintNoPrefixes) {
     src.ownShop.reset();
     src.deliveryShop.reset();
     src.staffName.reset();
-    const PdfText t = print(fillPages(src, SlipKind::Order, {}, remarks, false));
+    const PdfText t = print(fillPages(src, core::SlipKind::Order, {}, remarks, false));
     for (const QString& prefix : {u"〒"_s, u"TEL:"_s, u"FAX:"_s, u"様"_s, u"担当："_s, u"納入場所"_s})
         EXPECT_FALSE(t.page(1).contains(prefix)) << prefix.toStdString();
     EXPECT_EQ(t.find(1, u"東京商事"_s).size(), 1);
 }
 
 TEST_F(HattyusyoTest, TheGothicFacesAreEmbeddedThroughTheSubstitution) {
-    print(fillPages(slipOf(u"2008050100001"_s, 1), SlipKind::Order, {}, remarks, false));
+    print(fillPages(slipOf(u"2008050100001"_s, 1), core::SlipKind::Order, {}, remarks, false));
     QProcess p;
     p.start(u"pdffonts"_s, {dir.filePath(u"slip1.pdf"_s)});
     p.waitForFinished(30000);

@@ -31,7 +31,7 @@ TEST_F(SlipListTest, OrderFormsListTheDaysOrderSlipsOnly) {
     rows.add({.slip = u"2008043000001"_s}); // the day before
     rows.add({.slip = u"2008050200001"_s}); // the day after
 
-    EXPECT_EQ(list.search(QDate(2008, 5, 1), SlipKind::Order, false),
+    EXPECT_EQ(list.search(QDate(2008, 5, 1), core::SlipKind::Order, false),
               (QList<SlipListRow>{
                   {u"2008050100000"_s, u"東京商事"_s, {}},
                   {u"2008050100001"_s, u"東京商事"_s, {}},
@@ -46,12 +46,13 @@ TEST_F(SlipListTest, ReturnSlipsListKindThreeOnly) {
     rows.add({.slip = u"2008050120001"_s});
     rows.add({.slip = u"2008050130003"_s});
     rows.add({.slip = u"2008050139999"_s});
-    EXPECT_EQ(list.search(QDate(2008, 5, 1), SlipKind::Return, false),
+    EXPECT_EQ(list.search(QDate(2008, 5, 1), core::SlipKind::Return, false),
               (QList<SlipListRow>{{u"2008050130003"_s, u"東京商事"_s, {}},
                                   {u"2008050139999"_s, u"東京商事"_s, {}}}));
-    EXPECT_TRUE(list.search(QDate(2008, 5, 2), SlipKind::Return, false).isEmpty());
-    EXPECT_EQ(SlipList::notFoundMessage(SlipKind::Return), u"指定された日の「仕入返品伝票」はありません"_s);
-    EXPECT_EQ(SlipList::notFoundMessage(SlipKind::Order), u"指定された日の「発注書」はありません"_s);
+    EXPECT_TRUE(list.search(QDate(2008, 5, 2), core::SlipKind::Return, false).isEmpty());
+    EXPECT_EQ(SlipList::notFoundMessage(core::SlipKind::Return),
+              u"指定された日の「仕入返品伝票」はありません"_s);
+    EXPECT_EQ(SlipList::notFoundMessage(core::SlipKind::Order), u"指定された日の「発注書」はありません"_s);
 }
 
 TEST_F(SlipListTest, PerMakerListsASlipOncePerMakerWithoutWritingTheTable) {
@@ -63,7 +64,7 @@ TEST_F(SlipListTest, PerMakerListsASlipOncePerMakerWithoutWritingTheTable) {
     rows.add({.slip = u"2008050100002"_s, .maker = u"サンプル製菓"_s});
 
     const QString space = u"　"_s;
-    EXPECT_EQ(list.search(QDate(2008, 5, 1), SlipKind::Order, true),
+    EXPECT_EQ(list.search(QDate(2008, 5, 1), core::SlipKind::Order, true),
               (QList<SlipListRow>{
                   {u"2008050100001"_s, u"東京商事"_s, space},
                   {u"2008050100001"_s, u"東京商事"_s, u"サンプル製菓"_s},

@@ -35,7 +35,8 @@ const QStringList remarks{u"備考："_s, {}, {}, {}, {}};
 } // namespace
 
 TEST(SlipPages, TwelveLinesFillOnePageWithTheTotals) {
-    const PrintedSlip p = fillPages(slipOf(u"2008050100001"_s, 12), SlipKind::Order, {}, remarks, false);
+    const PrintedSlip p =
+        fillPages(slipOf(u"2008050100001"_s, 12), core::SlipKind::Order, {}, remarks, false);
     ASSERT_EQ(p.pages.size(), 1);
     EXPECT_EQ(p.pages[0].pageText(), u"1/1"_s);
     EXPECT_EQ(p.pages[0].lines[11].name, u"商品12"_s);
@@ -48,7 +49,8 @@ TEST(SlipPages, TwelveLinesFillOnePageWithTheTotals) {
 }
 
 TEST(SlipPages, ThirteenLinesGiveTwoPagesWithTheTotalsOnTheLast) {
-    const PrintedSlip p = fillPages(slipOf(u"2008050100001"_s, 13), SlipKind::Order, {}, remarks, false);
+    const PrintedSlip p =
+        fillPages(slipOf(u"2008050100001"_s, 13), core::SlipKind::Order, {}, remarks, false);
     ASSERT_EQ(p.pages.size(), 2);
     EXPECT_EQ(p.pages[0].pageText(), u"1/2"_s);
     EXPECT_EQ(p.pages[1].pageText(), u"2/2"_s);
@@ -64,7 +66,8 @@ TEST(SlipPages, NoPriceDspHidesPricesOnOrderFormsOnly) {
     FormprintSettings s;
     s.noPriceDsp = true;
     s.taxRate = 5;
-    const PrintedSlip order = fillPages(slipOf(u"2008050100001"_s, 2), SlipKind::Order, s, remarks, true);
+    const PrintedSlip order =
+        fillPages(slipOf(u"2008050100001"_s, 2), core::SlipKind::Order, s, remarks, true);
     EXPECT_TRUE(order.pages[0].lines[0].price.isEmpty());
     EXPECT_TRUE(order.pages[0].lines[0].amount.isEmpty());
     EXPECT_EQ(order.pages[0].lines[0].quantity.trimmed(), u"1"_s);
@@ -72,7 +75,8 @@ TEST(SlipPages, NoPriceDspHidesPricesOnOrderFormsOnly) {
     EXPECT_EQ(order.pages[0].totalAmount.trimmed(), u"0"_s);
     EXPECT_EQ(order.pages[0].tax, u"消費税    0"_s);
 
-    const PrintedSlip ret = fillPages(slipOf(u"2008050130001"_s, 2), SlipKind::Return, s, remarks, true);
+    const PrintedSlip ret =
+        fillPages(slipOf(u"2008050130001"_s, 2), core::SlipKind::Return, s, remarks, true);
     EXPECT_EQ(ret.pages[0].lines[1].price.trimmed(), u"200"_s);
     EXPECT_EQ(ret.pages[0].lines[1].amount.trimmed(), u"400"_s);
     EXPECT_EQ(ret.pages[0].totalAmount.trimmed(), u"500"_s);
@@ -85,7 +89,7 @@ TEST(SlipPages, ReturnSlipsPrintTheReturnedQuantitiesAndAmounts) {
     src.lines[0].amount = 0;
     src.lines[0].received = 4;
     src.lines[0].receivedAmount = 360;
-    const PrintedSlip p = fillPages(src, SlipKind::Return, {}, remarks, false);
+    const PrintedSlip p = fillPages(src, core::SlipKind::Return, {}, remarks, false);
     EXPECT_EQ(p.pages[0].lines[0].quantity.trimmed(), u"4"_s);
     EXPECT_EQ(p.pages[0].lines[0].amount.trimmed(), u"360"_s);
     EXPECT_EQ(p.heading.title, u"仕入返品伝票"_s);
@@ -107,8 +111,8 @@ TEST(SlipPages, TaxIsTheRateOfTheTotalCutTowardsZero) {
     src.lines[0].amount = 12345;
     FormprintSettings s;
     s.taxRate = 5;
-    EXPECT_EQ(fillPages(src, SlipKind::Order, s, remarks, true).pages[0].tax, u"消費税  617"_s);
-    EXPECT_TRUE(fillPages(src, SlipKind::Order, s, remarks, false).pages[0].tax.isEmpty());
+    EXPECT_EQ(fillPages(src, core::SlipKind::Order, s, remarks, true).pages[0].tax, u"消費税  617"_s);
+    EXPECT_TRUE(fillPages(src, core::SlipKind::Order, s, remarks, false).pages[0].tax.isEmpty());
 }
 
 TEST(SlipPages, CodeColumnsFollowTheirSettings) {
@@ -127,7 +131,7 @@ TEST(SlipPages, CodeColumnsFollowTheirSettings) {
         FormprintSettings s;
         s.slip1stCode = c.first;
         s.order2ndCode = c.second;
-        const PrintedSlip p = fillPages(src, SlipKind::Order, s, remarks, false);
+        const PrintedSlip p = fillPages(src, core::SlipKind::Order, s, remarks, false);
         EXPECT_EQ(p.heading.firstCodeHeading, c.firstHeading) << c.first;
         EXPECT_EQ(p.pages[0].lines[0].firstCode, c.firstCode) << c.first;
         EXPECT_EQ(p.heading.secondCodeHeading, c.secondHeading) << c.second;
@@ -139,10 +143,10 @@ TEST(SlipPages, CodeColumnsFollowTheirSettings) {
 TEST(SlipPages, MakerColumnOnlyPerMaker) {
     FormprintSettings s;
     const SlipSource src = slipOf(u"2008050100001"_s, 1);
-    EXPECT_TRUE(fillPages(src, SlipKind::Order, s, remarks, false).heading.priceHeading.isEmpty());
-    EXPECT_TRUE(fillPages(src, SlipKind::Order, s, remarks, false).pages[0].lines[0].maker.isEmpty());
+    EXPECT_TRUE(fillPages(src, core::SlipKind::Order, s, remarks, false).heading.priceHeading.isEmpty());
+    EXPECT_TRUE(fillPages(src, core::SlipKind::Order, s, remarks, false).pages[0].lines[0].maker.isEmpty());
     s.makerDsp = true;
-    const PrintedSlip p = fillPages(src, SlipKind::Order, s, remarks, false);
+    const PrintedSlip p = fillPages(src, core::SlipKind::Order, s, remarks, false);
     EXPECT_EQ(p.heading.priceHeading, u"メーカー名"_s);
     EXPECT_EQ(p.pages[0].lines[0].maker, u"メーカー1"_s);
 }
@@ -155,7 +159,7 @@ TEST(SlipPages, HeadingFromTheSlipAndItsRecords) {
     src.ownShop = ShopBlock{u"0001"_s, u"本店"_s, u"1050001"_s, u"東京都港区"_s, u"03-3"_s, u"03-4"_s};
     src.deliveryShop = ShopBlock{u"0002"_s, u"駅前店"_s, {}, {}, {}, {}};
     src.staffName = u"山田太郎"_s;
-    const PrintedSlip p = fillPages(src, SlipKind::Order, {}, remarks, false);
+    const PrintedSlip p = fillPages(src, core::SlipKind::Order, {}, remarks, false);
     const SlipHeading& h = p.heading;
     EXPECT_EQ(h.title, u"発注書"_s);
     EXPECT_EQ(h.supplierName, u"東京商事　　御中"_s);
@@ -180,7 +184,7 @@ TEST(SlipPages, HeadingFromTheSlipAndItsRecords) {
 
 TEST(SlipPages, MissingRecordsLeaveTheirFieldsAndPrefixesEmpty) {
     SlipSource src = slipOf(u"2008050100007"_s, 1);
-    const PrintedSlip p = fillPages(src, SlipKind::Order, {}, remarks, false);
+    const PrintedSlip p = fillPages(src, core::SlipKind::Order, {}, remarks, false);
     const SlipHeading& h = p.heading;
     for (const QString& f :
          {h.supplierPostcode, h.supplierAddress1, h.supplierContact, h.supplierTel, h.supplierFax, h.shopName,
@@ -193,7 +197,7 @@ TEST(SlipPages, DeliverySettingsHideTheirLines) {
     FormprintSettings s;
     s.deliveryDayOff = true;
     s.deliveredPlaceOff = true;
-    const PrintedSlip p = fillPages(slipOf(u"2008050100007"_s, 1), SlipKind::Order, s, remarks, false);
+    const PrintedSlip p = fillPages(slipOf(u"2008050100007"_s, 1), core::SlipKind::Order, s, remarks, false);
     EXPECT_FALSE(p.heading.deliveryDateShown);
     EXPECT_FALSE(p.heading.deliveryPlaceShown);
 }
@@ -225,5 +229,5 @@ TEST(SlipPages, GroupedNumbers) {
 }
 
 TEST(SlipPages, NoLinesNoPages) {
-    EXPECT_TRUE(fillPages(SlipSource{}, SlipKind::Order, {}, remarks, true).pages.isEmpty());
+    EXPECT_TRUE(fillPages(SlipSource{}, core::SlipKind::Order, {}, remarks, true).pages.isEmpty());
 }

@@ -45,7 +45,7 @@ TEST_F(SlipSelectionTest, AChangeOfKindEmptiesTheList) {
     rows.add({.slip = u"2008050130001"_s});
     SlipSelection sel(fx.db(), settings, remarks);
     ASSERT_TRUE(sel.search(u"2008/05/01"_s).found);
-    sel.setKind(SlipKind::Return);
+    sel.setKind(core::SlipKind::Return);
     EXPECT_TRUE(sel.rows().isEmpty());
     ASSERT_TRUE(sel.search(u"2008/05/01"_s).found);
     EXPECT_EQ(sel.rows().value(0).slipNo, u"2008050130001"_s);
@@ -68,11 +68,11 @@ TEST_F(SlipSelectionTest, ADateThatIsNotADateSaysSo) {
 TEST_F(SlipSelectionTest, TheLayoutFollowsTheSlipNumber) {
     rows.add({.slip = u"2008050130001"_s, .quantity = 2, .price = 50});
     SlipSelection sel(fx.db(), settings, remarks);
-    sel.setKind(SlipKind::Return);
+    sel.setKind(core::SlipKind::Return);
     ASSERT_TRUE(sel.search(u"2008/05/01"_s).found);
     const auto job = sel.prepare(false);
     ASSERT_TRUE(job.ready);
-    EXPECT_EQ(job.slip.heading.kind, SlipKind::Return);
+    EXPECT_EQ(job.slip.heading.kind, core::SlipKind::Return);
     EXPECT_EQ(job.slip.heading.title, u"仕入返品伝票"_s);
     EXPECT_EQ(job.slip.pages.value(0).totalAmount.trimmed(), u"100"_s);
 }
