@@ -1,16 +1,19 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace faults {
 
 // A PostgreSQL cluster of the test's own on 127.0.0.1, so that a test can stop and start its
-// server without touching the one the rest of the suite uses. Under root the server runs as the
-// postgres system user, which it requires. Removed (stopped at once) by the destructor.
+// server without touching the one the rest of the suite uses. Started, stopped and removed by
+// scripts/pg-cluster, as the scripts' clusters are (under root the server runs as the postgres
+// system user, which it requires); the server keeps its port across a stop and a start. Stopped
+// at once by the destructor.
 class ThrowAwayCluster {
 public:
-    ThrowAwayCluster();
+    ThrowAwayCluster() = default;
     ~ThrowAwayCluster();
     ThrowAwayCluster(const ThrowAwayCluster&) = delete;
     ThrowAwayCluster& operator=(const ThrowAwayCluster&) = delete;
@@ -22,16 +25,17 @@ public:
     bool start();
     bool stop(); // a fast shutdown: sessions are ended, as when the server machine goes down
 
-    QString hostPort() const;
+    QString hostPort() const { return m_hostPort; }
     QString user() const { return m_user; }
     QString error() const { return m_error; }
 
 private:
-    bool run(const QString& program, const QStringList& args);
+    // Runs scripts/pg-cluster with the arguments; its standard output in *out.
+    bool run(const QStringList& args, QString* out = nullptr);
 
     QTemporaryDir m_dir;
     QString m_user;
-    int m_port = 0;
+    QString m_hostPort;
     bool m_running = false;
     QString m_error;
 };
