@@ -258,13 +258,9 @@ PostSlipResult SlipPosting::run(const PostingHeader& header, const SlipGrid& gri
     });
     const PostOutcome out = poster.post(slip);
     if (!out.posted()) {
-        if (out.status == PostOutcome::Status::Failed) {
+        r.message = out.message;
+        if (out.status == PostOutcome::Status::Failed)
             r.outcome = PostSlipResult::Outcome::Failed;
-            r.message =
-                out.engineError ? engineErrorText(core::DbError(out.message, {}, out.cause)) : out.message;
-        } else {
-            r.message = out.message;
-        }
         if (m_messageLine)
             m_messageLine(QString());
         if (out.status == PostOutcome::Status::Failed) {
@@ -290,7 +286,7 @@ PostSlipResult SlipPosting::run(const PostingHeader& header, const SlipGrid& gri
     r.reportUpdated = out.files.reportUpdated;
     r.stationUpdated = out.files.stationUpdated;
     if (!out.fileStepsError.isEmpty())
-        m_s.prompt.error(engineErrorText(core::DbError(out.fileStepsError)));
+        m_s.prompt.error(out.fileStepsError);
     else if (out.files.logWritten && !out.files.reportUpdated)
         m_s.prompt.error(reportFailedText(r.slipNumber, out.files.reportError));
     r.counterWritten = out.counterWritten;

@@ -467,9 +467,7 @@ void Reflect::postSlip(const Checked& c, const Supplier& supplier, const std::ve
     });
     // Nothing of this slip was kept: the run stops with the reason.
     if (!out.posted())
-        throw core::StoreError(
-            out.engineError ? orders::SlipPoster::engineErrorText(core::DbError(out.message, {}, out.cause))
-                            : out.message);
+        throw core::StoreError(out.message);
     const qint64 first = out.rows.firstProcessingNumber;
     const qint64 last = first + out.rows.rowsAppended - 1;
     r.slipNumbers << out.rows.slipNumber;
@@ -480,7 +478,7 @@ void Reflect::postSlip(const Checked& c, const Supplier& supplier, const std::ve
         m_runNumbers.emplace_back(first, last);
     // The records stay due and are written before the next slip.
     if (!out.fileStepsError.isEmpty())
-        m_ctx.prompt.error(orders::SlipPoster::engineErrorText(core::DbError(out.fileStepsError)));
+        m_ctx.prompt.error(out.fileStepsError);
 }
 
 void Reflect::takeStaged(const Supplier& supplier, const std::vector<Line>& lines, size_t from, size_t to,

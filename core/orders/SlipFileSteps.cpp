@@ -117,6 +117,14 @@ bool running(qint64 pid) {
     return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
 }
 
+// A slip whose file steps are all done leaves the table.
+void removeRow(const core::Database& db, qint64 id) {
+    QSqlQuery& q = db.statement(u"DELETE FROM SlipFileSteps WHERE 記録番号 = :Id"_s);
+    q.bindValue(u":Id"_s, id);
+    core::Database::run(q);
+    q.finish();
+}
+
 ReportStepState stateOf(const QVariant& v) {
     const qint64 n = v.isNull() ? 0 : v.toLongLong();
     return n >= 0 && n <= 5 ? ReportStepState(n) : ReportStepState::Undecided;
@@ -199,10 +207,7 @@ public:
     void end() override {
         // The last step of the slip ends by removing its row.
         if (m_last) {
-            QSqlQuery& q = m_s.db.statement(u"DELETE FROM SlipFileSteps WHERE 記録番号 = :Id"_s);
-            q.bindValue(u":Id"_s, m_id);
-            core::Database::run(q);
-            q.finish();
+            removeRow(m_s.db, m_id);
             removed = true;
             return;
         }
@@ -311,10 +316,7 @@ void SlipFileSteps::finish(qint64 id, const State& state) {
 }
 
 void SlipFileSteps::remove(qint64 id) {
-    QSqlQuery& q = m_s.db.statement(u"DELETE FROM SlipFileSteps WHERE 記録番号 = :Id"_s);
-    q.bindValue(u":Id"_s, id);
-    core::Database::run(q);
-    q.finish();
+    removeRow(m_s.db, id);
 }
 
 bool SlipFileSteps::writeLog(const SlipFiles& files) {

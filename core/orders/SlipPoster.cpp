@@ -97,9 +97,8 @@ PostOutcome SlipPoster::post(PostingSlip& slip, const InTransaction& inTransacti
         out.message = e.text();
         return out;
     } catch (const core::DbError& e) {
-        out.message = e.text();
+        out.message = engineErrorText(e);
         out.engineError = true;
-        out.cause = e.cause();
         return out;
     } catch (const core::StoreError& e) {
         out.message = e.text();
@@ -113,7 +112,7 @@ PostOutcome SlipPoster::post(PostingSlip& slip, const InTransaction& inTransacti
     try {
         out.files = steps.run(stepsId, files);
     } catch (const core::DbError& e) {
-        out.fileStepsError = e.text();
+        out.fileStepsError = engineErrorText(e);
     }
     if (slip.serialSource == SerialSource::Settings &&
         !serials.advance(out.rows.serial, int(slip.mode), slip.loaded())) {

@@ -21,13 +21,12 @@ struct PostOutcome {
     Status status = Status::Failed;
     bool posted() const { return status == Status::Posted; }
 
-    QString message;          // Failed and Cancelled: the reason as the error carried it
-    bool engineError = false; // Failed by the engine (the message is the engine's text)
-    core::DbError::Cause cause = core::DbError::Cause::Other;
+    QString message;          // Failed and Cancelled: the reason as the user is told it
+    bool engineError = false; // Failed by the engine (the message is engineErrorText())
 
     PostingResult rows;     // what was written, when posted
     FileStepsDone files;    // how the file steps went, when posted
-    QString fileStepsError; // an engine error while running the file steps (they stay due)
+    QString fileStepsError; // an engine error while running the file steps (they stay due), as told
     bool counterWritten = true;
     QString counterError; // the counter file's text when it could not be advanced
 };
