@@ -1,9 +1,8 @@
 #include "SlipFileSteps.h"
 
+#include "StepRecord.h"
+
 #include <QCoreApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSqlQuery>
 
 #include <cerrno>
@@ -17,97 +16,23 @@ namespace orders {
 
 namespace {
 
-QJsonObject toJson(const core::oplog::Slip& s) {
-    return {{u"serial"_s, s.serial},
-            {u"kind"_s, s.kind},
-            {u"hour"_s, s.hour},
-            {u"minute"_s, s.minute},
-            {u"staff"_s, s.staffCode},
-            {u"supplier"_s, s.supplierCode},
-            {u"station"_s, s.station},
-            {u"total"_s, s.total},
-            {u"lines"_s, s.lineCount},
-            {u"delivery"_s, s.deliveryDate},
-            {u"slipNumber"_s, s.slipNumber}};
-}
-
-core::oplog::Slip slipFromJson(const QJsonObject& o) {
-    core::oplog::Slip s;
-    s.serial = o[u"serial"_s].toInt();
-    s.kind = o[u"kind"_s].toInt();
-    s.hour = o[u"hour"_s].toInt();
-    s.minute = o[u"minute"_s].toInt();
-    s.staffCode = o[u"staff"_s].toInteger();
-    s.supplierCode = o[u"supplier"_s].toString();
-    s.station = o[u"station"_s].toInt();
-    s.total = o[u"total"_s].toInteger();
-    s.lineCount = o[u"lines"_s].toInt();
-    s.deliveryDate = o[u"delivery"_s].toInteger();
-    s.slipNumber = o[u"slipNumber"_s].toString();
-    return s;
-}
-
-QJsonObject toJson(const core::oplog::Line& l) {
-    return {{u"serial"_s, l.serial},     {u"kind"_s, l.kind},          {u"flag"_s, l.flag},
-            {u"code"_s, l.goodsCode},    {u"second"_s, l.secondCode},  {u"price"_s, l.price},
-            {u"quantity"_s, l.quantity}, {u"amount"_s, l.amount},      {u"stock"_s, l.stock},
-            {u"unitCost"_s, l.unitCost}, {u"master"_s, l.masterPrice}, {u"group"_s, l.groupCode}};
-}
-
-core::oplog::Line lineFromJson(const QJsonObject& o) {
-    core::oplog::Line l;
-    l.serial = o[u"serial"_s].toInt();
-    l.kind = o[u"kind"_s].toInt();
-    l.flag = o[u"flag"_s].toInt();
-    l.goodsCode = o[u"code"_s].toString();
-    l.secondCode = o[u"second"_s].toString();
-    l.price = o[u"price"_s].toInteger();
-    l.quantity = o[u"quantity"_s].toInteger();
-    l.amount = o[u"amount"_s].toInteger();
-    l.stock = o[u"stock"_s].toInteger();
-    l.unitCost = o[u"unitCost"_s].toInteger();
-    l.masterPrice = o[u"master"_s].toInteger();
-    l.groupCode = o[u"group"_s].toInteger();
-    return l;
-}
-
 QString logText(const SlipFiles& f) {
-    QJsonArray lines;
-    for (const core::oplog::Line& l : f.lines)
-        lines.append(toJson(l));
-    return QString::fromUtf8(QJsonDocument(QJsonObject{{u"slip"_s, toJson(f.slip)}, {u"lines"_s, lines}})
-                                 .toJson(QJsonDocument::Compact));
+    return steprecord::logText(f.slip, f.lines);
 }
 
 QString reportText(const SlipFiles& f) {
-    if (!f.report)
-        return {};
-    QJsonArray lines;
-    for (const core::ReportLine& l : f.reportLines)
-        lines.append(
-            QJsonObject{{u"code"_s, l.goodsCode}, {u"quantity"_s, l.quantity}, {u"amount"_s, l.amount}});
-    return QString::fromUtf8(QJsonDocument(QJsonObject{{u"return"_s, f.isReturn}, {u"lines"_s, lines}})
-                                 .toJson(QJsonDocument::Compact));
+    return f.report ? steprecord::reportText(f.isReturn, f.reportLines) : QString();
 }
 
+// A text that reads in neither form leaves the fields at zero, as the first form's reader did.
 void readLog(const QString& text, SlipFiles& f) {
-    const QJsonObject o = QJsonDocument::fromJson(text.toUtf8()).object();
-    f.slip = slipFromJson(o[u"slip"_s].toObject());
-    for (const QJsonValue& v : o[u"lines"_s].toArray())
-        f.lines.append(lineFromJson(v.toObject()));
+    steprecord::readLog(text, f.slip, f.lines);
 }
 
 void readReport(const QString& text, SlipFiles& f) {
     f.report = !text.isEmpty();
-    if (!f.report)
-        return;
-    const QJsonObject o = QJsonDocument::fromJson(text.toUtf8()).object();
-    f.isReturn = o[u"return"_s].toBool();
-    for (const QJsonValue& v : o[u"lines"_s].toArray()) {
-        const QJsonObject l = v.toObject();
-        f.reportLines.append(
-            {l[u"code"_s].toString(), l[u"quantity"_s].toInteger(), l[u"amount"_s].toInteger()});
-    }
+    if (f.report)
+        steprecord::readReport(text, f.isReturn, f.reportLines);
 }
 
 // A program that recorded steps and is still running finishes them itself.

@@ -122,6 +122,26 @@ TEST_F(SlipFileStepsTest, StartAfterACrashFinishesTheSteps) {
     EXPECT_EQ(slipRecords(u"2008050120012"_s), 1);
 }
 
+// A row an earlier version left in its JSON form is recovered as a row of today's form.
+TEST_F(SlipFileStepsTest, ARowOfTheEarlierFormIsRecovered) {
+    const qint64 id = recordOnly(purchase(u"2008050120012"_s, 12));
+    f.db().exec(
+        u"UPDATE SlipFileSteps SET ログ内容 = :Log, 日報内容 = :Report WHERE 記録番号 = :Id"_s,
+        {{u":Log"_s,
+          uR"({"lines":[{"amount":360,"code":"100000000001","flag":0,"group":0,"kind":2,)"
+          uR"("master":0,"price":120,"quantity":3,"second":"","serial":12,"stock":0,"unitCost":0}],)"
+          uR"("slip":{"delivery":0,"hour":0,"kind":2,"lines":1,"minute":0,"serial":12,)"
+          uR"("slipNumber":"2008050120012","staff":0,"station":1,"supplier":"","total":360}})"_s},
+         {u":Report"_s, uR"({"lines":[{"amount":360,"code":"100000000001","quantity":3}],"return":false})"_s},
+         {u":Id"_s, id}});
+    EXPECT_EQ(SlipFileSteps(services(), day()).finishDue({}), QStringList{u"2008050120012"_s});
+    EXPECT_EQ(slipRecords(u"2008050120012"_s), 1);
+    EXPECT_EQ(reportQuantity(), 3);
+    const QByteArray log = fileBytes(run.log->path());
+    EXPECT_TRUE(log.contains("100000000001"));
+    EXPECT_EQ(f.count(u"SlipFileSteps"_s), 0);
+}
+
 // The log step was done when the program ended (its mark was not): the records are not written
 // twice, and a later slip of the same number (an order correction) is told apart by where the
 // records of the slip begin.
