@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QTimeZone>
 
@@ -213,6 +214,7 @@ void Database::open() {
 
 void Database::close() {
     m_statements.clear(); // before the connection goes
+    m_fast.clear();
     m_keepOpen = false;
     if (!QSqlDatabase::contains(m_name))
         return;
@@ -270,6 +272,25 @@ QSqlQuery& Database::statement(const QString& sql) const {
         it = m_statements.insert(sql, prepare(sql));
     }
     return *it;
+}
+
+FastStatement& Database::fastStatement(const QString& sql) const {
+    constexpr size_t MaxStatements = 64;
+    reopenIfLost();
+    auto it = m_fast.find(sql);
+    if (it != m_fast.end())
+        return *it->second;
+    if (!isOpen())
+        throw DbError(u"店舗データベースが開かれていません：%1"_s.arg(m_cfg.describe()), sql);
+    if (m_fast.size() >= MaxStatements)
+        m_fast.clear();
+    const QVariant native = handle().driver()->handle();
+    void* conn = native.isValid() ? *static_cast<void* const*>(native.constData()) : nullptr;
+    if (!conn)
+        throw DbError(u"店舗データベースの接続を取得できません：%1"_s.arg(m_cfg.describe()), sql);
+    std::unique_ptr<FastStatement> made =
+        m_dialect.isPostgres() ? fast::postgres(conn, sql, ++m_fastNumber) : fast::sqlite(conn, sql);
+    return *m_fast.emplace(sql, std::move(made)).first->second;
 }
 
 void Database::run(QSqlQuery& q) {

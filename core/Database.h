@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DbError.h"
+#include "FastStatement.h"
 
 #include <platform/RangeLock.h>
 
@@ -12,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -101,6 +103,9 @@ public:
     // statements run again and again with new values (bound by position or by name). The caller
     // binds, runs it with run() and calls finish() when it has read the rows. Throws DbError.
     QSqlQuery& statement(const QString& sql) const;
+    // The statement of that text on the engine's own handle, for the hot paths (FastStatement.h:
+    // "?" placeholders, typed binds and reads). Kept as statement() keeps its statements.
+    FastStatement& fastStatement(const QString& sql) const;
     // Binds named values (":Name", value) and executes. Without values the text goes to the engine
     // as it is (BEGIN, CREATE TABLE, PRAGMA). Throws DbError.
     QSqlQuery exec(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params = {}) const;
@@ -138,6 +143,8 @@ private:
     bool m_keepOpen = false; // opened and not closed by the program: a lost connection is reopened
     mutable std::optional<bool> m_codePointOrder;
     mutable QHash<QString, QSqlQuery> m_statements;
+    mutable std::unordered_map<QString, std::unique_ptr<FastStatement>> m_fast;
+    mutable int m_fastNumber = 0;
 };
 
 // The text escaped for a LIKE pattern whose % and _ must match themselves: use it with

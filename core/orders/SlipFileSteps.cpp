@@ -188,28 +188,28 @@ SlipFileSteps::SlipFileSteps(const core::StoreServices& services, const core::Da
     : m_s(services), m_day(day) {}
 
 qint64 SlipFileSteps::record(const SlipFiles& files) {
-    // The next record number is taken in the insert itself: one statement, kept prepared, as each
-    // posting writes one record.
-    QSqlQuery& q = m_s.db.statement(
+    // The next record number is taken in the insert itself: one statement, kept prepared on the
+    // engine's handle, as each posting writes one record.
+    core::FastStatement& q = m_s.db.fastStatement(
         u"INSERT INTO SlipFileSteps (記録番号, レジ番号, プロセス番号, 営業日, 伝票番号, ログ位置, ログ内容, "
-        u"ログ済, 日報内容, 日報状態, 局日報状態, 送信状態) SELECT COALESCE(MAX(記録番号), 0) + 1, :Station, "
-        u":Pid, :Day, :SlipNo, :Offset, :Log, :LogDone, :Report, :Shop, :Copy, :Send FROM SlipFileSteps "
-        u"RETURNING 記録番号"_s);
-    q.bindValue(u":Station"_s, qint64(m_s.settings.station));
-    q.bindValue(u":Pid"_s, QCoreApplication::applicationPid());
-    q.bindValue(u":Day"_s, files.businessDay);
-    q.bindValue(u":SlipNo"_s, files.slipNumber);
-    q.bindValue(u":Offset"_s, files.logOffset);
-    q.bindValue(u":Log"_s, logText(files));
-    q.bindValue(u":LogDone"_s, false);
-    q.bindValue(u":Report"_s,
-                files.report ? QVariant(reportText(files)) : QVariant(QMetaType(QMetaType::QString)));
-    q.bindValue(u":Shop"_s, qint64(files.report ? ReportStepState::Due : ReportStepState::None));
-    q.bindValue(u":Copy"_s,
-                qint64(files.report && files.stationCopy ? ReportStepState::Due : ReportStepState::None));
-    q.bindValue(u":Send"_s, qint64(files.orderFiles ? OrderFilesState::Due : OrderFilesState::None));
-    core::Database::run(q);
-    const qint64 id = q.next() ? q.value(0).toLongLong() : 0;
+        u"ログ済, 日報内容, 日報状態, 局日報状態, 送信状態) SELECT COALESCE(MAX(記録番号), 0) + 1, ?, ?, ?, "
+        u"?, ?, ?, ?, ?, ?, ?, ? FROM SlipFileSteps RETURNING 記録番号"_s);
+    q.bind(1, qint64(m_s.settings.station));
+    q.bind(2, QCoreApplication::applicationPid());
+    q.bind(3, files.businessDay);
+    q.bind(4, files.slipNumber);
+    q.bind(5, files.logOffset);
+    q.bind(6, logText(files));
+    q.bind(7, false);
+    if (files.report)
+        q.bind(8, reportText(files));
+    else
+        q.bindNull(8);
+    q.bind(9, qint64(files.report ? ReportStepState::Due : ReportStepState::None));
+    q.bind(10, qint64(files.report && files.stationCopy ? ReportStepState::Due : ReportStepState::None));
+    q.bind(11, qint64(files.orderFiles ? OrderFilesState::Due : OrderFilesState::None));
+    q.exec();
+    const qint64 id = q.next() ? q.int64(0) : 0;
     q.finish();
     if (id <= 0)
         throw core::DbError(u"伝票の記録番号を取得できませんでした"_s);

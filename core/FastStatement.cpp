@@ -1,0 +1,231 @@
+#include "FastStatement.h"
+
+#include "Database.h"
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+
+using namespace Qt::StringLiterals;
+
+namespace core::fast {
+
+namespace {
+
+// SQLite: the statement prepared for keeps, bound and stepped on the connection Qt opened (the
+// same library the Qt driver is linked against), so it runs inside the program's transactions.
+class SqliteStatement final : public FastStatement {
+public:
+    SqliteStatement(sqlite3* db, const QString& sql) : FastStatement(sql), m_db(db) {
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt,
+                               nullptr) != SQLITE_OK)
+            fail();
+    }
+    ~SqliteStatement() override { sqlite3_finalize(m_stmt); }
+
+    void bind(int index, qint64 value) override { check(sqlite3_bind_int64(m_stmt, index, value)); }
+    void bind(int index, const QString& value) override {
+        if (value.isNull()) {
+            bindNull(index);
+            return;
+        }
+        check(sqlite3_bind_text16(m_stmt, index, value.utf16(), int(value.size() * sizeof(char16_t)),
+                                  SQLITE_TRANSIENT));
+    }
+    void bindNull(int index) override { check(sqlite3_bind_null(m_stmt, index)); }
+
+    void exec() override {
+        sqlite3_reset(m_stmt);
+        step();
+        m_first = true;
+    }
+    bool next() override {
+        if (m_first)
+            m_first = false;
+        else if (m_row)
+            step();
+        return m_row;
+    }
+    bool isNull(int column) const override { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
+    qint64 int64(int column) const override { return sqlite3_column_int64(m_stmt, column); }
+    QString text(int column) const override {
+        const auto* chars = static_cast<const char16_t*>(sqlite3_column_text16(m_stmt, column));
+        if (!chars)
+            return {};
+        return QString(reinterpret_cast<const QChar*>(chars), sqlite3_column_bytes16(m_stmt, column) / 2);
+    }
+    bool boolean(int column) const override { return int64(column) != 0; }
+    void finish() override {
+        sqlite3_reset(m_stmt);
+        m_row = false;
+    }
+
+private:
+    void step() {
+        const int rc = sqlite3_step(m_stmt);
+        m_row = rc == SQLITE_ROW;
+        // A statement that ran to its end is reset at once, so that it takes new values.
+        if (rc == SQLITE_DONE)
+            sqlite3_reset(m_stmt);
+        else if (rc != SQLITE_ROW) {
+            sqlite3_reset(m_stmt);
+            fail();
+        }
+    }
+    void check(int rc) {
+        if (rc != SQLITE_OK)
+            fail();
+    }
+    [[noreturn]] void fail() const {
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)), sql(),
+                      Dialect::causeOf(QString::number(sqlite3_extended_errcode(m_db))));
+    }
+
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+    bool m_row = false;
+    bool m_first = false;
+};
+
+// PostgreSQL: a named prepared statement of the session, its values sent as text in one round
+// trip with the statement's name, its rows read from the one result.
+class PostgresStatement final : public FastStatement {
+public:
+    PostgresStatement(PGconn* conn, const QString& sql, int number)
+        : FastStatement(sql), m_conn(conn), m_name("fast_" + QByteArray::number(number)) {
+        const QByteArray text = numberedPlaceholders(sql).toUtf8();
+        PGresult* r = PQprepare(m_conn, m_name.constData(), text.constData(), 0, nullptr);
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        if (!ok)
+            fail(r);
+        PQclear(r);
+        PGresult* d = PQdescribePrepared(m_conn, m_name.constData());
+        if (PQresultStatus(d) != PGRES_COMMAND_OK)
+            fail(d);
+        m_values.resize(size_t(PQnparams(d)));
+        m_null.assign(m_values.size(), true);
+        PQclear(d);
+    }
+    ~PostgresStatement() override { PQclear(m_result); }
+
+    void bind(int index, qint64 value) override { set(index, QByteArray::number(value)); }
+    void bind(int index, const QString& value) override {
+        if (value.isNull())
+            bindNull(index);
+        else
+            set(index, value.toUtf8());
+    }
+    void bindNull(int index) override {
+        checkIndex(index);
+        m_null[size_t(index - 1)] = true;
+    }
+
+    void exec() override {
+        finish();
+        // Rows of a Qt statement still being read in single-row mode hold the session: they are
+        // dropped, as Qt's driver drops them when it starts its next statement.
+        if (PQtransactionStatus(m_conn) == PQTRANS_ACTIVE)
+            while (PGresult* pending = PQgetResult(m_conn))
+                PQclear(pending);
+        std::vector<const char*> values(m_values.size());
+        std::vector<int> lengths(m_values.size());
+        for (size_t i = 0; i < m_values.size(); ++i) {
+            values[i] = m_null[i] ? nullptr : m_values[i].constData();
+            lengths[i] = int(m_values[i].size());
+        }
+        m_result = PQexecPrepared(m_conn, m_name.constData(), int(values.size()), values.data(),
+                                  lengths.data(), nullptr, 0);
+        const ExecStatusType status = PQresultStatus(m_result);
+        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+            PGresult* r = m_result;
+            m_result = nullptr;
+            fail(r);
+        }
+        m_rows = PQntuples(m_result);
+        m_row = -1;
+    }
+    bool next() override { return m_result && ++m_row < m_rows; }
+    bool isNull(int column) const override { return PQgetisnull(m_result, m_row, column) != 0; }
+    qint64 int64(int column) const override {
+        return std::strtoll(PQgetvalue(m_result, m_row, column), nullptr, 10);
+    }
+    QString text(int column) const override {
+        if (isNull(column))
+            return {};
+        return QString::fromUtf8(PQgetvalue(m_result, m_row, column), PQgetlength(m_result, m_row, column));
+    }
+    bool boolean(int column) const override {
+        const char c = *PQgetvalue(m_result, m_row, column);
+        return c == 't' || (c >= '1' && c <= '9');
+    }
+    void finish() override {
+        PQclear(m_result);
+        m_result = nullptr;
+        m_rows = 0;
+        m_row = -1;
+    }
+
+private:
+    void checkIndex(int index) const {
+        if (index < 1 || size_t(index) > m_values.size())
+            throw DbError(u"パラメータ %1 はありません"_s.arg(index), sql());
+    }
+    void set(int index, QByteArray value) {
+        checkIndex(index);
+        m_values[size_t(index - 1)] = std::move(value);
+        m_null[size_t(index - 1)] = false;
+    }
+    [[noreturn]] void fail(PGresult* r) const {
+        const QString text =
+            QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(m_conn)).trimmed();
+        const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+        const DbError::Cause cause = Dialect::causeOf(state ? QString::fromLatin1(state) : QString());
+        PQclear(r);
+        throw DbError(text.isEmpty() ? QString::fromUtf8(PQerrorMessage(m_conn)).trimmed() : text, sql(),
+                      cause);
+    }
+
+    PGconn* m_conn;
+    QByteArray m_name;
+    std::vector<QByteArray> m_values;
+    std::vector<bool> m_null;
+    PGresult* m_result = nullptr;
+    int m_rows = 0;
+    int m_row = -1;
+};
+
+} // namespace
+
+std::unique_ptr<FastStatement> sqlite(void* native, const QString& sql) {
+    return std::make_unique<SqliteStatement>(static_cast<sqlite3*>(native), sql);
+}
+
+std::unique_ptr<FastStatement> postgres(void* native, const QString& sql, int number) {
+    return std::make_unique<PostgresStatement>(static_cast<PGconn*>(native), sql, number);
+}
+
+QString numberedPlaceholders(const QString& sql) {
+    QString out;
+    out.reserve(sql.size() + 16);
+    int n = 0;
+    QChar quote;
+    for (const QChar c : sql) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            out += c;
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+            out += c;
+        } else if (c == u'?') {
+            out += u'$' + QString::number(++n);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace core::fast

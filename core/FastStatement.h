@@ -1,0 +1,60 @@
+#pragma once
+
+#include "DbError.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace core {
+
+class Database;
+
+// A statement run again and again on the hot paths (goods lookups, the posting's rows, the
+// reflect's staged reads, the file-steps record), prepared once on the engine's own handle and
+// bound and stepped there, without QSqlQuery and QVariant in between. Placeholders are "?" by
+// position (1…n), on both engines. Bind every value, exec(), then next() row by row; finish()
+// frees the rows (the next exec() does too). Failures throw DbError with the engine's text and
+// cause, as Database does. Taken from Database::fastStatement(); kept while the connection is open.
+class FastStatement {
+public:
+    virtual ~FastStatement() = default;
+    FastStatement(const FastStatement&) = delete;
+    FastStatement& operator=(const FastStatement&) = delete;
+
+    virtual void bind(int index, qint64 value) = 0;
+    virtual void bind(int index, const QString& value) = 0; // a null QString binds NULL
+    virtual void bindNull(int index) = 0;
+    void bind(int index, int value) { bind(index, qint64(value)); }
+    void bind(int index, bool value) { bind(index, qint64(value ? 1 : 0)); }
+
+    virtual void exec() = 0;
+    // Moves to the next row; false after the last.
+    virtual bool next() = 0;
+    virtual bool isNull(int column) const = 0;
+    virtual qint64 int64(int column) const = 0;
+    virtual QString text(int column) const = 0;
+    virtual bool boolean(int column) const = 0;
+    virtual void finish() = 0;
+
+    const QString& sql() const { return m_sql; }
+
+protected:
+    explicit FastStatement(QString sql) : m_sql(std::move(sql)) {}
+
+private:
+    QString m_sql;
+};
+
+namespace fast {
+// The engine statements behind Database::fastStatement(); native is the driver's handle
+// (sqlite3* or PGconn*), valid while the connection is open.
+std::unique_ptr<FastStatement> sqlite(void* native, const QString& sql);
+std::unique_ptr<FastStatement> postgres(void* native, const QString& sql, int number);
+// The "?" placeholders as $1…$n, outside quoted texts and names.
+QString numberedPlaceholders(const QString& sql);
+} // namespace fast
+
+} // namespace core
