@@ -1,7 +1,7 @@
 #include "SlipPosting.h"
 
 #include <core/orders/LineLimits.h>
-#include <core/orders/PurchaseWeek.h>
+#include <procura/PurchaseWeek.h>
 
 #include <core/BusinessDay.h>
 #include <core/DailyReport.h>
@@ -23,8 +23,9 @@ using namespace orders;
 
 namespace {
 
-bool takesNewSerial(Mode mode, bool loaded) {
-    return mode == Mode::Order || mode == Mode::Return || (mode == Mode::Purchase && !loaded);
+bool takesNewSerial(orders::Mode mode, bool loaded) {
+    return mode == orders::Mode::Order || mode == orders::Mode::Return ||
+           (mode == orders::Mode::Purchase && !loaded);
 }
 
 qint64 numberOf(const QString& text) {
@@ -90,7 +91,7 @@ void SlipPosting::refuse(PostSlipResult& r, const QString& text, bool inBox, int
 bool SlipPosting::check(const PostingHeader& header, const SlipGrid& grid, const EntryCheck& entryCheck,
                         PostSlipResult& r) {
     const core::Settings& s = m_s.settings;
-    const Mode mode = header.mode;
+    const orders::Mode mode = header.mode;
 
     if (entryCheck) {
         const Verdict screen = entryCheck();
@@ -121,7 +122,7 @@ bool SlipPosting::check(const PostingHeader& header, const SlipGrid& grid, const
     // Each line is written as the goods its lookup found: a code cell changed since then (typed
     // over without Enter) is not what the line shows.
     for (int row = 1; row <= count; ++row) {
-        const std::optional<GoodsInfo>& goods = grid.goods(row);
+        const std::optional<orders::GoodsInfo>& goods = grid.goods(row);
         if (!goods)
             continue;
         bool same = goods->code == grid.goodsCode(row);
@@ -159,11 +160,11 @@ bool SlipPosting::check(const PostingHeader& header, const SlipGrid& grid, const
         return false;
     }
 
-    if (count == 0 || (mode != Mode::Correction && totalQuantity == 0)) {
+    if (count == 0 || (mode != orders::Mode::Correction && totalQuantity == 0)) {
         refuse(r, noQuantityText(), true);
         return false;
     }
-    if (mode == Mode::Correction) {
+    if (mode == orders::Mode::Correction) {
         bool marked = false;
         for (int row = 1; row <= SlipGrid::RowCount && !marked; ++row)
             marked = !grid.cell(row, SlipGrid::Mark).isEmpty();
@@ -172,7 +173,8 @@ bool SlipPosting::check(const PostingHeader& header, const SlipGrid& grid, const
             return false;
         }
     }
-    if ((mode == Mode::Purchase || mode == Mode::Return) && !parseSettingsDate(s.weekSet).isValid()) {
+    if ((mode == orders::Mode::Purchase || mode == orders::Mode::Return) &&
+        !parseSettingsDate(s.weekSet).isValid()) {
         refuse(r, weekSetErrorText(s.inst.installDir), true);
         return false;
     }
@@ -190,9 +192,9 @@ PostingSlip SlipPosting::buildSlip(const PostingHeader& header, const SlipGrid& 
         slip.loadedSlipNumber = header.loadedSlipNumber;
     const QDate orderDate = header.orderDate;
     slip.orderDate = orderDate.isValid() ? orderDate : slip.today;
-    if (header.mode == Mode::Order)
+    if (header.mode == orders::Mode::Order)
         slip.deliveryDate = header.deliveryDate;
-    else if (header.mode == Mode::Purchase)
+    else if (header.mode == orders::Mode::Purchase)
         slip.purchaseDate = header.deliveryDate;
     if (header.supplier) {
         slip.supplierCode = header.supplier->code;
@@ -213,7 +215,7 @@ PostingSlip SlipPosting::buildSlip(const PostingHeader& header, const SlipGrid& 
         line.goodsCode = grid.goods(row) ? grid.goods(row)->code : grid.goodsCode(row);
         line.quantity = numberOf(grid.cell(row, SlipGrid::Quantity));
         line.price = numberOf(grid.cell(row, SlipGrid::Price));
-        if (header.mode == Mode::Correction)
+        if (header.mode == orders::Mode::Correction)
             line.mark = grid.cell(row, SlipGrid::Mark);
         line.shownStock = numberOf(grid.cell(row, SlipGrid::Stock));
         line.outstanding = numberOf(grid.cell(row, SlipGrid::Outstanding));
@@ -232,7 +234,7 @@ PostSlipResult SlipPosting::run(const PostingHeader& header, const SlipGrid& gri
         return r;
 
     const core::Settings& s = m_s.settings;
-    const Mode mode = header.mode;
+    const orders::Mode mode = header.mode;
     const QString day = m_day.businessDay.day();
     PostingSlip slip = buildSlip(header, grid, day);
 
