@@ -23,9 +23,8 @@ using namespace orders;
 
 namespace {
 
-bool takesNewSerial(orders::Mode mode, bool loaded) {
-    return mode == orders::Mode::Order || mode == orders::Mode::Return ||
-           (mode == orders::Mode::Purchase && !loaded);
+bool takesNewSerial(Mode mode, bool loaded) {
+    return mode == Mode::Order || mode == Mode::Return || (mode == Mode::Purchase && !loaded);
 }
 
 qint64 numberOf(const QString& text) {
@@ -91,7 +90,7 @@ void SlipPosting::refuse(PostSlipResult& r, const QString& text, bool inBox, int
 bool SlipPosting::check(const PostingHeader& header, const SlipGrid& grid, const EntryCheck& entryCheck,
                         PostSlipResult& r) {
     const core::Settings& s = m_s.settings;
-    const orders::Mode mode = header.mode;
+    const Mode mode = header.mode;
 
     if (entryCheck) {
         const Verdict screen = entryCheck();
@@ -122,7 +121,7 @@ bool SlipPosting::check(const PostingHeader& header, const SlipGrid& grid, const
     // Each line is written as the goods its lookup found: a code cell changed since then (typed
     // over without Enter) is not what the line shows.
     for (int row = 1; row <= count; ++row) {
-        const std::optional<orders::GoodsInfo>& goods = grid.goods(row);
+        const std::optional<GoodsInfo>& goods = grid.goods(row);
         if (!goods)
             continue;
         bool same = goods->code == grid.goodsCode(row);
@@ -160,11 +159,11 @@ bool SlipPosting::check(const PostingHeader& header, const SlipGrid& grid, const
         return false;
     }
 
-    if (count == 0 || (mode != orders::Mode::Correction && totalQuantity == 0)) {
+    if (count == 0 || (mode != Mode::Correction && totalQuantity == 0)) {
         refuse(r, noQuantityText(), true);
         return false;
     }
-    if (mode == orders::Mode::Correction) {
+    if (mode == Mode::Correction) {
         bool marked = false;
         for (int row = 1; row <= SlipGrid::RowCount && !marked; ++row)
             marked = !grid.cell(row, SlipGrid::Mark).isEmpty();
@@ -173,8 +172,7 @@ bool SlipPosting::check(const PostingHeader& header, const SlipGrid& grid, const
             return false;
         }
     }
-    if ((mode == orders::Mode::Purchase || mode == orders::Mode::Return) &&
-        !parseSettingsDate(s.weekSet).isValid()) {
+    if ((mode == Mode::Purchase || mode == Mode::Return) && !parseSettingsDate(s.weekSet).isValid()) {
         refuse(r, weekSetErrorText(s.inst.installDir), true);
         return false;
     }
@@ -192,9 +190,9 @@ PostingSlip SlipPosting::buildSlip(const PostingHeader& header, const SlipGrid& 
         slip.loadedSlipNumber = header.loadedSlipNumber;
     const QDate orderDate = header.orderDate;
     slip.orderDate = orderDate.isValid() ? orderDate : slip.today;
-    if (header.mode == orders::Mode::Order)
+    if (header.mode == Mode::Order)
         slip.deliveryDate = header.deliveryDate;
-    else if (header.mode == orders::Mode::Purchase)
+    else if (header.mode == Mode::Purchase)
         slip.purchaseDate = header.deliveryDate;
     if (header.supplier) {
         slip.supplierCode = header.supplier->code;
@@ -215,7 +213,7 @@ PostingSlip SlipPosting::buildSlip(const PostingHeader& header, const SlipGrid& 
         line.goodsCode = grid.goods(row) ? grid.goods(row)->code : grid.goodsCode(row);
         line.quantity = numberOf(grid.cell(row, SlipGrid::Quantity));
         line.price = numberOf(grid.cell(row, SlipGrid::Price));
-        if (header.mode == orders::Mode::Correction)
+        if (header.mode == Mode::Correction)
             line.mark = grid.cell(row, SlipGrid::Mark);
         line.shownStock = numberOf(grid.cell(row, SlipGrid::Stock));
         line.outstanding = numberOf(grid.cell(row, SlipGrid::Outstanding));
@@ -234,7 +232,7 @@ PostSlipResult SlipPosting::run(const PostingHeader& header, const SlipGrid& gri
         return r;
 
     const core::Settings& s = m_s.settings;
-    const orders::Mode mode = header.mode;
+    const Mode mode = header.mode;
     const QString day = m_day.businessDay.day();
     PostingSlip slip = buildSlip(header, grid, day);
 
