@@ -77,8 +77,8 @@ class Store {
 public:
     Store(const core::DatabaseConfig& cfg, std::unique_ptr<floorc::Db> floor, const QString& engine,
           int index)
-        : m_engine(engine), m_db(cfg, u"bench%1"_s.arg(index)), m_floor(std::move(floor)),
-          m_lookup(m_db, orders::LineOptions{}), m_search(m_db) {
+        : m_engine(engine), m_db(cfg, u"bench%1"_s.arg(index)), m_floor(std::move(floor)), m_lookup(m_db),
+          m_search(m_db) {
         m_db.open();
         m_goods = m_db.scalar(u"SELECT COUNT(*) FROM GoodsMst"_s).toLongLong();
         std::printf("# %s: %lld goods, %lld transaction rows\n", cfg.describe().toUtf8().constData(),

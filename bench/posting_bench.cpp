@@ -13,9 +13,9 @@
 // with --pg-master the copy is kept under that name and reused by later runs.
 // Prints "posting/CASE_LINES/ENGINE: ours=… floor=… ratio=…", medians in milliseconds.
 
-#include <core/orders/PurchaseWeek.h>
 #include <core/orders/SlipLoader.h>
 #include <procura/LineRules.h>
+#include <procura/PurchaseWeek.h>
 #include <procura/SlipHeader.h>
 #include <procura/SlipPosting.h>
 
@@ -96,7 +96,7 @@ public:
     core::Database& db() { return *m_db; }
     QDate day() const { return m_day; }
 
-    procura::PostSlipResult post(const procura::SlipHeader& h, const orders::SlipGrid& g, double* ms) {
+    procura::PostSlipResult post(const procura::SlipHeader& h, const procura::SlipGrid& g, double* ms) {
         const core::StoreServices services{m_settings, m_registry, *m_db, m_clock, m_prompt, m_shell};
         procura::SlipPosting p(services, {*m_businessDay, *m_log, *m_report, nullptr}, {});
         QElapsedTimer t;
@@ -339,7 +339,7 @@ struct Ours {
     orders::SupplierRecord supplier;
     orders::ShopRecord shop;
     orders::StaffRecord staff;
-    orders::LineOptions options;
+    procura::LineOptions options;
 
     procura::SlipHeader header(Mode mode) const {
         procura::SlipHeader h;
@@ -349,17 +349,17 @@ struct Ours {
         h.staff = staff;
         return h;
     }
-    orders::SlipGrid grid(Mode mode, const std::vector<GoodsRow>& lines) const {
-        orders::SlipGrid g(s.stocking());
+    procura::SlipGrid grid(Mode mode, const std::vector<GoodsRow>& lines) const {
+        procura::SlipGrid g(s.stocking());
         for (int r = 1; r <= int(lines.size()); ++r) {
             const GoodsRow& line = lines[size_t(r - 1)];
-            g.setNumber(r, orders::SlipGrid::No, r);
+            g.setNumber(r, procura::SlipGrid::No, r);
             g.setCell(r, g.codeColumn(), line.code);
-            g.setCell(r, orders::SlipGrid::Stock, u"0"_s);
-            g.setCell(r, orders::SlipGrid::Outstanding, u"0"_s);
-            g.setNumber(r, orders::SlipGrid::Quantity, 1);
-            g.setNumber(r, orders::SlipGrid::Price, line.price);
-            g.setNumber(r, orders::SlipGrid::Amount, procura::LineRules::lineAmount(mode, 1, line.price, 0));
+            g.setCell(r, procura::SlipGrid::Stock, u"0"_s);
+            g.setCell(r, procura::SlipGrid::Outstanding, u"0"_s);
+            g.setNumber(r, procura::SlipGrid::Quantity, 1);
+            g.setNumber(r, procura::SlipGrid::Price, line.price);
+            g.setNumber(r, procura::SlipGrid::Amount, procura::LineRules::lineAmount(mode, 1, line.price, 0));
         }
         procura::LineRules(mode, false, options).recomputeTotals(g);
         return g;
@@ -410,7 +410,7 @@ void runEngine(const QString& engine, Store& store, FloorPosting& floor, const s
               {first(u"SELECT MIN(仕入先コード) FROM Shiire"_s).toLongLong(), u"仕入先"_s},
               {first(u"SELECT MIN(ＳＨＯＰコード) FROM Shop"_s).toString(), u"店"_s},
               {first(u"SELECT MIN(担当者コード) FROM Staff"_s).toLongLong(), u"担当"_s},
-              orders::LineOptions::from(s)};
+              procura::LineOptions::from(s)};
 
     QRandomGenerator rng(20080501);
     const auto pick = [&](int count) {
@@ -437,7 +437,7 @@ void runEngine(const QString& engine, Store& store, FloorPosting& floor, const s
         for (int size : sizes) {
             // The quadratic cost of our largest statements makes a 2,000-line round take seconds:
             // a few of them give a stable median.
-            if (size > orders::SlipGrid::RowCount && round > LargeRounds)
+            if (size > procura::SlipGrid::RowCount && round > LargeRounds)
                 continue;
             const auto record = [&](const QString& kind, double o, double f) {
                 const QString name = u"posting/%1_%2/%3"_s.arg(kind).arg(size).arg(engine);
@@ -450,7 +450,7 @@ void runEngine(const QString& engine, Store& store, FloorPosting& floor, const s
                 figures[name].ours.push_back(o);
                 figures[name].floor.push_back(f);
             };
-            const bool large = size > orders::SlipGrid::RowCount;
+            const bool large = size > procura::SlipGrid::RowCount;
             const std::vector<GoodsRow> orderLines = pick(size), returnLines = pick(size);
             double ms = 0, fms = 0;
             std::int64_t floorFirst = 0, floorOrderFirst = 0;
@@ -469,7 +469,7 @@ void runEngine(const QString& engine, Store& store, FloorPosting& floor, const s
 
             if (!large) {
                 procura::SlipHeader h = ours.header(Mode::Purchase);
-                orders::SlipGrid g(s.stocking());
+                procura::SlipGrid g(s.stocking());
                 const orders::SlipLoad load = orders::SlipLoader(db, s).load(orderNo, Mode::Purchase, g);
                 if (!load.loaded())
                     throw std::runtime_error((u"cannot load "_s + load.message).toStdString());
@@ -532,9 +532,9 @@ int main(int argc, char** argv) {
         core::Settings base =
             core::Settings::loadFrom(core::Program::Procura, storeDir, plat::Registry::fromFile(QString()));
         const QString day = base.readBusinessDay().remove(u'/');
-        const QDate weekSet = orders::parseSettingsDate(base.weekSet);
+        const QDate weekSet = procura::parseSettingsDate(base.weekSet);
         const int week =
-            weekSet.isValid() ? orders::weekNumber(weekSet, QDate::fromString(day, u"yyyyMMdd"_s)) : 1;
+            weekSet.isValid() ? procura::weekNumber(weekSet, QDate::fromString(day, u"yyyyMMdd"_s)) : 1;
         std::vector<GoodsRow> goods;
         {
             core::Database demo(base.database, u"demo"_s);

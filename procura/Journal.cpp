@@ -4,21 +4,21 @@ using namespace Qt::StringLiterals;
 
 namespace procura {
 
-int journalCopies(const core::Settings& s, Mode mode) {
+int journalCopies(const core::Settings& s, orders::Mode mode) {
     if (!s.on(s.journalUse))
         return 0;
     int sw = 0, count = 0;
     switch (mode) {
-    case Mode::Order:
+    case orders::Mode::Order:
         sw = s.orderPrn, count = s.orderPrnNum;
         break;
-    case Mode::Correction:
+    case orders::Mode::Correction:
         sw = s.orderHenpinPrn, count = s.orderHenpinPrnNum;
         break;
-    case Mode::Purchase:
+    case orders::Mode::Purchase:
         sw = s.exShiirePrn, count = s.exShiirePrnNum;
         break;
-    case Mode::Return:
+    case orders::Mode::Return:
         sw = s.exShiireHenpinPrn, count = s.exShiireHenpinPrnNum;
         break;
     }
@@ -91,7 +91,7 @@ bool Journal::printCopy(const QStringList& blocks, int serial, QString* failure)
     return false;
 }
 
-JournalOutcome Journal::print(const QStringList& lines, Mode mode, int serial) {
+JournalOutcome Journal::print(const QStringList& lines, orders::Mode mode, int serial) {
     JournalOutcome out;
     out.copies = journalCopies(m_s.settings, mode);
     if (out.copies == 0)

@@ -14,7 +14,7 @@ namespace procura {
 // Copies of the journal a posting of the mode prints: the mode's count when its switch is 0
 // (OrderPrn / OrderPrnNUM, OrderHenpinPrn / ..., Ex_ShiirePrn / ..., Ex_ShiireHenpinPrn / ...),
 // none for any other switch, and none at all unless JOURNALUSE is "YES".
-int journalCopies(const core::Settings& settings, Mode mode);
+int journalCopies(const core::Settings& settings, orders::Mode mode);
 
 // What became of the copies of one slip.
 struct JournalOutcome {
@@ -44,7 +44,7 @@ public:
     Journal(const core::StoreServices& services, core::OperationLog& log);
 
     // Prints the lines in the copies the mode asks for; serial names the slip in a log event.
-    JournalOutcome print(const QStringList& lines, Mode mode, int serial);
+    JournalOutcome print(const QStringList& lines, orders::Mode mode, int serial);
     // The same for a posted slip, at the clock's time.
     JournalOutcome printPosted(const procura::PostingHeader& header, const SlipGrid& grid,
                                const procura::PostSlipResult& posted);

@@ -51,15 +51,15 @@ QString centred(const QString& text) {
 QString numberLine(const JournalSlip& s) {
     const core::SlipKind kind = orders::slipKind(s.mode);
     switch (s.mode) {
-    case Mode::Order:
+    case orders::Mode::Order:
         return u"発注番号："_s + core::slipNumber(s.businessDay, kind, s.serial);
-    case Mode::Correction:
+    case orders::Mode::Correction:
         return u"元発注番号："_s + s.loadedSlipNumber;
-    case Mode::Purchase:
+    case orders::Mode::Purchase:
         if (!s.loadedSlipNumber.isEmpty())
             return u"処理番号："_s + core::withKind(s.loadedSlipNumber, kind);
         return u"処理番号："_s + core::slipNumber(s.businessDay, kind, s.serial);
-    case Mode::Return:
+    case orders::Mode::Return:
         return u"処理番号："_s + core::slipNumber(s.businessDay, kind, s.serial);
     }
     return {};
@@ -71,15 +71,15 @@ qint64 number(const QString& text) {
 
 } // namespace
 
-QString journalTitle(Mode mode) {
+QString journalTitle(orders::Mode mode) {
     switch (mode) {
-    case Mode::Order:
+    case orders::Mode::Order:
         return u"＊＊　発注　＊＊"_s;
-    case Mode::Correction:
+    case orders::Mode::Correction:
         return u"＊＊　発注訂正　＊＊"_s;
-    case Mode::Purchase:
+    case orders::Mode::Purchase:
         return u"＊＊　仕入　＊＊"_s;
-    case Mode::Return:
+    case orders::Mode::Return:
         return u"＊＊　仕入返品　＊＊"_s;
     }
     return {};
@@ -112,12 +112,12 @@ QStringList journalLines(const JournalSlip& s) {
                    right(l.amount, 10) + right(mark, 2);
     }
     out << rule();
-    if (s.mode != Mode::Correction)
+    if (s.mode != orders::Mode::Correction)
         out << u" 合計      "_s + right(QString::number(s.totalQuantity), 8) + u"点  "_s +
                    right(QString::number(s.totalAmount), 15);
     out << u" "_s;
     out << centred(numberLine(s));
-    if (s.mode == Mode::Order && !s.deliveryDate.isEmpty())
+    if (s.mode == orders::Mode::Order && !s.deliveryDate.isEmpty())
         out << centred(u"納入日："_s + s.deliveryDate);
     return out;
 }
@@ -154,7 +154,8 @@ JournalSlip journalSlipOf(const core::Settings& settings, const procura::Posting
     s.businessDay = businessDay;
     if (header.loaded)
         s.loadedSlipNumber = header.loadedSlipNumber;
-    if (header.mode == Mode::Order && !settings.on(settings.deliveryDayOff) && header.deliveryDate.isValid())
+    if (header.mode == orders::Mode::Order && !settings.on(settings.deliveryDayOff) &&
+        header.deliveryDate.isValid())
         s.deliveryDate = header.deliveryDate.toString(u"yyyy/MM/dd"_s);
     s.order2ndCode = settings.order2ndCode;
     s.totalQuantity = grid.totalQuantity();
@@ -164,9 +165,9 @@ JournalSlip journalSlipOf(const core::Settings& settings, const procura::Posting
     const int secondColumn = grid.stocking() ? SlipGrid::Code : SlipGrid::Second;
     for (int row = 1; row <= grid.lineCount(); ++row) {
         const QString q = grid.cell(row, SlipGrid::Quantity);
-        if (header.mode == Mode::Purchase && number(q) == 0)
+        if (header.mode == orders::Mode::Purchase && number(q) == 0)
             continue;
-        if (header.mode == Mode::Correction && grid.cell(row, SlipGrid::Mark).isEmpty())
+        if (header.mode == orders::Mode::Correction && grid.cell(row, SlipGrid::Mark).isEmpty())
             continue;
         JournalLine l;
         l.goodsCode = grid.goodsCode(row);
@@ -175,10 +176,10 @@ JournalSlip journalSlipOf(const core::Settings& settings, const procura::Posting
         l.price = grid.cell(row, SlipGrid::Price);
         l.amount = grid.cell(row, SlipGrid::Amount);
         switch (header.mode) {
-        case Mode::Return:
+        case orders::Mode::Return:
             l.quantity = u"-"_s + q;
             break;
-        case Mode::Correction: {
+        case orders::Mode::Correction: {
             const qint64 change = number(q) - number(grid.cell(row, SlipGrid::Outstanding));
             l.quantity = QString::number(change);
             l.amount = QString::number(change * number(l.price));

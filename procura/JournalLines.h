@@ -1,6 +1,8 @@
 #pragma once
 
-#include "OrderTypes.h"
+#include "SlipGrid.h"
+
+#include <core/orders/SlipMode.h>
 
 #include <core/Settings.h>
 #include <procura/SlipPosting.h>
@@ -24,7 +26,7 @@ struct JournalLine {
 
 // What the journal prints of a posted slip.
 struct JournalSlip {
-    Mode mode = Mode::Order;
+    orders::Mode mode = orders::Mode::Order;
     QDateTime postedAt;
     QString shopCode; // SHOPCODE
     int serial = 0;   // the serial of the slip number and of the log records
@@ -52,7 +54,7 @@ inline constexpr int BlockLines = 150;
 QStringList journalBlocks(const QStringList& lines);
 
 // The title line's text of a mode ("＊＊　発注　＊＊", ...).
-QString journalTitle(Mode mode);
+QString journalTitle(orders::Mode mode);
 
 // The slip as posted: the header, the grid's lines the journal prints (in purchase mode only those
 // with a quantity, in order correction only the marked ones) and the serial of the posting.

@@ -12,7 +12,7 @@ bool isAsciiLetter(QChar c) {
 
 } // namespace
 
-LineRules::LineRules(Mode mode, bool loadedSlip, LineOptions options)
+LineRules::LineRules(orders::Mode mode, bool loadedSlip, LineOptions options)
     : m_mode(mode), m_loaded(loadedSlip), m_options(options) {}
 
 int LineRules::maxLength(int column) {
@@ -36,7 +36,7 @@ bool LineRules::accepts(int column, const QString& text, QChar c) const {
     if (isAsciiLetter(c) || c == u'(' || c == u')' || c == u'*' || c == u'+' || c == u'/')
         return column == C::Code;
     if (c == u'-') {
-        if (column == C::Quantity && m_mode != Mode::Purchase)
+        if (column == C::Quantity && m_mode != orders::Mode::Purchase)
             return false;
         return !text.endsWith(u'-');
     }
@@ -48,10 +48,10 @@ Verdict LineRules::enterQuantity(SlipGrid& grid, int row) const {
     const auto p = number(grid.cell(row, C::Price));
     if (!q || !p)
         return Verdict::inMessageBox(entryErrorMessage(), row);
-    if (const Verdict v = orders::quantityWithinLimits(*q, *p, row); !v.ok)
+    if (const Verdict v = quantityWithinLimits(*q, *p, row); !v.ok)
         return v;
     grid.setNumber(row, C::Amount, lineAmount(m_mode, *q, *p, grid.outstandingAmount(row)));
-    if (m_mode == Mode::Correction) {
+    if (m_mode == orders::Mode::Correction) {
         const qint64 outstanding = number(grid.cell(row, C::Outstanding)).value_or(0);
         grid.setCell(row, C::Mark, quantityMark(*q, outstanding, grid.cell(row, C::Mark)));
     }
@@ -66,7 +66,7 @@ LineRules::PriceEntry LineRules::enterPrice(SlipGrid& grid, int row) const {
         e.verdict = Verdict::inMessageBox(entryErrorMessage(), row);
         return e;
     }
-    if (e.verdict = orders::priceWithinLimits(*q, *p, row); !e.verdict.ok)
+    if (e.verdict = priceWithinLimits(*q, *p, row); !e.verdict.ok)
         return e;
     if (const auto& g = grid.goods(row); g && grid.hasCode(row)) {
         e.masterPrice = g->price(m_options.priceLevel(m_mode));
@@ -77,7 +77,7 @@ LineRules::PriceEntry LineRules::enterPrice(SlipGrid& grid, int row) const {
 }
 
 void LineRules::markPriceChange(SlipGrid& grid, int row) const {
-    if (!(m_mode == Mode::Correction || (m_mode == Mode::Purchase && m_loaded)))
+    if (!(m_mode == orders::Mode::Correction || (m_mode == orders::Mode::Purchase && m_loaded)))
         return;
     const auto p = number(grid.cell(row, C::Price));
     const auto loaded = grid.loadedPrice(row);
@@ -89,27 +89,27 @@ void LineRules::markPriceChange(SlipGrid& grid, int row) const {
         grid.setCell(row, C::Mark, QString());
 }
 
-LogEvent LineRules::priceChangeEvent(Mode mode, bool masterWritten, qint64 masterPrice,
+LogEvent LineRules::priceChangeEvent(orders::Mode mode, bool masterWritten, qint64 masterPrice,
                                      const QString& goodsCode, qint64 newPrice) {
-    const bool ordering = mode == Mode::Order || mode == Mode::Correction;
+    const bool ordering = mode == orders::Mode::Order || mode == orders::Mode::Correction;
     QString title = ordering ? QStringLiteral("発注金額訂正") : QStringLiteral("仕入金額訂正");
     if (masterWritten)
         title += QStringLiteral("/MST");
     return {title, QString::number(masterPrice), goodsCode, QString::number(newPrice)};
 }
 
-bool LineRules::writePriceChange(core::OperationLog& log, Mode mode, bool masterWritten, qint64 masterPrice,
-                                 const QString& goodsCode, qint64 newPrice) {
+bool LineRules::writePriceChange(core::OperationLog& log, orders::Mode mode, bool masterWritten,
+                                 qint64 masterPrice, const QString& goodsCode, qint64 newPrice) {
     const LogEvent e = priceChangeEvent(mode, masterWritten, masterPrice, goodsCode, newPrice);
     return log.writeEvent(e.title, e.detail1, e.detail2, e.detail3);
 }
 
 Verdict LineRules::recomputeTotals(SlipGrid& grid) const {
-    return orders::recomputeTotals(grid);
+    return procura::recomputeTotals(grid);
 }
 
 Verdict LineRules::checkLines(const SlipGrid& grid) const {
-    return orders::checkLines(m_mode, grid);
+    return procura::checkLines(m_mode, grid);
 }
 
 void LineRules::cancel(SlipGrid& grid, int row) const {
@@ -181,9 +181,9 @@ bool LineRules::editable(const SlipGrid& grid, int row, int column) const {
     if (row > 1 && !grid.hasCode(row - 1))
         return false;
     const bool hasCode = grid.hasCode(row);
-    if (m_mode == Mode::Correction || (m_mode == Mode::Purchase && m_loaded)) {
+    if (m_mode == orders::Mode::Correction || (m_mode == orders::Mode::Purchase && m_loaded)) {
         // Lines of an existing order: their quantity and price only.
-        if (m_mode == Mode::Purchase && row > 1 && !hasCode)
+        if (m_mode == orders::Mode::Purchase && row > 1 && !hasCode)
             return false;
         return column == SlipGrid::Quantity || (column == SlipGrid::Price && !m_options.priceNoUse);
     }
@@ -204,14 +204,14 @@ CellPos LineRules::afterQuantity(int row) const {
     if (!m_options.priceNoUse)
         return {row, SlipGrid::Price, true};
     const int next = qMin(row + 1, SlipGrid::RowCount);
-    const bool ordered = m_mode == Mode::Correction || (m_mode == Mode::Purchase && m_loaded);
+    const bool ordered = m_mode == orders::Mode::Correction || (m_mode == orders::Mode::Purchase && m_loaded);
     if (ordered)
         return {next, SlipGrid::Quantity, false};
     return {next, SlipGrid::Code, true};
 }
 
 CellPos LineRules::afterPrice(const SlipGrid& grid, int row) const {
-    const bool ordered = m_mode == Mode::Correction || (m_mode == Mode::Purchase && m_loaded);
+    const bool ordered = m_mode == orders::Mode::Correction || (m_mode == orders::Mode::Purchase && m_loaded);
     if (ordered)
         return {qMin(row + 1, SlipGrid::RowCount), SlipGrid::Quantity, false};
     const int free = grid.firstRowWithoutCode();

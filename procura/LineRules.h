@@ -1,6 +1,10 @@
 #pragma once
 
-#include "OrderTypes.h"
+#include "LineChecks.h"
+#include "LineOptions.h"
+#include "SlipGrid.h"
+
+#include <core/orders/SlipMode.h>
 
 #include <core/orders/LineLimits.h>
 
@@ -49,9 +53,9 @@ public:
     static QString totalLimitMessage() { return orders::limits::totalMessage(); }
     static QString entryErrorMessage() { return orders::limits::entryErrorMessage(); }
 
-    LineRules(Mode mode, bool loadedSlip, LineOptions options = {});
+    LineRules(orders::Mode mode, bool loadedSlip, LineOptions options = {});
 
-    Mode mode() const { return m_mode; }
+    orders::Mode mode() const { return m_mode; }
     bool loadedSlip() const { return m_loaded; }
     const LineOptions& options() const { return m_options; }
 
@@ -70,7 +74,7 @@ public:
 
     // The amount of a line: −(q × p) in purchase return, q × p − the outstanding amount in order
     // correction (the change against the order), q × p otherwise.
-    static qint64 lineAmount(Mode mode, qint64 quantity, qint64 price, qint64 outstandingAmount) {
+    static qint64 lineAmount(orders::Mode mode, qint64 quantity, qint64 price, qint64 outstandingAmount) {
         return orders::lineAmount(mode, quantity, price, outstandingAmount);
     }
     // Column 0 of an order correction line after its quantity became q, against the outstanding
@@ -102,12 +106,12 @@ public:
     // The log event of a changed price: "発注金額訂正" (orders, corrections) or "仕入金額訂正"
     // (purchases, returns), with "/MST" when the master price was written; the details are the
     // master price before, the goods code and the new price.
-    static LogEvent priceChangeEvent(Mode mode, bool masterWritten, qint64 masterPrice,
+    static LogEvent priceChangeEvent(orders::Mode mode, bool masterWritten, qint64 masterPrice,
                                      const QString& goodsCode, qint64 newPrice);
     // Writes that event to the day's operation log; false when the log dropped it (the log has
     // already told the user).
-    static bool writePriceChange(core::OperationLog& log, Mode mode, bool masterWritten, qint64 masterPrice,
-                                 const QString& goodsCode, qint64 newPrice);
+    static bool writePriceChange(core::OperationLog& log, orders::Mode mode, bool masterWritten,
+                                 qint64 masterPrice, const QString& goodsCode, qint64 newPrice);
 
     // --- totals and the line check ------------------------------------------------------------
 
@@ -154,7 +158,7 @@ private:
     // less `less`. Refused when either cell holds no number or the product does not fit.
     Verdict toOutstanding(SlipGrid& grid, int row, qint64 less) const;
 
-    Mode m_mode;
+    orders::Mode m_mode;
     bool m_loaded;
     LineOptions m_options;
 };

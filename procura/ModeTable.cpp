@@ -18,42 +18,42 @@ KeyChange f9(bool show, const ModeOptions& opt) {
 
 } // namespace
 
-QString ModeTable::title(Mode mode) {
+QString ModeTable::title(orders::Mode mode) {
     switch (mode) {
-    case Mode::Order:
+    case orders::Mode::Order:
         return QStringLiteral("発　　注");
-    case Mode::Correction:
+    case orders::Mode::Correction:
         return QStringLiteral("発　注　訂　正");
-    case Mode::Purchase:
+    case orders::Mode::Purchase:
         return QStringLiteral("仕　　入");
-    case Mode::Return:
+    case orders::Mode::Return:
         return QStringLiteral("仕　入　返　品");
     }
     return {};
 }
 
-quint32 ModeTable::titleColour(Mode mode) {
+quint32 ModeTable::titleColour(orders::Mode mode) {
     switch (mode) {
-    case Mode::Order:
+    case orders::Mode::Order:
         return 0x7994FF;
-    case Mode::Correction:
+    case orders::Mode::Correction:
         return 0xFF80FF;
-    case Mode::Purchase:
+    case orders::Mode::Purchase:
         return 0xFF972F;
-    case Mode::Return:
+    case orders::Mode::Return:
         return 0x00BB00;
     }
     return 0;
 }
 
-ScreenChange ModeTable::f7(Mode from, const ModeOptions& opt) {
+ScreenChange ModeTable::f7(orders::Mode from, const ModeOptions& opt) {
     ScreenChange c;
     c.queueReset = true;
     c.keys[1] = shown();
     c.keys[2] = hidden();
     c.keys[10] = hidden();
-    if (from == Mode::Order || from == Mode::Return) {
-        c.mode = Mode::Purchase;
+    if (from == orders::Mode::Order || from == orders::Mode::Return) {
+        c.mode = orders::Mode::Purchase;
         c.orderDateVisible = false;
         c.deliveryDateVisible = true;
         c.deliveryDateLabel = QStringLiteral("仕入日");
@@ -74,7 +74,7 @@ ScreenChange ModeTable::f7(Mode from, const ModeOptions& opt) {
         c.keys[9] = hidden();
         c.focus = FocusTarget::SlipNumber;
     } else {
-        c.mode = Mode::Order;
+        c.mode = orders::Mode::Order;
         c.orderDateVisible = true;
         c.deliveryDateVisible = !opt.deliveryDayOff;
         c.deliveryDateLabel = QStringLiteral("納入期日");
@@ -100,7 +100,7 @@ ScreenChange ModeTable::f7(Mode from, const ModeOptions& opt) {
     return c;
 }
 
-std::optional<ScreenChange> ModeTable::f8(Mode from, const ModeOptions& opt) {
+std::optional<ScreenChange> ModeTable::f8(orders::Mode from, const ModeOptions& opt) {
     ScreenChange c;
     c.keys[1] = shown();
     c.keys[2] = hidden();
@@ -112,8 +112,8 @@ std::optional<ScreenChange> ModeTable::f8(Mode from, const ModeOptions& opt) {
     c.shopVisible = false;
     c.shopNameVisible = false;
     c.supplierSlipVisible = false;
-    if (from == Mode::Order) {
-        c.mode = Mode::Correction;
+    if (from == orders::Mode::Order) {
+        c.mode = orders::Mode::Correction;
         c.supplierVisible = false;
         c.slipNumberVisible = true;
         c.slipNumber = SlipNumberValue::Empty;
@@ -124,8 +124,8 @@ std::optional<ScreenChange> ModeTable::f8(Mode from, const ModeOptions& opt) {
         c.keys[7] = shown(QStringLiteral("F7 発注"));
         c.keys[9] = hidden();
         c.focus = FocusTarget::SlipNumber;
-    } else if (from == Mode::Purchase) {
-        c.mode = Mode::Return;
+    } else if (from == orders::Mode::Purchase) {
+        c.mode = orders::Mode::Return;
         c.supplierVisible = true;
         c.slipNumberVisible = false;
         c.slipNumberEnabled = true;
@@ -143,31 +143,31 @@ std::optional<ScreenChange> ModeTable::f8(Mode from, const ModeOptions& opt) {
     return c;
 }
 
-ScreenChange ModeTable::reset(Mode mode, const ModeOptions& opt) {
+ScreenChange ModeTable::reset(orders::Mode mode, const ModeOptions& opt) {
     ScreenChange c;
     c.mode = mode;
-    c.slipNumber = mode == Mode::Order ? SlipNumberValue::Next : SlipNumberValue::Empty;
+    c.slipNumber = mode == orders::Mode::Order ? SlipNumberValue::Next : SlipNumberValue::Empty;
     c.orderDate = DateValue::Today;
-    c.deliveryDate = mode == Mode::Order ? DateValue::Tomorrow : DateValue::Today;
+    c.deliveryDate = mode == orders::Mode::Order ? DateValue::Tomorrow : DateValue::Today;
     c.clearSlip = true;
     for (int k : {2, 3, 4, 5, 6, 10})
         c.keys[k] = hidden();
     c.keys[7] = KeyChange{f7Visible(mode, opt), {}};
     switch (mode) {
-    case Mode::Order:
+    case orders::Mode::Order:
         c.keys[8] = shown();
         c.keys[9] = f9(true, opt);
         c.focus = FocusTarget::OrderDate;
         break;
-    case Mode::Correction:
+    case orders::Mode::Correction:
         c.keys[8] = hidden();
         c.focus = FocusTarget::SlipNumber;
         break;
-    case Mode::Purchase:
+    case orders::Mode::Purchase:
         c.keys[8] = shown();
         c.focus = FocusTarget::SlipNumber;
         break;
-    case Mode::Return:
+    case orders::Mode::Return:
         c.keys[8] = hidden();
         c.keys[9] = f9(true, opt);
         c.focus = FocusTarget::Supplier;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OrderTypes.h"
+#include <core/orders/SlipMode.h>
 
 #include <QString>
 
@@ -34,7 +34,7 @@ enum class SlipNumberValue { Keep, Empty, Next };
 // One change of the screen: a mode switch (F7, F8) or a reset. Members left unset keep the screen
 // as it is; the window applies the change as it stands, so the rules live here as data.
 struct ScreenChange {
-    Mode mode = Mode::Order; // the mode after the change
+    orders::Mode mode = orders::Mode::Order; // the mode after the change
 
     QString title;                      // empty: unchanged
     std::optional<quint32> titleColour; // 0xRRGGBB
@@ -67,17 +67,19 @@ struct ScreenChange {
 class ModeTable {
 public:
     // Title bar texts and colours of the modes.
-    static QString title(Mode mode);
-    static quint32 titleColour(Mode mode);
+    static QString title(orders::Mode mode);
+    static quint32 titleColour(orders::Mode mode);
 
     // F7: order or purchase return → purchase; order correction or purchase → order.
-    static ScreenChange f7(Mode from, const ModeOptions& opt);
+    static ScreenChange f7(orders::Mode from, const ModeOptions& opt);
     // F8: order → order correction, purchase → purchase return; nothing in the other modes.
-    static std::optional<ScreenChange> f8(Mode from, const ModeOptions& opt);
+    static std::optional<ScreenChange> f8(orders::Mode from, const ModeOptions& opt);
     // The reset of a slip (Esc, the end of F7, the end of every posting) in a mode.
-    static ScreenChange reset(Mode mode, const ModeOptions& opt);
+    static ScreenChange reset(orders::Mode mode, const ModeOptions& opt);
     // F7's visibility after a reset: hidden only in order mode with NipCheck "YES".
-    static bool f7Visible(Mode mode, const ModeOptions& opt) { return !opt.nipCheck || mode != Mode::Order; }
+    static bool f7Visible(orders::Mode mode, const ModeOptions& opt) {
+        return !opt.nipCheck || mode != orders::Mode::Order;
+    }
 };
 
 } // namespace procura

@@ -32,7 +32,7 @@ ModeOptions modeOptions(const core::Settings& s) {
 
 OrderEntry::OrderEntry(core::StoreServices& ctx, LineDialogs& dialogs)
     : m_ctx(ctx), m_dialogs(dialogs), m_modeOptions(modeOptions(ctx.settings)),
-      m_options(LineOptions::from(ctx.settings)), m_lookup(ctx.db, m_options),
+      m_options(LineOptions::from(ctx.settings)), m_lookup(ctx.db), m_fill(m_options),
       m_counter(ctx.settings.inst.numwriteIni()), m_grid(ctx.settings.stocking()),
       m_labelOptions(LabelOptions::from(ctx.settings)) {
     for (int n = 1; n <= 11; ++n)
@@ -65,7 +65,7 @@ QString OrderEntry::programFor(const QString& setting, const QString& what, bool
 StartUp::Outcome OrderEntry::start() {
     const StartUp::Outcome outcome = m_startUp->settle();
     if (outcome == StartUp::Outcome::Ready) {
-        m_header.reset(Mode::Order, m_ctx.clock.today(), 0);
+        m_header.reset(orders::Mode::Order, m_ctx.clock.today(), 0);
         bool usable = false;
         m_state.slipProgramPath = programFor(m_ctx.settings.slipProgramName, u"SlipProgramName"_s, &usable);
         m_state.slipProgramUsable = usable;
@@ -187,15 +187,15 @@ QString OrderEntry::nextSerialText() const {
 // Header
 
 void OrderEntry::fieldEntered(HeaderField field) {
-    const Mode m = mode();
+    const orders::Mode m = mode();
     switch (field) {
     case HeaderField::SlipNumber:
         showKey(7, ModeTable::f7Visible(m, m_modeOptions));
-        if (m == Mode::Correction || m == Mode::Return)
+        if (m == orders::Mode::Correction || m == orders::Mode::Return)
             showKey(8, false);
-        if ((m == Mode::Order || m == Mode::Purchase) && !m_grid.hasCode(1))
+        if ((m == orders::Mode::Order || m == orders::Mode::Purchase) && !m_grid.hasCode(1))
             showKey(8, true);
-        if (m == Mode::Order)
+        if (m == orders::Mode::Order)
             showKey(9, true);
         for (int n : {3, 4, 6, 10})
             showKey(n, false);
@@ -257,7 +257,7 @@ void OrderEntry::goToCell(int row, int column, bool edit) {
         m_view->goToCell({std::clamp(row, 1, int(SlipGrid::RowCount)), column, edit});
 }
 
-GoodsDetail OrderEntry::detail(int row) const {
+orders::GoodsDetail OrderEntry::detail(int row) const {
     return m_grid.detail(row, m_options.priceLevel(mode()));
 }
 
@@ -272,7 +272,7 @@ bool OrderEntry::hasTypedLines() const {
 void OrderEntry::currentRowChanged(int row) {
     showKey(6, rules().goodsSearchShown(m_grid, row));
     if (m_grid.hasCode(1)) {
-        showKey(3, !(mode() == Mode::Purchase && m_header.slipLoaded));
+        showKey(3, !(mode() == orders::Mode::Purchase && m_header.slipLoaded));
     } else {
         showKey(3, false);
         showKey(10, false);
@@ -312,7 +312,7 @@ bool OrderEntry::checkLines() {
 }
 
 QString OrderEntry::confirmedCode(int row) const {
-    const std::optional<GoodsInfo>& g = m_grid.goods(row);
+    const std::optional<orders::GoodsInfo>& g = m_grid.goods(row);
     if (!g)
         return {};
     if (!m_grid.stocking())
@@ -326,7 +326,7 @@ void OrderEntry::restoreCode(int row) {
     m_grid.setCell(row, C::Code, confirmedCode(row));
     linesChanged();
     if (recomputeTotals() && m_grid.hasCode(1))
-        showKey(3, !(mode() == Mode::Purchase && m_header.slipLoaded));
+        showKey(3, !(mode() == orders::Mode::Purchase && m_header.slipLoaded));
 }
 
 void OrderEntry::confirmCell(int row, int column) {
@@ -395,21 +395,21 @@ void OrderEntry::enterCode(int row) {
 
 void OrderEntry::takeGoods(int row, const orders::FoundGoods& goods) {
     const QString supplierText = m_header.supplier ? m_header.supplier->codeText() : QString();
-    const orders::FillResult f = m_lookup.fill(m_grid, row, goods, mode(), supplierText);
+    const FillResult f = m_fill.fill(m_grid, row, goods, mode(), supplierText);
     linesChanged();
     recomputeTotals();
     switch (f.status) {
-    case orders::FillResult::Status::Filled: {
+    case FillResult::Status::Filled: {
         const core::Settings& s = m_ctx.settings;
-        if (mode() == Mode::Purchase && s.labelSelectShiire == 2 && s.on(s.kaiTagPrint))
+        if (mode() == orders::Mode::Purchase && s.labelSelectShiire == 2 && s.on(s.kaiTagPrint))
             showKey(2, true);
         goToCell(f.row, C::Quantity);
         break;
     }
-    case orders::FillResult::Status::Jumped:
+    case FillResult::Status::Jumped:
         goToCell(f.row, C::Quantity);
         break;
-    case orders::FillResult::Status::NoStock:
+    case FillResult::Status::NoStock:
         m_ctx.prompt.message(f.message);
         goToCell(f.row, C::Code);
         break;
@@ -419,7 +419,7 @@ void OrderEntry::takeGoods(int row, const orders::FoundGoods& goods) {
 void OrderEntry::failEntry(int row, const QString& message) {
     if (!message.isEmpty())
         m_ctx.prompt.message(message);
-    const int at = orders::GoodsLookup::clearFailedEntry(m_grid, row);
+    const int at = LineFill::clearFailedEntry(m_grid, row);
     linesChanged();
     recomputeTotals();
     goToCell(at, C::Code);
@@ -457,7 +457,7 @@ bool OrderEntry::enterPrice(int row, bool moveOn) {
         const QString code = m_grid.goodsCode(row);
         bool written = false;
         if (m_options.mayWriteMasterPrice() && m_dialogs.confirmMasterPrice()) {
-            m_lookup.writeMasterPrice(m_grid, row, price, m_ctx.clock.now());
+            LineFill::writeMasterPrice(m_lookup, m_grid, row, price, m_ctx.clock.now());
             written = true;
         }
         if (core::OperationLog* log = m_startUp->operationLog())
@@ -493,7 +493,7 @@ void OrderEntry::takeSearchedGoods(const QString& goodsCode, int currentRow) {
 }
 
 void OrderEntry::lineDelete(int row, int column) {
-    if (mode() == Mode::Correction) {
+    if (mode() == orders::Mode::Correction) {
         if (m_grid.hasCode(row))
             toggled(rules().toggleCancel(m_grid, row), row, column);
     } else if (m_ctx.prompt.question(u"削除しますか?"_s)) {
@@ -510,8 +510,8 @@ void OrderEntry::lineDelete(int row, int column) {
 }
 
 bool OrderEntry::bulkLines(int currentRow) {
-    const bool cancelAll = mode() == Mode::Correction;
-    if (!cancelAll && mode() != Mode::Purchase)
+    const bool cancelAll = mode() == orders::Mode::Correction;
+    if (!cancelAll && mode() != orders::Mode::Purchase)
         return false;
     const LineRules r = rules();
     const Verdict v = cancelAll ? r.cancelAll(m_grid) : r.receiveAll(m_grid);
@@ -523,7 +523,7 @@ bool OrderEntry::bulkLines(int currentRow) {
 }
 
 void OrderEntry::toggleReceived(int row, int column) {
-    if (mode() != Mode::Purchase || !m_grid.hasCode(row))
+    if (mode() != orders::Mode::Purchase || !m_grid.hasCode(row))
         return;
     toggled(rules().toggleReceived(m_grid, row), row, column);
 }
@@ -582,7 +582,7 @@ procura::PostSlipResult OrderEntry::post() {
     // The labels of a received slip are taken from the lines before the screen is reset. The
     // posting stands whatever happens to them.
     QList<LabelLine> labels;
-    if (m_header.mode == Mode::Purchase && s.on(s.shirePricecardPrint)) {
+    if (m_header.mode == orders::Mode::Purchase && s.on(s.shirePricecardPrint)) {
         try {
             labels = labelLines();
         } catch (const std::exception& e) {
@@ -600,7 +600,8 @@ procura::PostSlipResult OrderEntry::post() {
 // Labels and the sales history panel
 
 bool OrderEntry::labelsWanted() const {
-    return mode() == Mode::Purchase || m_labelOptions.labelSelectShiire == 2 || m_labelOptions.kaiTagPrint;
+    return mode() == orders::Mode::Purchase || m_labelOptions.labelSelectShiire == 2 ||
+           m_labelOptions.kaiTagPrint;
 }
 
 QList<LabelLine> OrderEntry::labelLines() const {

@@ -1,16 +1,22 @@
 #pragma once
 
+#include "LineChecks.h"
+#include "LineFill.h"
+#include "LineOptions.h"
 #include "LineRules.h"
 #include "ModeTable.h"
 #include "OrderEntryState.h"
-#include "OrderTypes.h"
 #include "SalesHistory.h"
+#include "SlipGrid.h"
 #include "SlipHeader.h"
 #include "SlipLabels.h"
 #include "StartUp.h"
+
 #include <core/StoreServices.h>
 #include <core/orders/GoodsLookup.h>
+#include <core/orders/GoodsRow.h>
 #include <core/orders/SlipLoader.h>
+#include <core/orders/SlipMode.h>
 #include <procura/SlipPosting.h>
 
 #include <platform/KeyState.h>
@@ -81,7 +87,7 @@ public:
     // the message line says why nothing can be posted.
     bool requireSetup();
 
-    Mode mode() const { return m_header.mode; }
+    orders::Mode mode() const { return m_header.mode; }
     SlipHeader& header() { return m_header; }
     const SlipHeader& header() const { return m_header; }
     SlipGrid& grid() { return m_grid; }
@@ -140,7 +146,7 @@ public:
     bool accepts(int column, const QString& text, QChar c) const { return rules().accepts(column, text, c); }
     // The current cell moved to a row: F3, F6 and F10 by the line rules.
     void currentRowChanged(int row);
-    GoodsDetail detail(int row) const;
+    orders::GoodsDetail detail(int row) const;
     // True when any cell of the lines holds text.
     bool hasTypedLines() const;
 
@@ -219,6 +225,7 @@ private:
     ModeOptions m_modeOptions;
     LineOptions m_options;
     orders::GoodsLookup m_lookup;
+    LineFill m_fill;
     core::SlipCounter m_counter;
     SlipHeader m_header;
     SlipGrid m_grid;

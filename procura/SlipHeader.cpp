@@ -31,14 +31,14 @@ std::optional<int> datePart(const QString& part, int minDigits) {
     return t.toInt();
 }
 
-bool shopShown(Mode m, const core::Settings& s) {
-    return m == Mode::Order && !s.on(s.deliveredplaceOff);
+bool shopShown(orders::Mode m, const core::Settings& s) {
+    return m == orders::Mode::Order && !s.on(s.deliveredplaceOff);
 }
-bool deliveryShown(Mode m, const core::Settings& s) {
-    return (m == Mode::Order && !s.on(s.deliveryDayOff)) || m == Mode::Purchase;
+bool deliveryShown(orders::Mode m, const core::Settings& s) {
+    return (m == orders::Mode::Order && !s.on(s.deliveryDayOff)) || m == orders::Mode::Purchase;
 }
-bool supplierSlipShown(Mode m, const core::Settings& s) {
-    return m == Mode::Purchase && s.on(s.secondCodeUse);
+bool supplierSlipShown(orders::Mode m, const core::Settings& s) {
+    return m == orders::Mode::Purchase && s.on(s.secondCodeUse);
 }
 
 } // namespace
@@ -80,11 +80,11 @@ bool SlipHeader::isEmptyDate(const QString& text) {
     return true;
 }
 
-void SlipHeader::reset(Mode m, const QDate& today, int nextSerial) {
+void SlipHeader::reset(orders::Mode m, const QDate& today, int nextSerial) {
     mode = m;
-    slipNumberText = m == Mode::Order ? core::formatSerial(nextSerial) : QString();
+    slipNumberText = m == orders::Mode::Order ? core::formatSerial(nextSerial) : QString();
     orderDateText = dateText(today);
-    deliveryDateText = dateText(m == Mode::Order ? today.addDays(1) : today);
+    deliveryDateText = dateText(m == orders::Mode::Order ? today.addDays(1) : today);
     supplier.reset();
     shop.reset();
     staff.reset();
@@ -96,12 +96,12 @@ void SlipHeader::reset(Mode m, const QDate& today, int nextSerial) {
     loadedRows.clear();
 }
 
-SlipNumberEnter SlipHeader::slipNumberEnter(Mode m, const QString& text, bool stocking) {
+SlipNumberEnter SlipHeader::slipNumberEnter(orders::Mode m, const QString& text, bool stocking) {
     using A = SlipNumberAction;
     auto act = [](A a) { return SlipNumberEnter{a, {}, false}; };
-    if (m == Mode::Order)
+    if (m == orders::Mode::Order)
         return act(A::FocusOrderDate);
-    if (m == Mode::Return)
+    if (m == orders::Mode::Return)
         return act(A::None);
     const qsizetype n = text.size();
     if (n == 13) {
@@ -110,11 +110,11 @@ SlipNumberEnter SlipHeader::slipNumberEnter(Mode m, const QString& text, bool st
         return act(A::Load);
     }
     if (n == 0)
-        return m == Mode::Purchase ? act(A::NewPurchaseNumber)
-                                   : SlipNumberEnter{A::NotFound, notFoundMessage(), false};
+        return m == orders::Mode::Purchase ? act(A::NewPurchaseNumber)
+                                           : SlipNumberEnter{A::NotFound, notFoundMessage(), false};
     if (n <= 4)
         return act(A::SupplierSearch);
-    if (n == 8 && m == Mode::Correction && stocking)
+    if (n == 8 && m == orders::Mode::Correction && stocking)
         return act(A::DaySearch);
     return {A::NotFound, notFoundMessage(), false};
 }
@@ -180,15 +180,15 @@ Verdict SlipHeader::postingCheck(const core::Settings& s, const SlipGrid& grid) 
     return Verdict::pass();
 }
 
-HeaderField SlipHeader::nextField(HeaderField from, Mode m, const core::Settings& s, bool loaded) {
+HeaderField SlipHeader::nextField(HeaderField from, orders::Mode m, const core::Settings& s, bool loaded) {
     using F = HeaderField;
     switch (from) {
     case F::SlipNumber:
-        if (m == Mode::Order)
+        if (m == orders::Mode::Order)
             return F::OrderDate;
         if (!loaded)
             return F::Supplier;
-        return m == Mode::Purchase ? F::DeliveryDate : F::Staff;
+        return m == orders::Mode::Purchase ? F::DeliveryDate : F::Staff;
     case F::OrderDate:
         return deliveryShown(m, s) ? F::DeliveryDate : F::Supplier;
     case F::DeliveryDate:
@@ -221,7 +221,7 @@ HeaderCheck SlipHeader::checkForGrid(const core::Settings& s, bool row1HasCode) 
     const QString noStaff = u"担当者が選択されていません"_s;
 
     switch (mode) {
-    case Mode::Order: {
+    case orders::Mode::Order: {
         c.keys[7] = c.keys[8] = c.keys[9] = hidden(); // kept only when the header is incomplete
         if (isEmptyDate(orderDateText))
             return refuse(u"発注日が入力されていません"_s, HeaderField::OrderDate);
@@ -240,7 +240,7 @@ HeaderCheck SlipHeader::checkForGrid(const core::Settings& s, bool row1HasCode) 
         c.keys[5] = hidden();
         break;
     }
-    case Mode::Correction: {
+    case orders::Mode::Correction: {
         c.keys[3] = c.keys[4] = hidden();
         if (slipNumberText.isEmpty())
             return refuse(noSlip, HeaderField::SlipNumber);
@@ -254,7 +254,7 @@ HeaderCheck SlipHeader::checkForGrid(const core::Settings& s, bool row1HasCode) 
         c.keys[3] = c.keys[4] = shown();
         break;
     }
-    case Mode::Purchase: {
+    case orders::Mode::Purchase: {
         if (slipNumberText.isEmpty())
             return refuse(noSlip, HeaderField::SlipNumber);
         if (!deliveryDate().isValid())
@@ -279,7 +279,7 @@ HeaderCheck SlipHeader::checkForGrid(const core::Settings& s, bool row1HasCode) 
         c.keys[7] = c.keys[8] = hidden();
         break;
     }
-    case Mode::Return: {
+    case orders::Mode::Return: {
         if (!supplier)
             return refuse(noSupplier, HeaderField::Supplier);
         if (!staff)

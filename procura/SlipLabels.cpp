@@ -29,14 +29,12 @@ std::optional<LabelGoods> LabelGoodsReader::read(const QString& goodsCode) const
     return g;
 }
 
-QList<LabelLine> slipLabels(const core::Database& db, const orders::SlipGrid& grid,
-                            const LabelOptions& options) {
+QList<LabelLine> slipLabels(const core::Database& db, const SlipGrid& grid, const LabelOptions& options) {
     QList<LabelLine> out;
     const LabelGoodsReader reader(db);
-    for (int row = 1; row <= orders::SlipGrid::RowCount && !grid.cell(row, orders::SlipGrid::No).isEmpty();
-         ++row) {
+    for (int row = 1; row <= SlipGrid::RowCount && !grid.cell(row, SlipGrid::No).isEmpty(); ++row) {
         bool ok = false;
-        const qint64 quantity = grid.cell(row, orders::SlipGrid::Quantity).toLongLong(&ok);
+        const qint64 quantity = grid.cell(row, SlipGrid::Quantity).toLongLong(&ok);
         if (!ok || quantity <= 0 || !grid.hasCode(row))
             continue;
         const std::optional<LabelGoods> goods = reader.read(grid.goodsCode(row));

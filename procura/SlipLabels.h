@@ -3,7 +3,7 @@
 #include "ShelfLabel.h"
 
 #include <core/Database.h>
-#include <core/orders/SlipGrid.h>
+#include <procura/SlipGrid.h>
 
 #include <QList>
 
@@ -34,7 +34,6 @@ private:
 // The labels of every line of the slip, from row 1 while the row has a number, leaving out lines
 // of quantity 0, goods without a printing genre and goods with バーコード発行数 0. Throws
 // core::DbError.
-QList<LabelLine> slipLabels(const core::Database& db, const orders::SlipGrid& grid,
-                            const LabelOptions& options);
+QList<LabelLine> slipLabels(const core::Database& db, const SlipGrid& grid, const LabelOptions& options);
 
 } // namespace procura

@@ -1,6 +1,11 @@
 #pragma once
 
-#include "OrderTypes.h"
+#include "LineChecks.h"
+#include "SlipGrid.h"
+
+#include <core/orders/MasterRecords.h>
+#include <core/orders/SlipLoader.h>
+#include <core/orders/SlipMode.h>
 
 #include <core/orders/SlipPoster.h>
 #include <core/orders/SlipWriter.h>
@@ -28,16 +33,16 @@ namespace procura {
 // What the posting takes of the slip's header: the mode, the dates, the records the lookups
 // found (never the field texts) and, for a loaded slip, its number and the rows it was loaded with.
 struct PostingHeader {
-    Mode mode = Mode::Order;
+    orders::Mode mode = orders::Mode::Order;
     QDate orderDate;    // invalid when the field is empty
     QDate deliveryDate; // the delivery date of an order, the purchase date of a purchase
-    std::optional<SupplierRecord> supplier;
-    std::optional<ShopRecord> shop;
-    std::optional<StaffRecord> staff;
+    std::optional<orders::SupplierRecord> supplier;
+    std::optional<orders::ShopRecord> shop;
+    std::optional<orders::StaffRecord> staff;
     QString supplierSlipNumber;
-    bool loaded = false;         // an order slip was loaded by its number
-    QString loadedSlipNumber;    // the number it was loaded by
-    QList<LoadedRow> loadedRows; // item k belongs to grid row k + 1
+    bool loaded = false;                 // an order slip was loaded by its number
+    QString loadedSlipNumber;            // the number it was loaded by
+    QList<orders::LoadedRow> loadedRows; // item k belongs to grid row k + 1
 };
 
 // The serial the slip number field shows for the next slip: logSerial (the operation log's, as
@@ -112,7 +117,8 @@ public:
 private:
     bool check(const PostingHeader& header, const SlipGrid& grid, const EntryCheck& entryCheck,
                PostSlipResult& r);
-    orders::PostingSlip buildSlip(const PostingHeader& header, const SlipGrid& grid, const QString& day) const;
+    orders::PostingSlip buildSlip(const PostingHeader& header, const SlipGrid& grid,
+                                  const QString& day) const;
     void refuse(PostSlipResult& r, const QString& text, bool inBox, int row = 0);
 
     core::StoreServices m_s;

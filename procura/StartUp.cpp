@@ -40,7 +40,7 @@ StartUp::Outcome StartUp::settle() {
 
     const QDate weekSet = parseSettingsDate(s.weekSet);
     if (!weekSet.isValid()) {
-        m_ctx.prompt.error(orders::weekSetErrorText(s.inst.installDir));
+        m_ctx.prompt.error(weekSetErrorText(s.inst.installDir));
         m_state.setupComplete = false;
         return Outcome::WeekSetError;
     }

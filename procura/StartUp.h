@@ -2,8 +2,9 @@
 
 #include "OrderEntryState.h"
 
+#include "PurchaseWeek.h"
+
 #include <core/StoreServices.h>
-#include <core/orders/PurchaseWeek.h>
 
 #include <core/DayFileSet.h>
 
@@ -14,9 +15,6 @@
 #include <memory>
 
 namespace procura {
-
-using orders::parseSettingsDate;
-using orders::weekNumber;
 
 // The date label of the header: "2008年05月01日(木)".
 QString todayLabel(const QDate& day);

@@ -14,7 +14,7 @@ namespace scanload {
 
 namespace {
 
-using shared::CodeField;
+using orders::CodeField;
 
 bool allDigits(const QString& code) {
     return !code.isEmpty() &&
@@ -106,7 +106,7 @@ QList<CodeField> GoodsFinder::candidates(const QString& code) const {
     QList<CodeField> order;
     if (allDigits(code)) {
         // Digits only: the order entry program's order for the code's shape, where the two agree.
-        for (CodeField f : shared::GoodsLookup::searchOrder(shared::GoodsLookup::shapeOf(code)))
+        for (CodeField f : orders::GoodsLookup::searchOrder(orders::GoodsLookup::shapeOf(code)))
             if (f != CodeField::Model1)
                 order << f;
     } else {

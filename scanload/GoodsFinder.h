@@ -1,8 +1,8 @@
 #pragma once
 
-#include "SharedLookups.h"
-
 #include <core/Database.h>
+#include <core/orders/GoodsLookup.h>
+#include <core/orders/GoodsRow.h>
 
 #include <QHash>
 #include <QList>
@@ -16,7 +16,7 @@ namespace scanload {
 
 // A goods of the master as the import needs it.
 struct ImportGoods {
-    shared::GoodsInfo info; // 商品コード, the codes, the ten prices, 仕入先コード
+    orders::GoodsInfo info; // 商品コード, the codes, the ten prices, 仕入先コード
     QString state;          // 品状態: "9" is a discontinued goods
 };
 
@@ -43,7 +43,7 @@ public:
     // The goods master fields a code is searched in, in order: ＪＡＮ for 8 or 13 characters or
     // 商品コード for 12, then インストアコード and バーコード as the settings allow. A code of digits
     // takes the order of the order entry program's lookup for its shape, without 型番１.
-    QList<shared::CodeField> candidates(const QString& code) const;
+    QList<orders::CodeField> candidates(const QString& code) const;
 
     // The first candidate field that holds the code decides; of its goods the one with the lowest
     // 商品コード. std::nullopt when no candidate holds it. Throws core::DbError.
@@ -69,7 +69,7 @@ private:
     std::optional<ImportGoods> choose(const QString& code, const QList<ImportGoods>& rows) const;
     void prefetchBlock(const QStringList& codes);
     // The goods holding one of the codes in that field, by the code.
-    QHash<QString, QList<ImportGoods>> goodsByField(shared::CodeField field, const QStringList& codes);
+    QHash<QString, QList<ImportGoods>> goodsByField(orders::CodeField field, const QStringList& codes);
     void prefetchPendingBlock(const QStringList& goodsCodes);
 
     const core::Database& m_db;

@@ -109,7 +109,7 @@ QList<plat::Prompt::FileFilter> ImportScreen::fileFilters() {
 }
 
 ImportScreen::SupplierCheck ImportScreen::checkSupplierCode(const QString& text,
-                                                            const QList<shared::MasterEntry>& suppliers) {
+                                                            const QList<orders::MasterEntry>& suppliers) {
     SupplierCheck c;
     const QString typed = text.trimmed();
     if (typed.isEmpty()) {
@@ -122,7 +122,7 @@ ImportScreen::SupplierCheck ImportScreen::checkSupplierCode(const QString& text,
     return c;
 }
 
-int ImportScreen::entryByNumber(const QString& text, const QList<shared::MasterEntry>& entries) {
+int ImportScreen::entryByNumber(const QString& text, const QList<orders::MasterEntry>& entries) {
     const std::optional<qint64> typed = parseDecimal(text.trimmed());
     if (!typed)
         return -1;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "ScanloadSettings.h"
-#include "SharedLookups.h"
 #include "TextImport.h"
 
+#include <core/orders/MasterLookup.h>
 #include <platform/Prompt.h>
 
 #include <QString>
@@ -89,10 +89,10 @@ public:
         QString message;
         bool ok() const { return index >= 0; }
     };
-    static SupplierCheck checkSupplierCode(const QString& text, const QList<shared::MasterEntry>& suppliers);
+    static SupplierCheck checkSupplierCode(const QString& text, const QList<orders::MasterEntry>& suppliers);
     // The entry of a list whose code equals the typed one as a number (staff) or as a shop key;
     // -1 when none does.
-    static int entryByNumber(const QString& text, const QList<shared::MasterEntry>& entries);
+    static int entryByNumber(const QString& text, const QList<orders::MasterEntry>& entries);
 
     // The date label: "2008年07月01日 火曜日"; the delivery date field: "2008/07/02".
     static QString dateLabel(const QDate& day);

@@ -132,10 +132,10 @@ QString Reflect::faxFolderText(const QString& reason) {
     return u"FAX用CSVファイルの出力フォルダを使用できません\n"_s + reason;
 }
 
-Reflect::Reflect(const ScanloadContext& ctx, const ScanloadSettings& options, const core::DayFiles& day)
+Reflect::Reflect(const core::StoreServices& ctx, const ScanloadSettings& options, const core::DayFiles& day)
     : m_ctx(ctx), m_o(options), m_dayFiles(day), m_day(day.businessDay), m_log(day.log), m_lan(day.lanLock) {}
 
-Reflect::Reflect(const ScanloadContext& ctx, const ScanloadSettings& options, core::BusinessDay& day,
+Reflect::Reflect(const core::StoreServices& ctx, const ScanloadSettings& options, core::BusinessDay& day,
                  core::OperationLog& log, core::LanLock* lanLock)
     : m_ctx(ctx), m_o(options),
       m_ownReport(std::make_unique<core::DailyReport>(ctx.settings, ctx.clock, ctx.prompt, log,

@@ -2,7 +2,6 @@
 
 #include "EosRecords.h"
 #include "FaxList.h"
-#include "ScanloadContext.h"
 #include "ScanloadSettings.h"
 
 #include <core/BusinessDay.h>
@@ -10,7 +9,7 @@
 #include <core/LanLock.h>
 #include <core/OperationLog.h>
 #include <core/StoreServices.h>
-#include <core/orders/SlipGrid.h>
+#include <core/orders/LineLimits.h>
 
 #include <QDate>
 #include <QString>
@@ -63,7 +62,7 @@ struct ReflectOutcome {
 // prompt.
 class Reflect {
 public:
-    static constexpr int SlipLines = orders::SlipGrid::RowCount;
+    static constexpr int SlipLines = orders::limits::MaxLines;
 
     struct Observer {
         std::function<void(qint64 stagedRows)> started;    // the bar's maximum
@@ -95,10 +94,10 @@ public:
     static void forgetMark(const core::Settings& settings);
 
     // day: the business day's files as the program's one owner keeps them (core::DayFileSet).
-    Reflect(const ScanloadContext& ctx, const ScanloadSettings& options, const core::DayFiles& day);
+    Reflect(const core::StoreServices& ctx, const ScanloadSettings& options, const core::DayFiles& day);
     // The same with a daily report of the reflect's own, for a caller that keeps only the guard
     // and the log.
-    Reflect(const ScanloadContext& ctx, const ScanloadSettings& options, core::BusinessDay& day,
+    Reflect(const core::StoreServices& ctx, const ScanloadSettings& options, core::BusinessDay& day,
             core::OperationLog& log, core::LanLock* lanLock);
 
     // One reflect with the screen's values: the window's btnOrderClick after its confirmation.
@@ -138,7 +137,7 @@ private:
                   ReflectOutcome& r);
     bool startSender(const QString& setting, const QString& name);
 
-    ScanloadContext m_ctx;
+    core::StoreServices m_ctx;
     ScanloadSettings m_o;
     std::unique_ptr<core::DailyReport> m_ownReport; // the second constructor's
     core::DayFiles m_dayFiles;

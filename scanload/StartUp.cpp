@@ -22,7 +22,7 @@ QString StartUp::registerNotice() {
     return u"\nこのプログラムを実行中の間は販売画面を閉じてください\n\nまた、他局でのレジ処理も行わないでください\n"_s;
 }
 
-StartUp::StartUp(ScanloadContext& ctx) : m_ctx(ctx), m_files(ctx.settings, ctx.clock, ctx.prompt) {}
+StartUp::StartUp(core::StoreServices& ctx) : m_ctx(ctx), m_files(ctx.settings, ctx.clock, ctx.prompt) {}
 
 core::DayFiles StartUp::dayFiles() {
     m_files.open();

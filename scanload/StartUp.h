@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScanloadContext.h"
+#include <core/StoreServices.h>
 
 #include <core/BusinessDay.h>
 #include <core/DayFileSet.h>
@@ -32,7 +32,7 @@ public:
     // Shown once the start-up is ready: the register must stay closed while this program runs.
     static QString registerNotice();
 
-    explicit StartUp(ScanloadContext& ctx);
+    explicit StartUp(core::StoreServices& ctx);
 
     Outcome settle();
 
@@ -45,7 +45,7 @@ public:
     QString resultFolder() const;
 
 private:
-    ScanloadContext& m_ctx;
+    core::StoreServices& m_ctx;
     core::DayFileSet m_files;
     bool m_settled = false;
 };

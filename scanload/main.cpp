@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
 
     plat::Clock clock;
     plat::ShellOpener shell;
-    scanload::ScanloadContext ctx{*store.settings, registry, *store.db, clock, prompt, shell};
+    core::StoreServices ctx{*store.settings, registry, *store.db, clock, prompt, shell};
     scanload::TfrmScanloadMain window(ctx);
     if (window.refused())
         return 0;

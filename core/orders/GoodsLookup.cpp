@@ -10,8 +10,6 @@ namespace orders {
 
 namespace {
 
-using C = SlipGrid::Column;
-
 // The goods master fields of GoodsInfo, then the stock row, then (order mode) the open order
 // quantity of the goods: 発注数 − 合計仕入数 summed over its order rows (kind "0").
 const QString goodsColumns = GoodsInfo::columns(u"g"_s) + u", s.商品コード, s.在庫"_s;
@@ -61,14 +59,9 @@ Candidate candidateOf(const GoodsInfo& g, const QString& text) {
     return c;
 }
 
-// The row was filled from a goods before the code now typed into it.
-bool heldGoods(const SlipGrid& grid, int row) {
-    return grid.goods(row).has_value() || !grid.cell(row, C::Name).isEmpty();
-}
-
 } // namespace
 
-GoodsLookup::GoodsLookup(const core::Database& db, LineOptions options) : m_db(db), m_options(options) {}
+GoodsLookup::GoodsLookup(const core::Database& db) : m_db(db) {}
 
 CodeShape GoodsLookup::shapeOf(const QString& code) {
     bool mixed = false;
@@ -199,94 +192,15 @@ QList<Candidate> GoodsLookup::candidates(const QString& text) {
     return list;
 }
 
-FillResult GoodsLookup::fill(SlipGrid& grid, int row, const FoundGoods& found, Mode mode,
-                             const QString& supplierText) const {
-    const GoodsInfo& g = found.info;
-    FillResult r;
-    // A goods stands on one line only: the cursor goes to the line that has it.
-    if (int other = grid.rowWithGoods(g.code, row)) {
-        if (heldGoods(grid, row)) {
-            grid.removeRow(row);
-            if (other > row)
-                --other;
-        } else {
-            grid.setCell(row, C::Code, QString());
-        }
-        r.status = FillResult::Status::Jumped;
-        r.row = other;
-        return r;
-    }
-    if (!found.hasStock) {
-        if (heldGoods(grid, row))
-            grid.removeRow(row);
-        else
-            grid.clearRow(row);
-        r.status = FillResult::Status::NoStock;
-        r.row = row;
-        r.column = C::Code;
-        r.message = noStockMessage();
-        return r;
-    }
-    grid.setNumber(row, C::No, row);
-    const std::optional<QString> second = g.secondCode(m_options.order2ndCode);
-    if (grid.stocking()) {
-        grid.setCell(row, C::Second, g.code);
-        grid.setCell(row, C::Code, second.value_or(g.code));
-    } else {
-        grid.setCell(row, C::Code, g.code);
-        if (second)
-            grid.setCell(row, C::Second, *second);
-    }
-    grid.setCell(row, C::Name, g.name);
-    grid.setNumber(row, C::Stock, found.stock);
-    grid.setCell(row, C::Quantity, u"1"_s);
-    const qint64 price = g.price(m_options.priceLevel(mode));
-    grid.setNumber(row, C::Price, price);
-    grid.setNumber(row, C::Amount, mode == Mode::Return ? -price : price);
-    if (mode == Mode::Order) {
-        if (m_options.marksSupplier()) {
-            bool ok = false;
-            const qint64 supplier = supplierText.trimmed().toLongLong(&ok);
-            if (!g.supplier)
-                grid.setCell(row, C::Mark, u" "_s);
-            else if (!ok || *g.supplier != supplier)
-                grid.setNumber(row, C::Mark, *g.supplier);
-            else
-                grid.setCell(row, C::Mark, QString());
-        }
-        grid.setNumber(row, C::Outstanding, found.outstanding);
-    } else {
-        grid.setCell(row, C::Outstanding, u"0"_s);
-    }
-    grid.setGoods(row, g);
-    r.row = row;
-    return r;
-}
-
-int GoodsLookup::clearFailedEntry(SlipGrid& grid, int row) {
-    if (heldGoods(grid, row)) {
-        grid.removeRow(row);
-        return row;
-    }
-    grid.setCell(row, C::Code, QString());
-    return row;
-}
-
-void GoodsLookup::writeMasterPrice(SlipGrid& grid, int row, qint64 price, const QDateTime& at) {
-    const QString code = grid.goodsCode(row);
+void GoodsLookup::writePrice(const QString& goodsCode, qint64 price, const QDateTime& at) {
     if (!m_writePrice)
         m_writePrice = m_db.prepare(
             u"UPDATE GoodsMst SET 金額３ = :Price, 価格設定日 = :SetAt WHERE 商品コード = :Code"_s);
     m_writePrice->bindValue(u":Price"_s, price);
     m_writePrice->bindValue(u":SetAt"_s, at);
-    m_writePrice->bindValue(u":Code"_s, code);
+    m_writePrice->bindValue(u":Code"_s, goodsCode);
     core::Database::run(*m_writePrice);
     m_writePrice->finish();
-    if (std::optional<GoodsInfo> g = grid.goods(row)) {
-        g->prices[2] = price;
-        g->priceSetAt = at;
-        grid.setGoods(row, std::move(g));
-    }
 }
 
 } // namespace orders

@@ -1,8 +1,6 @@
 #pragma once
 
 #include "GoodsRow.h"
-#include "LineOptions.h"
-#include "SlipGrid.h"
 #include "SlipMode.h"
 
 #include <core/Database.h>
@@ -67,22 +65,9 @@ struct LookupResult {
     QString message;             // the message box text of a failure, else empty
 };
 
-// Where the cursor goes after a line was filled, and what went wrong.
-struct FillResult {
-    enum class Status {
-        Filled,  // the row holds the goods; the cursor goes to its quantity
-        Jumped,  // the goods is already on another row: the cursor goes to that row's quantity
-        NoStock, // the goods has no stock row: the row is emptied, the message is shown
-    };
-    Status status = Status::Filled;
-    int row = 0;
-    int column = SlipGrid::Quantity;
-    QString message;
-};
-
 // The goods lookup of line entry: the code typed into a line → the goods, by the count of every
 // goods holding the code in any of its five code fields and then the search order of the code's
-// shape; the line filled from the goods master, the stock row and the open orders. One statement
+// shape, with its stock row and its open orders; and the unit price written back. One statement
 // answers a lookup: every lookup field has its index, so no lookup scans a table.
 class GoodsLookup {
 public:
@@ -93,7 +78,7 @@ public:
         return QStringLiteral("データの整合性が取れてない\nこのデータでは無理");
     }
 
-    GoodsLookup(const core::Database& db, LineOptions options);
+    explicit GoodsLookup(const core::Database& db);
 
     static CodeShape shapeOf(const QString& code);
     // The fields a code of that shape is searched in, in order; empty for Invalid.
@@ -107,24 +92,15 @@ public:
     // The rows of the duplicate-code window for a code, ordered by 商品コード. Throws core::DbError.
     QList<Candidate> candidates(const QString& text);
 
-    // Fills a row with a goods found. supplierText is the slip's supplier field (the supplier mark
-    // of order lines). The caller then recomputes the totals.
-    FillResult fill(SlipGrid& grid, int row, const FoundGoods& goods, Mode mode,
-                    const QString& supplierText) const;
-    // After a failed lookup on a row: a row that held goods is removed (the rows below close the
-    // gap); a row that did not loses the typed code. Returns the row the cursor goes to (column 2).
-    static int clearFailedEntry(SlipGrid& grid, int row);
-
-    // Writes a changed unit price to the goods master: 金額３ and 価格設定日 of the row's goods, and
-    // updates the row's goods record. Throws core::DbError.
-    void writeMasterPrice(SlipGrid& grid, int row, qint64 price, const QDateTime& at);
+    // Writes a changed unit price to the goods master: 金額３ and 価格設定日 of the goods.
+    // Throws core::DbError.
+    void writePrice(const QString& goodsCode, qint64 price, const QDateTime& at);
 
 private:
     QSqlQuery& statement(std::optional<QSqlQuery>& slot, const QString& where, bool withOutstanding);
     static FoundGoods readGoods(const QSqlQuery& q, bool withOutstanding);
 
     const core::Database& m_db;
-    LineOptions m_options;
     std::optional<QSqlQuery> m_anyCode;      // every goods holding the code, order mode
     std::optional<QSqlQuery> m_anyCodePlain; // the same without the open order quantity
     std::optional<QSqlQuery> m_byCode;       // by 商品コード, order mode

@@ -1,6 +1,6 @@
 #include "SlipLoader.h"
 
-#include "LineLimits.h"
+#include <procura/LineChecks.h>
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -8,6 +8,8 @@
 using namespace Qt::StringLiterals;
 
 namespace orders {
+
+using procura::SlipGrid;
 
 namespace {
 

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "MasterRecords.h"
-#include "SlipGrid.h"
 #include "SlipMode.h"
+
+#include <procura/SlipGrid.h>
 
 #include <core/Database.h>
 #include <core/Settings.h>
@@ -66,7 +67,7 @@ public:
     // quantity in order correction, 0 in purchase), unit price, amount 0, the loaded price and
     // outstanding amount lists; then the totals. At most the grid's 200 rows are read.
     // Throws core::DbError.
-    SlipLoad load(const QString& number, Mode mode, SlipGrid& grid) const;
+    SlipLoad load(const QString& number, Mode mode, procura::SlipGrid& grid) const;
 
 private:
     const core::Database& m_db;

@@ -82,7 +82,7 @@ void HeaderEntry::start() {
     plat::showingErrors(m_ctx.prompt, [this] {
         for (Master m : {Master::Supplier, Master::Shop, Master::Staff})
             fillDropDown(m);
-        if (m_entry.mode() == Mode::Order)
+        if (m_entry.mode() == orders::Mode::Order)
             m_f.txtDenNo->setText(m_entry.nextSerialText());
     });
     sync();
@@ -194,7 +194,7 @@ void HeaderEntry::focusChanged(QWidget* old, QWidget* now) {
 
 void HeaderEntry::fieldEntered(QLineEdit* field) {
     m_entry.fieldEntered(fieldOf(field));
-    if (field == m_f.txtShiire && m_entry.mode() == Mode::Return)
+    if (field == m_f.txtShiire && m_entry.mode() == orders::Mode::Return)
         grdMain->viewport()->update();
 }
 
@@ -224,7 +224,7 @@ bool HeaderEntry::checkGridEntry() {
 
 // The grid at row 1: the quantity of a loaded slip (or in order correction), the code otherwise.
 void HeaderEntry::enterGrid(bool startEditing) {
-    const bool quantity = m_header.slipLoaded || m_entry.mode() == Mode::Correction;
+    const bool quantity = m_header.slipLoaded || m_entry.mode() == orders::Mode::Correction;
     m_lines.goTo(1, quantity ? SlipGrid::Quantity : SlipGrid::Code);
     grdMain->setFocus(Qt::OtherFocusReason);
     if (startEditing && grdMain->hasFocus())
@@ -357,7 +357,7 @@ void HeaderEntry::supplierEnter() {
         openDropDown(Master::Supplier);
         return;
     }
-    const Lookup<SupplierRecord> r = m_masters.supplier(text);
+    const orders::Lookup<orders::SupplierRecord> r = m_masters.supplier(text);
     if (!r.found()) {
         m_header.clearSupplier();
         m_f.lblShiireName->clear();
@@ -375,7 +375,7 @@ void HeaderEntry::shopEnter() {
         openDropDown(Master::Shop);
         return;
     }
-    const Lookup<ShopRecord> r = m_masters.shop(text);
+    const orders::Lookup<orders::ShopRecord> r = m_masters.shop(text);
     if (!r.found()) {
         m_header.clearShop();
         m_f.lblShopName->clear();
@@ -393,7 +393,7 @@ void HeaderEntry::staffEnter() {
         openDropDown(Master::Staff);
         return;
     }
-    const Lookup<StaffRecord> r = m_masters.staff(text);
+    const orders::Lookup<orders::StaffRecord> r = m_masters.staff(text);
     if (!r.found()) {
         m_header.clearStaff();
         m_f.lblTanName->clear();
@@ -419,18 +419,18 @@ void HeaderEntry::supplierSlipEnter() {
     enterGrid(true);
 }
 
-void HeaderEntry::takeSupplier(const SupplierRecord& r) {
+void HeaderEntry::takeSupplier(const orders::SupplierRecord& r) {
     m_header.supplier = r;
     m_f.lblShiireName->setText(r.name);
 }
 
-void HeaderEntry::takeShop(const ShopRecord& r) {
+void HeaderEntry::takeShop(const orders::ShopRecord& r) {
     m_header.shop = r;
     m_f.txtShop->setText(r.code);
     m_f.lblShopName->setText(r.name);
 }
 
-void HeaderEntry::takeStaff(const StaffRecord& r) {
+void HeaderEntry::takeStaff(const orders::StaffRecord& r) {
     m_header.staff = r;
     m_f.lblTanName->setText(r.name);
 }
@@ -439,7 +439,7 @@ void HeaderEntry::takeStaff(const StaffRecord& r) {
 // Drop-downs
 
 void HeaderEntry::fillDropDown(Master m) {
-    QList<MasterEntry> list;
+    QList<orders::MasterEntry> list;
     QComboBox* box = nullptr;
     QString current;
     switch (m) {
@@ -482,10 +482,10 @@ void HeaderEntry::openDropDown(Master m) {
 
 void HeaderEntry::dropDownChosen(Master m, int index) {
     plat::showingErrors(m_ctx.prompt, [this, m, index] {
-        const QList<MasterEntry>& list = m_lists[size_t(m)];
+        const QList<orders::MasterEntry>& list = m_lists[size_t(m)];
         if (index < 0 || index >= list.size())
             return;
-        const MasterEntry& e = list[index];
+        const orders::MasterEntry& e = list[index];
         sync();
         m_entry.showMessage({});
         switch (m) {
@@ -512,7 +512,7 @@ void HeaderEntry::dropDownChosen(Master m, int index) {
 
 void HeaderEntry::slipReset() {
     showGoodsCodeLine(m_ctx.settings.stocking());
-    if (m_entry.mode() == Mode::Order && m_entry.state().setupComplete)
+    if (m_entry.mode() == orders::Mode::Order && m_entry.state().setupComplete)
         plat::showingErrors(m_ctx.prompt, [this] { m_f.txtDenNo->setText(m_entry.nextSerialText()); });
     sync();
 }

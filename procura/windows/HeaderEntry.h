@@ -1,5 +1,6 @@
 #pragma once
 
+#include <core/orders/MasterLookup.h>
 #include <core/orders/SlipSearch.h>
 #include <procura/OrderEntry.h>
 #include <procura/SlipHeader.h>
@@ -107,9 +108,9 @@ private:
     void openDropDown(Master m);
     void fillDropDown(Master m);
     void dropDownChosen(Master m, int index);
-    void takeSupplier(const SupplierRecord& r);
-    void takeShop(const ShopRecord& r);
-    void takeStaff(const StaffRecord& r);
+    void takeSupplier(const orders::SupplierRecord& r);
+    void takeShop(const orders::ShopRecord& r);
+    void takeStaff(const orders::StaffRecord& r);
     void showGoodsCodeLine(bool shown);
 
     OrderEntry& m_entry;
@@ -117,13 +118,13 @@ private:
     SlipHeader& m_header;
     LinesEntry& m_lines;
     QWidget& m_window;
-    MasterLookup m_masters;
+    orders::MasterLookup m_masters;
     bool m_checking = false;
 
     HeaderWidgets m_f;
     QTableView* grdMain = nullptr;
     // The entries behind each drop-down's items, by Master.
-    std::array<QList<MasterEntry>, 3> m_lists;
+    std::array<QList<orders::MasterEntry>, 3> m_lists;
 };
 
 } // namespace procura

@@ -118,13 +118,13 @@ void LinesEntry::btnF3Click() {
     QScrollBar* bar = grdMain->verticalScrollBar();
     const int top = bar->value();
     m_entry.lineDelete(currentRow(), currentColumn());
-    if (m_entry.mode() != Mode::Correction)
+    if (m_entry.mode() != orders::Mode::Correction)
         bar->setValue(top);
     grdMain->setFocus();
 }
 
 bool LinesEntry::btnF4Click() {
-    if (m_entry.mode() != Mode::Correction && m_entry.mode() != Mode::Purchase)
+    if (m_entry.mode() != orders::Mode::Correction && m_entry.mode() != orders::Mode::Purchase)
         return false;
     leaveOpenCell();
     const bool acted = m_entry.bulkLines(currentRow());
@@ -134,7 +134,7 @@ bool LinesEntry::btnF4Click() {
 }
 
 void LinesEntry::btnF5Click() {
-    if (m_entry.mode() != Mode::Purchase)
+    if (m_entry.mode() != orders::Mode::Purchase)
         return;
     leaveOpenCell();
     m_entry.toggleReceived(currentRow(), currentColumn());

@@ -148,7 +148,7 @@ Tfrm_OrderInputMain::~Tfrm_OrderInputMain() {
 
 void Tfrm_OrderInputMain::buildWidgets() {
     pnlHeader = make<QFrame>(this, u"pnlHeader"_s);
-    pnlTitle = makeLabel(pnlHeader, u"pnlTitle"_s, ModeTable::title(Mode::Order));
+    pnlTitle = makeLabel(pnlHeader, u"pnlTitle"_s, ModeTable::title(orders::Mode::Order));
     pnlTitle->setAlignment(Qt::AlignCenter);
     pnlTitle->setFont(plat::fonts::gothic(24, true));
 
@@ -458,7 +458,7 @@ void Tfrm_OrderInputMain::usePlainColours() {
     applyColours();
 }
 
-void Tfrm_OrderInputMain::setTitle(Mode mode) {
+void Tfrm_OrderInputMain::setTitle(orders::Mode mode) {
     pnlTitle->setText(ModeTable::title(mode));
     fill(pnlTitle, rgb(ModeTable::titleColour(mode)));
 }
@@ -502,7 +502,7 @@ void Tfrm_OrderInputMain::setStartValues() {
     txtHatsuDay->setText(dateFieldText(today));
     txtNounyuDay->setText(dateFieldText(today.addDays(1)));
     lblToday->setText(todayLabel(today));
-    setTitle(Mode::Order);
+    setTitle(orders::Mode::Order);
     txtDenNo->setText(slipNumberText());
     txtDenNo->setEnabled(false);
     const bool deliveryDayOff = m_ctx.settings.on(m_ctx.settings.deliveryDayOff);
@@ -606,7 +606,7 @@ void Tfrm_OrderInputMain::btnF3Click() {
 }
 
 void Tfrm_OrderInputMain::btnF4Click() {
-    if (m_entry->mode() == Mode::Order) {
+    if (m_entry->mode() == orders::Mode::Order) {
         m_headerEntry->headerCorrection();
         return;
     }
@@ -802,7 +802,7 @@ QString Tfrm_OrderInputMain::message() const {
     return pnlMessage->text();
 }
 
-void Tfrm_OrderInputMain::showGoodsDetail(const GoodsDetail& d) {
+void Tfrm_OrderInputMain::showGoodsDetail(const orders::GoodsDetail& d) {
     m_detail[Jan].value->setText(d.jan);
     m_detail[Instore].value->setText(d.instore);
     m_detail[Barcode].value->setText(d.barcode);
@@ -817,7 +817,7 @@ void Tfrm_OrderInputMain::showGoodsDetail(const GoodsDetail& d) {
 }
 
 void Tfrm_OrderInputMain::clearGoodsDetail() {
-    showGoodsDetail(GoodsDetail{});
+    showGoodsDetail(orders::GoodsDetail{});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -846,7 +846,7 @@ void Tfrm_OrderInputMain::changeEvent(QEvent* event) {
     // On its first activation in order mode the window starts at the order date.
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_activated) {
         m_activated = true;
-        if (m_entry->mode() == Mode::Order) {
+        if (m_entry->mode() == orders::Mode::Order) {
             txtDenNo->setEnabled(false);
             if (txtHatsuDay->isVisible())
                 txtHatsuDay->setFocus();

@@ -47,7 +47,7 @@ public:
     ~Tfrm_OrderInputMain() override;
 
     OrderEntry& entry() { return *m_entry; }
-    Mode mode() const { return m_entry->mode(); }
+    orders::Mode mode() const { return m_entry->mode(); }
     const OrderEntryState& state() const { return m_entry->state(); }
     StartUp& startUp() { return m_entry->startUp(); }
     // True when the start-up refused and the window is closing.
@@ -64,7 +64,7 @@ public:
     void resetSlip();
 
     // The goods detail panel.
-    void showGoodsDetail(const GoodsDetail& d);
+    void showGoodsDetail(const orders::GoodsDetail& d);
     void clearGoodsDetail();
 
     // The function keys, one method each; a key or a click on a shown button calls it.
@@ -131,7 +131,7 @@ private:
     void keyAction(int n, void (Tfrm_OrderInputMain::*handler)());
     void backToGrid();
     void applyColours();
-    void setTitle(Mode mode);
+    void setTitle(orders::Mode mode);
     void setDate(QLineEdit* field, DateValue v);
     QString slipNumberText() const;
     bool confirmDiscard();

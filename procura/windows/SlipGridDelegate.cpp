@@ -21,23 +21,23 @@ using C = SlipGrid::Column;
 SlipGridDelegate::SlipGridDelegate(LinesEntry& lines, QObject* parent)
     : QStyledItemDelegate(parent), m_lines(lines) {}
 
-CellShade SlipGridDelegate::shade(Mode mode, const SlipGrid& grid, int row, const QString& shopText,
+CellShade SlipGridDelegate::shade(orders::Mode mode, const SlipGrid& grid, int row, const QString& shopText,
                                   bool focused, bool selected) {
     if (focused)
         return CellShade::Focused;
     const QString mark = grid.cell(row, C::Mark);
     switch (mode) {
-    case Mode::Purchase: {
+    case orders::Mode::Purchase: {
         const QString q = grid.cell(row, C::Quantity);
         if (!q.isEmpty() && q != u"0")
             return CellShade::Received;
         break;
     }
-    case Mode::Return:
+    case orders::Mode::Return:
         if (!grid.cell(row, C::No).isEmpty())
             return CellShade::Returned;
         break;
-    case Mode::Correction:
+    case orders::Mode::Correction:
         if (mark == LineRules::markCancelled())
             return CellShade::Cancelled;
         if (mark == LineRules::markRaised())
@@ -47,7 +47,7 @@ CellShade SlipGridDelegate::shade(Mode mode, const SlipGrid& grid, int row, cons
         if (!mark.isEmpty())
             return selected ? CellShade::Plain : CellShade::OtherMark;
         return CellShade::Plain;
-    case Mode::Order:
+    case orders::Mode::Order:
         break;
     }
     if (!mark.isEmpty() && mark != shopText)

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <core/orders/SlipMode.h>
 #include <platform/widgets/CellEditor.h>
 #include <procura/ModeTable.h>
-#include <procura/OrderTypes.h>
+#include <procura/SlipGrid.h>
 
 #include <QColor>
 #include <QPointer>
@@ -35,8 +36,8 @@ public:
     explicit SlipGridDelegate(LinesEntry& lines, QObject* parent = nullptr);
 
     // The shade of a cell of a row by the painting rules.
-    static CellShade shade(Mode mode, const SlipGrid& grid, int row, const QString& shopText, bool focused,
-                           bool selected);
+    static CellShade shade(orders::Mode mode, const SlipGrid& grid, int row, const QString& shopText,
+                           bool focused, bool selected);
     // The background colour of a shade; window and highlight colours from the palette.
     static QColor colour(CellShade shade, const QPalette& palette);
     static Qt::Alignment alignment(int column);

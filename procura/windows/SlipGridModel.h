@@ -1,6 +1,6 @@
 #pragma once
 
-#include <procura/OrderTypes.h>
+#include <procura/SlipGrid.h>
 
 #include <QAbstractTableModel>
 #include <QStringList>

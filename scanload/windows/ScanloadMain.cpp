@@ -88,7 +88,7 @@ bool isEnter(const QKeyEvent* e) {
 
 } // namespace
 
-TfrmScanloadMain::TfrmScanloadMain(ScanloadContext& ctx, QWidget* parent)
+TfrmScanloadMain::TfrmScanloadMain(core::StoreServices& ctx, QWidget* parent)
     : QWidget(parent), m_ctx(ctx), m_options(ScanloadSettings::from(ctx.settings)), m_screen(m_options),
       m_startUp(ctx) {
     setObjectName(u"frmScanloadMain"_s);
@@ -252,15 +252,15 @@ void TfrmScanloadMain::buildWidgets() {
     }
 }
 
-void TfrmScanloadMain::fillList(QComboBox* list, const QList<shared::MasterEntry>& entries) {
+void TfrmScanloadMain::fillList(QComboBox* list, const QList<orders::MasterEntry>& entries) {
     const QSignalBlocker quiet(list);
     list->clear();
-    for (const shared::MasterEntry& e : entries)
+    for (const orders::MasterEntry& e : entries)
         list->addItem(e.code + u"  "_s + e.name, e.code);
 }
 
-void TfrmScanloadMain::openList(QComboBox* list, QLineEdit* field, QList<shared::MasterEntry>& entries,
-                                QList<shared::MasterEntry> read, const QString& emptyMessage) {
+void TfrmScanloadMain::openList(QComboBox* list, QLineEdit* field, QList<orders::MasterEntry>& entries,
+                                QList<orders::MasterEntry> read, const QString& emptyMessage) {
     entries = std::move(read);
     fillList(list, entries);
     if (entries.isEmpty()) {
@@ -274,12 +274,12 @@ void TfrmScanloadMain::openList(QComboBox* list, QLineEdit* field, QList<shared:
 }
 
 void TfrmScanloadMain::openSuppliers() {
-    openList(cmbShiire, txtShiireCode, m_suppliers, shared::MasterLookup(m_ctx.db).suppliers(),
+    openList(cmbShiire, txtShiireCode, m_suppliers, orders::MasterLookup(m_ctx.db).suppliers(),
              u"仕入先データが登録されていません"_s);
 }
 
 void TfrmScanloadMain::openStaffAndShops() {
-    const shared::MasterLookup masters(m_ctx.db);
+    const orders::MasterLookup masters(m_ctx.db);
     openList(cmbStaff, txtStaffCode, m_staff, masters.staffList(), u"担当者データが登録されていません"_s);
     openList(cmbShop, txtShopCode, m_shops, masters.shops(), u"店舗データが登録されていません"_s);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <core/StoreServices.h>
+#include <core/orders/MasterLookup.h>
 #include <scanload/ImportScreen.h>
-#include <scanload/ScanloadContext.h>
 #include <scanload/ScanloadSettings.h>
-#include <scanload/SharedLookups.h>
 #include <scanload/StartUp.h>
 
 #include <QWidget>
@@ -40,7 +40,7 @@ class RadioGroup;
 class TfrmScanloadMain : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmScanloadMain(ScanloadContext& ctx, QWidget* parent = nullptr);
+    explicit TfrmScanloadMain(core::StoreServices& ctx, QWidget* parent = nullptr);
     ~TfrmScanloadMain() override;
 
     // True when the start-up refused (no business day or daily report) and the window is closing.
@@ -82,18 +82,18 @@ private:
     void chooseFile();
     void showCounters(qint64 read, qint64 valid, qint64 rejected);
     void showF8();
-    void fillList(QComboBox* list, const QList<shared::MasterEntry>& entries);
+    void fillList(QComboBox* list, const QList<orders::MasterEntry>& entries);
     // A drop-down read afresh: its first record chosen, or, when the table is empty, the message.
-    void openList(QComboBox* list, QLineEdit* field, QList<shared::MasterEntry>& entries,
-                  QList<shared::MasterEntry> read, const QString& emptyMessage);
+    void openList(QComboBox* list, QLineEdit* field, QList<orders::MasterEntry>& entries,
+                  QList<orders::MasterEntry> read, const QString& emptyMessage);
 
-    ScanloadContext& m_ctx;
+    core::StoreServices& m_ctx;
     ScanloadSettings m_options;
     ImportScreen m_screen;
     StartUp m_startUp;
     bool m_refused = false;
     bool m_checkingSupplier = false;
-    QList<shared::MasterEntry> m_suppliers, m_staff, m_shops;
+    QList<orders::MasterEntry> m_suppliers, m_staff, m_shops;
 
     QLabel* lblRialDate = nullptr;
     RadioGroup* grpSelect = nullptr;

@@ -96,7 +96,7 @@ TEST(HostileText, SearchesMatchTheTypedTextLiterally) {
     }
 
     // Code fields: the order entry's lookup and the handheld import's finder.
-    orders::GoodsLookup lookup(f.db(), orders::LineOptions{});
+    orders::GoodsLookup lookup(f.db());
     scanload::GoodsFinder finder(f.db(), {});
     for (const QString& h : Hostile) {
         SCOPED_TRACE(h.toStdString());

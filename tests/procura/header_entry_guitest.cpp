@@ -120,12 +120,12 @@ const QString Unusable = u"入力された伝票番号は使用できません"_
 // Order correction from order mode.
 void toCorrection(Screen& s) {
     s.press(Qt::Key_F8);
-    ASSERT_EQ(s.w->mode(), Mode::Correction);
+    ASSERT_EQ(s.w->mode(), orders::Mode::Correction);
 }
 // Purchase from order mode; the queued reset has run.
 void toPurchase(Screen& s) {
     s.press(Qt::Key_F7);
-    ASSERT_EQ(s.w->mode(), Mode::Purchase);
+    ASSERT_EQ(s.w->mode(), orders::Mode::Purchase);
 }
 
 } // namespace
@@ -304,24 +304,24 @@ TEST(HeaderEntry, DropDownChoosesAndMovesOn) {
 TEST(HeaderEntry, SlipNumberTextsThatLoadNothing) {
     struct Case {
         const char* name;
-        Mode mode;
+        orders::Mode mode;
         const char16_t* typed;
         const char16_t* fieldAfter;
     };
     const Case cases[] = {
-        {"purchase number in correction", Mode::Correction, u"2008050120012", u""},
-        {"no such order", Mode::Correction, u"2008050100099", u"2008050100099"},
-        {"empty in correction", Mode::Correction, u"", u""},
-        {"day search without VMStocking", Mode::Correction, u"20080501", u"20080501"},
-        {"five characters", Mode::Purchase, u"12345", u"12345"},
-        {"return number in purchase", Mode::Purchase, u"2008050130001", u""},
+        {"purchase number in correction", orders::Mode::Correction, u"2008050120012", u""},
+        {"no such order", orders::Mode::Correction, u"2008050100099", u"2008050100099"},
+        {"empty in correction", orders::Mode::Correction, u"", u""},
+        {"day search without VMStocking", orders::Mode::Correction, u"20080501", u"20080501"},
+        {"five characters", orders::Mode::Purchase, u"12345", u"12345"},
+        {"return number in purchase", orders::Mode::Purchase, u"2008050130001", u""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Screen s;
         s.orderRow(1, u"2008050100001"_s, u"100000000001"_s, 5, 0, 100);
         s.open();
-        if (c.mode == Mode::Correction)
+        if (c.mode == orders::Mode::Correction)
             toCorrection(s);
         else
             toPurchase(s);
@@ -337,15 +337,15 @@ TEST(HeaderEntry, SlipNumberTextsThatLoadNothing) {
 
 TEST(HeaderEntry, PartlyReceivedOrderLoadsItsOutstandingQuantities) {
     struct Case {
-        Mode mode;
+        orders::Mode mode;
         const char16_t* quantity1;
         const char16_t* quantity2;
         const char16_t* totalQuantity;
         const char16_t* focusAfter;
     };
     const Case cases[] = {
-        {Mode::Correction, u"6", u"5", u"11", u"txtTanCD"},
-        {Mode::Purchase, u"0", u"0", u"0", u"txtNounyuDay"},
+        {orders::Mode::Correction, u"6", u"5", u"11", u"txtTanCD"},
+        {orders::Mode::Purchase, u"0", u"0", u"0", u"txtNounyuDay"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.mode));
@@ -353,7 +353,7 @@ TEST(HeaderEntry, PartlyReceivedOrderLoadsItsOutstandingQuantities) {
         s.orderRow(21, u"2008050100007"_s, u"100000000002"_s, 5, 0, 90);
         s.orderRow(20, u"2008050100007"_s, u"100000000001"_s, 10, 4, 120);
         s.open();
-        if (c.mode == Mode::Correction)
+        if (c.mode == orders::Mode::Correction)
             toCorrection(s);
         else
             toPurchase(s);
@@ -383,15 +383,15 @@ TEST(HeaderEntry, PartlyReceivedOrderLoadsItsOutstandingQuantities) {
         EXPECT_TRUE(s.w->header().loadedSlipCurrent());
 
         // The staff must be entered again; then the grid opens at the quantity of row 1.
-        if (c.mode == Mode::Purchase)
+        if (c.mode == orders::Mode::Purchase)
             s.enter(QString()); // purchase date
-        if (c.mode == Mode::Purchase)
+        if (c.mode == orders::Mode::Purchase)
             s.enter(QString()); // supplier, as the slip filled it
         s.enter(u"1"_s);
         EXPECT_TRUE(s.messages().isEmpty()) << s.messages().join(u" | "_s).toStdString();
         EXPECT_EQ(s.focus(), u"grdMain"_s);
         EXPECT_EQ(grid->currentIndex().column(), SlipGrid::Quantity);
-        EXPECT_EQ(s.keys(), c.mode == Mode::Correction ? u"1 3 4"_s : u"1 4 5"_s);
+        EXPECT_EQ(s.keys(), c.mode == orders::Mode::Correction ? u"1 3 4"_s : u"1 4 5"_s);
     }
 }
 
@@ -553,7 +553,7 @@ TEST(HeaderEntry, HandTypedPurchaseNumberIsRefusedOnEnteringTheGrid) {
 TEST(HeaderEntry, HeaderCheckOnEnteringTheGrid) {
     struct Case {
         const char* name;
-        Mode mode;
+        orders::Mode mode;
         std::function<void(Screen&)> fill;
         const char16_t* message;
         const char16_t* focus;
@@ -572,32 +572,35 @@ TEST(HeaderEntry, HeaderCheckOnEnteringTheGrid) {
         };
     };
     const Case cases[] = {
-        {"order: no order date", Mode::Order, all({code(u"txtHatsuDay"_s, {})}),
+        {"order: no order date", orders::Mode::Order, all({code(u"txtHatsuDay"_s, {})}),
          u"発注日が入力されていません", u"txtHatsuDay"},
-        {"order: no supplier", Mode::Order, all({}), u"仕入先が選択されていません", u"txtShiire"},
-        {"order: no shop", Mode::Order, all({code(u"txtShiire"_s, u"1"_s)}), u"納入場所が選択されていません",
-         u"txtShop"},
-        {"order: no staff", Mode::Order, all({code(u"txtShiire"_s, u"1"_s), code(u"txtShop"_s, u"1"_s)}),
-         u"担当者が選択されていません", u"txtTanCD"},
-        {"correction: no number", Mode::Correction, all({}), u"伝票番号が入力されていません", u"txtDenNo"},
-        {"correction: number not loaded", Mode::Correction,
+        {"order: no supplier", orders::Mode::Order, all({}), u"仕入先が選択されていません", u"txtShiire"},
+        {"order: no shop", orders::Mode::Order, all({code(u"txtShiire"_s, u"1"_s)}),
+         u"納入場所が選択されていません", u"txtShop"},
+        {"order: no staff", orders::Mode::Order,
+         all({code(u"txtShiire"_s, u"1"_s), code(u"txtShop"_s, u"1"_s)}), u"担当者が選択されていません",
+         u"txtTanCD"},
+        {"correction: no number", orders::Mode::Correction, all({}), u"伝票番号が入力されていません",
+         u"txtDenNo"},
+        {"correction: number not loaded", orders::Mode::Correction,
          all({[](Screen& s) { s.type(u"txtDenNo"_s, u"2008050100001"_s); }, code(u"txtTanCD"_s, u"1"_s)}),
          u"入力された伝票番号は使用できません", u"txtDenNo"},
-        {"purchase: no number", Mode::Purchase, all({}), u"伝票番号が入力されていません", u"txtDenNo"},
-        {"purchase: no supplier", Mode::Purchase, all({code(u"txtDenNo"_s, {})}),
+        {"purchase: no number", orders::Mode::Purchase, all({}), u"伝票番号が入力されていません",
+         u"txtDenNo"},
+        {"purchase: no supplier", orders::Mode::Purchase, all({code(u"txtDenNo"_s, {})}),
          u"仕入先が選択されていません", u"txtShiire"},
-        {"return: no staff", Mode::Return, all({code(u"txtShiire"_s, u"2"_s)}), u"担当者が選択されていません",
-         u"txtTanCD"},
+        {"return: no staff", orders::Mode::Return, all({code(u"txtShiire"_s, u"2"_s)}),
+         u"担当者が選択されていません", u"txtTanCD"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Screen s;
         s.open();
-        if (c.mode == Mode::Correction)
+        if (c.mode == orders::Mode::Correction)
             toCorrection(s);
-        else if (c.mode != Mode::Order)
+        else if (c.mode != orders::Mode::Order)
             toPurchase(s);
-        if (c.mode == Mode::Return)
+        if (c.mode == orders::Mode::Return)
             s.press(Qt::Key_F8);
         ASSERT_EQ(s.w->mode(), c.mode);
         c.fill(s);

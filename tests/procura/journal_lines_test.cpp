@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using orders::Mode;
 using procura::JournalLine;
 using procura::JournalSlip;
-using procura::Mode;
 using procura::SlipGrid;
 
 namespace {

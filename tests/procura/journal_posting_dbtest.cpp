@@ -11,9 +11,9 @@
 
 using namespace Qt::StringLiterals;
 using orders::Mode;
-using orders::SlipGrid;
 using postest::TestTcpPrinter;
 using procura::Journal;
+using procura::SlipGrid;
 
 using namespace postingtest;
 

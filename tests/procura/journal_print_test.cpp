@@ -10,9 +10,9 @@
 
 using namespace Qt::StringLiterals;
 using journaltest::Event;
+using orders::Mode;
 using postest::TestTcpPrinter;
 using procura::Journal;
-using procura::Mode;
 
 namespace {
 

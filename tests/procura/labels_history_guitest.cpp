@@ -177,7 +177,7 @@ TEST(Labels, F2PrintsTheSlipsLabels) {
     QTemporaryDir dir;
     w.labelPrint().setPdfFolder(dir.path());
     s.press(Qt::Key_F7);
-    ASSERT_EQ(w.mode(), Mode::Purchase);
+    ASSERT_EQ(w.mode(), orders::Mode::Purchase);
     s.enter(); // a new purchase number
     s.enter(); // purchase date
     s.enter(u"1"_s);

@@ -10,10 +10,10 @@ inline void PrintTo(const QString& s, std::ostream* os) {
 }
 
 using namespace Qt::StringLiterals;
-using procura::GoodsInfo;
+using orders::GoodsInfo;
+using orders::Mode;
 using procura::LineOptions;
 using procura::LineRules;
-using procura::Mode;
 using procura::SlipGrid;
 using procura::Verdict;
 

@@ -120,11 +120,11 @@ struct Screen : procuratest::OrderEntryScreen {
         ASSERT_EQ(focus(), u"grdMain"_s) << prompt.texts().join(u" | "_s).toStdString();
     }
     // Loads order slip `slip` in order correction (F8) or purchase (F7) and enters the grid.
-    void loadSlip(Mode mode, const QString& slip) {
-        press(mode == Mode::Correction ? Qt::Key_F8 : Qt::Key_F7);
+    void loadSlip(orders::Mode mode, const QString& slip) {
+        press(mode == orders::Mode::Correction ? Qt::Key_F8 : Qt::Key_F7);
         ASSERT_EQ(w->mode(), mode);
         enter(slip);
-        if (mode == Mode::Purchase) {
+        if (mode == orders::Mode::Purchase) {
             enter(); // purchase date
             enter(); // supplier, as the slip filled it
         }
@@ -450,7 +450,7 @@ TEST(LinesEntry, OrderCorrectionMarksAndF3) {
     for (int n = 1; n <= 3; ++n)
         s.orderRow(n, u"2008050100005"_s, u"10000000000"_s + QString::number(n), 10, 100, n);
     s.open();
-    s.loadSlip(Mode::Correction, u"2008050100005"_s);
+    s.loadSlip(orders::Mode::Correction, u"2008050100005"_s);
     EXPECT_EQ(s.current(), std::make_pair(1, int(C::Quantity)));
     EXPECT_EQ(s.line(1), u"|1|商品|10|10|10|100|0"_s);
     s.enter(u"8"_s);
@@ -492,7 +492,7 @@ TEST(LinesEntry, PurchaseAgainstAnOrderReceivesWithF4AndF5) {
     s.orderRow(1, u"2008050100006"_s, u"100000000001"_s, 4, 100, 1);
     s.orderRow(2, u"2008050100006"_s, u"100000000002"_s, 6, 50, 2);
     s.open();
-    s.loadSlip(Mode::Purchase, u"2008050100006"_s);
+    s.loadSlip(orders::Mode::Purchase, u"2008050100006"_s);
     EXPECT_EQ(s.find<QPushButton>(u"btnF4"_s)->text(), u"F4 一括入荷"_s);
     EXPECT_EQ(s.cell(1, C::Quantity), u"0"_s);
     s.press(Qt::Key_F4);
@@ -647,7 +647,7 @@ TEST(LinesEntry, NewPurchaseAndReturnLines) {
         s.fx.setVmpos(u"Kaitori"_s, u"KaiTagPrint"_s, u"YES"_s);
         s.open();
         s.press(Qt::Key_F7);
-        ASSERT_EQ(s.w->mode(), Mode::Purchase);
+        ASSERT_EQ(s.w->mode(), orders::Mode::Purchase);
         s.enter(); // a new purchase number
         s.enter(u"1"_s);
         s.enter(u"1"_s);
@@ -665,7 +665,7 @@ TEST(LinesEntry, NewPurchaseAndReturnLines) {
         s.open();
         s.press(Qt::Key_F7);
         s.press(Qt::Key_F8);
-        ASSERT_EQ(s.w->mode(), Mode::Return);
+        ASSERT_EQ(s.w->mode(), orders::Mode::Return);
         s.enter(u"1"_s);
         s.enter(u"1"_s);
         ASSERT_EQ(s.focus(), u"grdMain"_s) << s.prompt.texts().join(u" | "_s).toStdString();
@@ -734,7 +734,7 @@ TEST(LinesEntry, CancelledLineAtPriceZeroPassesTheLineCheck) {
     s.orderRow(1, u"2008050100007"_s, u"100000000001"_s, 5, 0, 1);
     s.orderRow(2, u"2008050100007"_s, u"100000000002"_s, 3, 100, 2);
     s.open();
-    s.loadSlip(Mode::Correction, u"2008050100007"_s);
+    s.loadSlip(orders::Mode::Correction, u"2008050100007"_s);
     ASSERT_EQ(s.current(), std::make_pair(1, int(C::Quantity)));
     s.press(Qt::Key_F3);
     EXPECT_EQ(s.line(1), u"取消|1|商品|10|5|0|0|0"_s);
@@ -763,7 +763,7 @@ TEST(LinesEntry, F7DiscardsAnIncompleteSlipWithoutTheLineCheck) {
     Screen s;
     s.orderRow(1, u"2008050100008"_s, u"100000000001"_s, 5, 100, 1);
     s.open();
-    s.loadSlip(Mode::Correction, u"2008050100008"_s);
+    s.loadSlip(orders::Mode::Correction, u"2008050100008"_s);
     s.enter();
     s.enter(u"-"_s);
     ASSERT_EQ(s.cell(1, C::Price), u"-"_s);
@@ -775,7 +775,7 @@ TEST(LinesEntry, F7DiscardsAnIncompleteSlipWithoutTheLineCheck) {
     s.prompt.clear();
     s.press(Qt::Key_F7);
     EXPECT_TRUE(s.prompt.entries.isEmpty()) << s.prompt.texts().join(u" | "_s).toStdString();
-    EXPECT_EQ(s.w->mode(), Mode::Order);
+    EXPECT_EQ(s.w->mode(), orders::Mode::Order);
     EXPECT_FALSE(s.w->entry().hasTypedLines());
     EXPECT_EQ(s.focus(), u"txtHatsuDay"_s);
 }

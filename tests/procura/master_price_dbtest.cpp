@@ -1,4 +1,4 @@
-#include <core/orders/GoodsLookup.h>
+#include <procura/LineFill.h>
 #include <procura/LineRules.h>
 #include <support/StoreFixture.h>
 
@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using orders::Mode;
 using procura::LineOptions;
-using procura::Mode;
 using procura::SlipGrid;
 
 namespace {
@@ -27,9 +27,10 @@ protected:
 TEST_F(MasterPriceTest, MasterPriceWriteBack) {
     LineOptions o;
     o.orderPrice = 1; // the written field is 金額３ whatever the price level
-    orders::GoodsLookup lookup(f.db(), o);
+    orders::GoodsLookup lookup(f.db());
     SlipGrid grid(true);
-    lookup.fill(grid, 1, *lookup.byGoodsCode(u"100000000001"_s, Mode::Order), Mode::Order, u"1"_s);
+    procura::LineFill(o).fill(grid, 1, *lookup.byGoodsCode(u"100000000001"_s, Mode::Order), Mode::Order,
+                              u"1"_s);
     grid.setCell(1, SlipGrid::Price, u"180"_s);
     const auto e = procura::LineRules(Mode::Order, false, o).enterPrice(grid, 1);
     ASSERT_TRUE(e.verdict.ok);
@@ -37,7 +38,7 @@ TEST_F(MasterPriceTest, MasterPriceWriteBack) {
     EXPECT_EQ(e.masterPrice, 200);
 
     const QDateTime at(QDate(2008, 5, 1), QTime(10, 15, 30));
-    lookup.writeMasterPrice(grid, 1, 180, at);
+    procura::LineFill::writeMasterPrice(lookup, grid, 1, 180, at);
     QSqlQuery q = f.db().exec(u"SELECT 金額１, 金額３, 価格設定日 FROM GoodsMst WHERE 商品コード = :Code"_s,
                               {{u":Code"_s, u"100000000001"_s}});
     ASSERT_TRUE(q.next());

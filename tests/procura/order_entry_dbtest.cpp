@@ -97,7 +97,7 @@ TEST_F(OrderEntryTest, OrderPurchaseAndReturnThroughTheController) {
     const qint64 chipsBefore = stockOf(Chips);
     entry->switchF7();
     entry->reset();
-    ASSERT_EQ(entry->mode(), Mode::Purchase);
+    ASSERT_EQ(entry->mode(), orders::Mode::Purchase);
     ASSERT_EQ(entry->loadSlip(u"2008050100012"_s).status, orders::SlipLoad::Status::Loaded);
     entry->header().slipNumberText = u"2008050100012"_s;
     header(false);
@@ -123,7 +123,7 @@ TEST_F(OrderEntryTest, OrderPurchaseAndReturnThroughTheController) {
 
     // Return: F8 in purchase mode, one chocolate back at 120.
     entry->switchF8();
-    ASSERT_EQ(entry->mode(), Mode::Return);
+    ASSERT_EQ(entry->mode(), orders::Mode::Return);
     header(false);
     typeLine(1, {Choco, 1, 120});
     EXPECT_EQ(entry->grid().cell(1, C::Amount), u"-120"_s);

@@ -37,9 +37,9 @@ protected:
     }
     void orderLine() {
         SlipHeader& h = entry->header();
-        h.supplier = SupplierRecord{1, u"東京商事"_s};
-        h.staff = StaffRecord{1, u"山田太郎"_s};
-        h.shop = ShopRecord{u"0001"_s, u"本店"_s};
+        h.supplier = orders::SupplierRecord{1, u"東京商事"_s};
+        h.staff = orders::StaffRecord{1, u"山田太郎"_s};
+        h.shop = orders::ShopRecord{u"0001"_s, u"本店"_s};
         ASSERT_TRUE(entry->checkGridEntry().ok);
         entry->grid().setCell(1, C::Code, u"100000000001"_s);
         entry->confirmCell(1, C::Code);
@@ -85,7 +85,7 @@ TEST_F(OrderEntryLabelsTest, PurchaseModeAlwaysPrints) {
     start();
     entry->switchF7();
     entry->reset();
-    ASSERT_EQ(entry->mode(), Mode::Purchase);
+    ASSERT_EQ(entry->mode(), orders::Mode::Purchase);
     EXPECT_TRUE(entry->labelsWanted());
 }
 

@@ -88,7 +88,7 @@ TEST(OrderInputMain, StartsInOrderMode) {
     EXPECT_EQ(w.windowTitle(), u"発注仕入"_s);
     EXPECT_EQ(w.size(), QSize(1016, 486));
     EXPECT_TRUE(s.prompt.entries.isEmpty()) << s.prompt.texts().join(u" | "_s).toStdString();
-    EXPECT_EQ(w.mode(), Mode::Order);
+    EXPECT_EQ(w.mode(), orders::Mode::Order);
     EXPECT_EQ(s.text(u"pnlTitle"_s), u"発　　注"_s);
     EXPECT_EQ(s.titleColour(), 0x7994FFu);
     EXPECT_EQ(s.text(u"txtHatsuDay"_s), u"2008/05/01"_s);
@@ -173,15 +173,15 @@ TEST(OrderInputMain, NipCheckYesStartsWithoutReportAndWithoutF7) {
     EXPECT_FALSE(QFile::exists(s.fx.dailyReportPath()));
     // F7 does nothing while its button is hidden; Esc keeps it hidden in order mode.
     s.press(Qt::Key_F7);
-    EXPECT_EQ(w.mode(), Mode::Order);
+    EXPECT_EQ(w.mode(), orders::Mode::Order);
     s.press(Qt::Key_Escape);
     EXPECT_FALSE(s.shown(u"btnF7"_s));
     // From order correction F7 is shown and leads back to order mode, where it is hidden again.
     s.press(Qt::Key_F8);
-    EXPECT_EQ(w.mode(), Mode::Correction);
+    EXPECT_EQ(w.mode(), orders::Mode::Correction);
     EXPECT_TRUE(s.shown(u"btnF7"_s));
     s.press(Qt::Key_F7);
-    EXPECT_EQ(w.mode(), Mode::Order);
+    EXPECT_EQ(w.mode(), orders::Mode::Order);
     EXPECT_FALSE(s.shown(u"btnF7"_s));
 }
 
@@ -210,7 +210,7 @@ TEST(OrderInputMain, ModeSwitchTable) {
         const char* name;
         QList<int> path; // keys that lead to the starting mode
         int key;
-        Mode mode;
+        orders::Mode mode;
         QString title;
         quint32 colour;
         QStringList shown, hidden;
@@ -241,7 +241,7 @@ TEST(OrderInputMain, ModeSwitchTable) {
         {"F7 order -> purchase",
          {},
          Qt::Key_F7,
-         Mode::Purchase,
+         orders::Mode::Purchase,
          u"仕　　入"_s,
          0xFF972F,
          purchaseShown,
@@ -252,7 +252,7 @@ TEST(OrderInputMain, ModeSwitchTable) {
         {"F7 purchase -> order",
          {Qt::Key_F7},
          Qt::Key_F7,
-         Mode::Order,
+         orders::Mode::Order,
          u"発　　注"_s,
          0x7994FF,
          orderShown,
@@ -263,7 +263,7 @@ TEST(OrderInputMain, ModeSwitchTable) {
         {"F8 order -> correction",
          {},
          Qt::Key_F8,
-         Mode::Correction,
+         orders::Mode::Correction,
          u"発　注　訂　正"_s,
          0xFF80FF,
          {u"txtDenNo"_s, u"btnF1"_s, u"btnF3"_s, u"btnF4"_s, u"btnF7"_s},
@@ -275,7 +275,7 @@ TEST(OrderInputMain, ModeSwitchTable) {
         {"F7 correction -> order",
          {Qt::Key_F8},
          Qt::Key_F7,
-         Mode::Order,
+         orders::Mode::Order,
          u"発　　注"_s,
          0x7994FF,
          orderShown,
@@ -286,7 +286,7 @@ TEST(OrderInputMain, ModeSwitchTable) {
         {"F8 purchase -> return",
          {Qt::Key_F7},
          Qt::Key_F8,
-         Mode::Return,
+         orders::Mode::Return,
          u"仕　入　返　品"_s,
          0x00BB00,
          {u"txtShiire"_s, u"btnF1"_s, u"btnF7"_s, u"btnF9"_s},
@@ -298,7 +298,7 @@ TEST(OrderInputMain, ModeSwitchTable) {
         {"F7 return -> purchase",
          {Qt::Key_F7, Qt::Key_F8},
          Qt::Key_F7,
-         Mode::Purchase,
+         orders::Mode::Purchase,
          u"仕　　入"_s,
          0xFF972F,
          purchaseShown,
@@ -343,13 +343,13 @@ TEST(OrderInputMain, ModeSwitchFollowsSettings) {
     EXPECT_EQ(s.find<QLineEdit>(u"txtSDenNo"_s)->maxLength(), 5);
     EXPECT_TRUE(s.shown(u"txtNounyuDay"_s)); // the purchase date is always entered
     s.press(Qt::Key_F7);
-    EXPECT_EQ(w.mode(), Mode::Order);
+    EXPECT_EQ(w.mode(), orders::Mode::Order);
     EXPECT_FALSE(s.shown(u"txtSDenNo"_s));
     EXPECT_FALSE(s.shown(u"txtNounyuDay"_s));
     // F8 does nothing in order correction, where its button is hidden.
     s.press(Qt::Key_F8);
     s.press(Qt::Key_F8);
-    EXPECT_EQ(w.mode(), Mode::Correction);
+    EXPECT_EQ(w.mode(), orders::Mode::Correction);
     EXPECT_EQ(s.text(u"pnlTitle"_s), u"発　注　訂　正"_s);
 }
 
@@ -368,7 +368,7 @@ TEST(OrderInputMain, EscAfterLinesResetsTheSlip) {
     s.find(u"btnF3"_s)->show();
     s.find(u"btnF10"_s)->show();
     s.press(Qt::Key_Escape);
-    EXPECT_EQ(w.mode(), Mode::Purchase);
+    EXPECT_EQ(w.mode(), orders::Mode::Purchase);
     for (int c = 0; c < SlipGrid::ColumnCount; ++c)
         EXPECT_TRUE(w.grid().cell(1, c).isEmpty()) << c;
     EXPECT_FALSE(w.entry().hasTypedLines());

@@ -191,7 +191,7 @@ TEST(PostingWindow, OrderPostedAndScreenReset) {
 
     // The screen: the closing message, the next slip number, an empty slip in order mode.
     EXPECT_EQ(w.message(), u"発行伝票番号： 2008050100012"_s);
-    EXPECT_EQ(w.mode(), Mode::Order);
+    EXPECT_EQ(w.mode(), orders::Mode::Order);
     EXPECT_EQ(s.text(u"txtDenNo"_s), u"0013"_s);
     EXPECT_TRUE(s.text(u"txtShiire"_s).isEmpty());
     EXPECT_FALSE(w.entry().hasTypedLines());
@@ -255,7 +255,7 @@ TEST(PostingWindow, PurchaseAgainstAnOrder) {
     const QByteArray reportBefore = fileBytes(s.fx.dailyReportPath());
 
     s.press(Qt::Key_F7);
-    ASSERT_EQ(w.mode(), Mode::Purchase);
+    ASSERT_EQ(w.mode(), orders::Mode::Purchase);
     ASSERT_EQ(s.focus(), u"txtDenNo"_s);
     s.enter(u"2008050100012"_s); // loads the order; the purchase date is next
     ASSERT_TRUE(s.prompt.entries.isEmpty()) << s.prompt.texts().join(u" | "_s).toStdString();
@@ -295,7 +295,7 @@ TEST(PostingWindow, PurchaseAgainstAnOrder) {
     // this station has none: the user is told, the posting stands.
     EXPECT_TRUE(w.message().isEmpty()) << w.message().toStdString();
     EXPECT_EQ(s.prompt.texts(), QStringList{TfrmLabelPrint::noPrinterText()});
-    EXPECT_EQ(w.mode(), Mode::Purchase);
+    EXPECT_EQ(w.mode(), orders::Mode::Purchase);
     EXPECT_TRUE(s.text(u"txtDenNo"_s).isEmpty());
     EXPECT_FALSE(w.entry().hasTypedLines());
     EXPECT_FALSE(w.header().slipLoaded);

@@ -16,12 +16,12 @@ std::optional<bool> visible(const HeaderCheck& c, int key) {
 }
 
 // A header of the mode with every record found and today's dates.
-SlipHeader complete(Mode m) {
+SlipHeader complete(orders::Mode m) {
     SlipHeader h;
     h.reset(m, QDate(2008, 5, 1), 12);
-    h.supplier = SupplierRecord{1, u"東京商事"_s};
-    h.shop = ShopRecord{u"0001"_s, u"本店"_s};
-    h.staff = StaffRecord{1, u"山田太郎"_s};
+    h.supplier = orders::SupplierRecord{1, u"東京商事"_s};
+    h.shop = orders::ShopRecord{u"0001"_s, u"本店"_s};
+    h.staff = orders::StaffRecord{1, u"山田太郎"_s};
     return h;
 }
 
@@ -30,29 +30,29 @@ SlipHeader complete(Mode m) {
 TEST(SlipHeader, SlipNumberEnterByModeAndText) {
     using A = SlipNumberAction;
     struct Case {
-        Mode mode;
+        orders::Mode mode;
         QString text;
         bool stocking;
         A action;
         bool emptied;
     };
     const Case cases[] = {
-        {Mode::Order, u"0012"_s, true, A::FocusOrderDate, false},
-        {Mode::Correction, u"2008050100012"_s, true, A::Load, false},
-        {Mode::Purchase, u"2008050100012"_s, true, A::Load, false},
+        {orders::Mode::Order, u"0012"_s, true, A::FocusOrderDate, false},
+        {orders::Mode::Correction, u"2008050100012"_s, true, A::Load, false},
+        {orders::Mode::Purchase, u"2008050100012"_s, true, A::Load, false},
         // a purchase number typed in order correction: refused and the field emptied
-        {Mode::Correction, u"2008050120012"_s, true, A::NotFound, true},
-        {Mode::Purchase, u"2008050130012"_s, false, A::NotFound, true},
-        {Mode::Purchase, u""_s, true, A::NewPurchaseNumber, false},
-        {Mode::Correction, u""_s, true, A::NotFound, false},
-        {Mode::Correction, u"12"_s, true, A::SupplierSearch, false},
-        {Mode::Purchase, u"abcd"_s, true, A::SupplierSearch, false},
-        {Mode::Correction, u"20080501"_s, true, A::DaySearch, false},
+        {orders::Mode::Correction, u"2008050120012"_s, true, A::NotFound, true},
+        {orders::Mode::Purchase, u"2008050130012"_s, false, A::NotFound, true},
+        {orders::Mode::Purchase, u""_s, true, A::NewPurchaseNumber, false},
+        {orders::Mode::Correction, u""_s, true, A::NotFound, false},
+        {orders::Mode::Correction, u"12"_s, true, A::SupplierSearch, false},
+        {orders::Mode::Purchase, u"abcd"_s, true, A::SupplierSearch, false},
+        {orders::Mode::Correction, u"20080501"_s, true, A::DaySearch, false},
         // the day search exists only with VMStocking "YES", and only in order correction
-        {Mode::Correction, u"20080501"_s, false, A::NotFound, false},
-        {Mode::Purchase, u"20080501"_s, true, A::NotFound, false},
-        {Mode::Correction, u"12345"_s, true, A::NotFound, false},
-        {Mode::Correction, u"200805010001"_s, true, A::NotFound, false},
+        {orders::Mode::Correction, u"20080501"_s, false, A::NotFound, false},
+        {orders::Mode::Purchase, u"20080501"_s, true, A::NotFound, false},
+        {orders::Mode::Correction, u"12345"_s, true, A::NotFound, false},
+        {orders::Mode::Correction, u"200805010001"_s, true, A::NotFound, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -83,7 +83,7 @@ TEST(SlipHeader, NewPurchaseNumberDay) {
         s.businessDay = u"2008/04/28"_s;
         const plat::FixedClock clock(QDateTime(QDate(2008, 5, 1), c.at));
         SlipHeader h;
-        h.reset(Mode::Purchase, clock.today(), 7);
+        h.reset(orders::Mode::Purchase, clock.today(), 7);
         h.applyNewPurchaseNumber(s, clock, 7);
         EXPECT_EQ(h.slipNumberText, c.expected);
         EXPECT_TRUE(h.newPurchaseNumber);
@@ -103,16 +103,16 @@ TEST(SlipHeader, MaskedDates) {
 }
 
 TEST(SlipHeader, ResetByMode) {
-    SlipHeader h = complete(Mode::Purchase);
+    SlipHeader h = complete(orders::Mode::Purchase);
     h.slipLoaded = true;
-    h.loadedRows.append(LoadedRow{5, u"100000000001"_s});
-    h.reset(Mode::Order, QDate(2008, 5, 1), 12);
+    h.loadedRows.append(orders::LoadedRow{5, u"100000000001"_s});
+    h.reset(orders::Mode::Order, QDate(2008, 5, 1), 12);
     EXPECT_EQ(h.slipNumberText, u"0012"_s);
     EXPECT_EQ(h.orderDateText, u"2008/05/01"_s);
     EXPECT_EQ(h.deliveryDateText, u"2008/05/02"_s);
     EXPECT_FALSE(h.supplier || h.shop || h.staff || h.slipLoaded);
     EXPECT_TRUE(h.loadedRows.isEmpty());
-    h.reset(Mode::Purchase, QDate(2008, 5, 1), 12);
+    h.reset(orders::Mode::Purchase, QDate(2008, 5, 1), 12);
     EXPECT_EQ(h.slipNumberText, QString());
     EXPECT_EQ(h.deliveryDateText, u"2008/05/01"_s);
 }
@@ -120,68 +120,69 @@ TEST(SlipHeader, ResetByMode) {
 TEST(SlipHeader, CheckRefusesTheFirstMissingItem) {
     struct Case {
         const char* name;
-        Mode mode;
+        orders::Mode mode;
         std::function<void(SlipHeader&, core::Settings&)> change;
         QString message;
         HeaderField focus;
     };
     const Case cases[] = {
-        {"order date empty", Mode::Order,
+        {"order date empty", orders::Mode::Order,
          [](SlipHeader& h, auto&) { h.orderDateText = SlipHeader::emptyDateText(); },
          u"発注日が入力されていません"_s, HeaderField::OrderDate},
-        {"order date half typed", Mode::Order,
+        {"order date half typed", orders::Mode::Order,
          [](SlipHeader& h, auto&) { h.orderDateText = u"2008/13/  "_s; }, u"入力日付エラー"_s,
          HeaderField::OrderDate},
-        {"delivery date half typed", Mode::Order,
+        {"delivery date half typed", orders::Mode::Order,
          [](SlipHeader& h, auto&) { h.deliveryDateText = u"2008/05/  "_s; }, u"入力日付エラー"_s,
          HeaderField::DeliveryDate},
-        {"supplier edited after its lookup", Mode::Order, [](SlipHeader& h, auto&) { h.clearSupplier(); },
-         u"仕入先が選択されていません"_s, HeaderField::Supplier},
-        {"shop not found", Mode::Order, [](SlipHeader& h, auto&) { h.clearShop(); },
+        {"supplier edited after its lookup", orders::Mode::Order,
+         [](SlipHeader& h, auto&) { h.clearSupplier(); }, u"仕入先が選択されていません"_s,
+         HeaderField::Supplier},
+        {"shop not found", orders::Mode::Order, [](SlipHeader& h, auto&) { h.clearShop(); },
          u"納入場所が選択されていません"_s, HeaderField::Shop},
-        {"staff missing", Mode::Order, [](SlipHeader& h, auto&) { h.clearStaff(); },
+        {"staff missing", orders::Mode::Order, [](SlipHeader& h, auto&) { h.clearStaff(); },
          u"担当者が選択されていません"_s, HeaderField::Staff},
-        {"correction without number", Mode::Correction,
+        {"correction without number", orders::Mode::Correction,
          [](SlipHeader& h, auto&) { h.slipNumberText.clear(); }, u"伝票番号が入力されていません"_s,
          HeaderField::SlipNumber},
-        {"correction without staff", Mode::Correction,
+        {"correction without staff", orders::Mode::Correction,
          [](SlipHeader& h, auto&) {
              h.slipNumberText = u"2008050100012"_s;
              h.clearStaff();
          },
          u"担当者が選択されていません"_s, HeaderField::Staff},
-        {"correction of a number never loaded", Mode::Correction,
+        {"correction of a number never loaded", orders::Mode::Correction,
          [](SlipHeader& h, auto&) { h.slipNumberText = u"2008050100012"_s; },
          u"入力された伝票番号は使用できません"_s, HeaderField::SlipNumber},
-        {"correction: number changed after loading", Mode::Correction,
+        {"correction: number changed after loading", orders::Mode::Correction,
          [](SlipHeader& h, auto&) {
              h.slipLoaded = true;
              h.loadedSlipNumber = u"2008050100012"_s;
              h.slipNumberText = u"2008050100013"_s;
          },
          u"入力された伝票番号は使用できません"_s, HeaderField::SlipNumber},
-        {"purchase number typed by hand", Mode::Purchase,
+        {"purchase number typed by hand", orders::Mode::Purchase,
          [](SlipHeader& h, auto&) { h.slipNumberText = u"2008050120012"_s; },
          u"入力された伝票番号は使用できません"_s, HeaderField::SlipNumber},
-        {"purchase without number", Mode::Purchase, [](SlipHeader&, auto&) {},
+        {"purchase without number", orders::Mode::Purchase, [](SlipHeader&, auto&) {},
          u"伝票番号が入力されていません"_s, HeaderField::SlipNumber},
-        {"purchase date half typed", Mode::Purchase,
+        {"purchase date half typed", orders::Mode::Purchase,
          [](SlipHeader& h, auto&) {
              h.slipNumberText = u"2008050120012"_s;
              h.newPurchaseNumber = true;
              h.deliveryDateText = u"2008/13/  "_s;
          },
          u"入力日付エラー"_s, HeaderField::DeliveryDate},
-        {"purchase without supplier", Mode::Purchase,
+        {"purchase without supplier", orders::Mode::Purchase,
          [](SlipHeader& h, auto&) {
              h.slipNumberText = u"2008050120012"_s;
              h.newPurchaseNumber = true;
              h.clearSupplier();
          },
          u"仕入先が選択されていません"_s, HeaderField::Supplier},
-        {"return without supplier", Mode::Return, [](SlipHeader& h, auto&) { h.clearSupplier(); },
+        {"return without supplier", orders::Mode::Return, [](SlipHeader& h, auto&) { h.clearSupplier(); },
          u"仕入先が選択されていません"_s, HeaderField::Supplier},
-        {"return without staff", Mode::Return, [](SlipHeader& h, auto&) { h.clearStaff(); },
+        {"return without staff", orders::Mode::Return, [](SlipHeader& h, auto&) { h.clearStaff(); },
          u"担当者が選択されていません"_s, HeaderField::Staff},
     };
     for (const Case& c : cases) {
@@ -199,14 +200,14 @@ TEST(SlipHeader, CheckRefusesTheFirstMissingItem) {
 TEST(SlipHeader, CheckPassesWithTheKeysOfTheMode) {
     struct Case {
         const char* name;
-        Mode mode;
+        orders::Mode mode;
         std::function<void(SlipHeader&, core::Settings&)> change;
         std::vector<int> shown, hidden;
     };
     const Case cases[] = {
-        {"order", Mode::Order, [](SlipHeader&, auto&) {}, {3, 4, 6}, {5}},
+        {"order", orders::Mode::Order, [](SlipHeader&, auto&) {}, {3, 4, 6}, {5}},
         {"order without shop, DeliveredplaceOff",
-         Mode::Order,
+         orders::Mode::Order,
          [](SlipHeader& h, core::Settings& s) {
              h.clearShop();
              s.deliveredplaceOff = u"YES"_s;
@@ -214,7 +215,7 @@ TEST(SlipHeader, CheckPassesWithTheKeysOfTheMode) {
          {3, 4, 6},
          {5}},
         {"order without delivery date, DeliveryDayOff",
-         Mode::Order,
+         orders::Mode::Order,
          [](SlipHeader& h, core::Settings& s) {
              h.deliveryDateText = SlipHeader::emptyDateText();
              s.deliveryDayOff = u"YES"_s;
@@ -222,7 +223,7 @@ TEST(SlipHeader, CheckPassesWithTheKeysOfTheMode) {
          {3, 4, 6},
          {5}},
         {"correction of the loaded slip",
-         Mode::Correction,
+         orders::Mode::Correction,
          [](SlipHeader& h, auto&) {
              h.slipNumberText = h.loadedSlipNumber = u"2008050100012"_s;
              h.slipLoaded = true;
@@ -230,7 +231,7 @@ TEST(SlipHeader, CheckPassesWithTheKeysOfTheMode) {
          {3, 4},
          {}},
         {"purchase with a new number",
-         Mode::Purchase,
+         orders::Mode::Purchase,
          [](SlipHeader& h, auto&) {
              h.slipNumberText = u"2008050120012"_s;
              h.newPurchaseNumber = true;
@@ -238,7 +239,7 @@ TEST(SlipHeader, CheckPassesWithTheKeysOfTheMode) {
          {3, 6},
          {2, 4, 5, 7, 8}},
         {"purchase against the loaded order, labels offered",
-         Mode::Purchase,
+         orders::Mode::Purchase,
          [](SlipHeader& h, core::Settings& s) {
              h.slipNumberText = h.loadedSlipNumber = u"2008050100012"_s;
              h.slipLoaded = true;
@@ -246,7 +247,7 @@ TEST(SlipHeader, CheckPassesWithTheKeysOfTheMode) {
          },
          {2, 4, 5},
          {3, 6, 7, 8}},
-        {"return", Mode::Return, [](SlipHeader&, auto&) {}, {6}, {3, 4, 5, 7, 8, 9}},
+        {"return", orders::Mode::Return, [](SlipHeader&, auto&) {}, {6}, {3, 4, 5, 7, 8, 9}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -265,7 +266,7 @@ TEST(SlipHeader, CheckPassesWithTheKeysOfTheMode) {
 }
 
 TEST(SlipHeader, IncompleteOrderHidesTheModeKeys) {
-    SlipHeader h = complete(Mode::Order);
+    SlipHeader h = complete(orders::Mode::Order);
     h.clearStaff();
     const HeaderCheck r = h.checkForGrid(core::Settings{}, false);
     for (int k : {7, 8, 9})
@@ -280,17 +281,17 @@ TEST(SlipHeader, FocusOrder) {
     off.deliveryDayOff = off.deliveredplaceOff = u"YES"_s;
     core::Settings second;
     second.secondCodeUse = u"YES"_s;
-    EXPECT_EQ(SlipHeader::nextField(F::OrderDate, Mode::Order, s, false), F::DeliveryDate);
-    EXPECT_EQ(SlipHeader::nextField(F::OrderDate, Mode::Order, off, false), F::Supplier);
-    EXPECT_EQ(SlipHeader::nextField(F::Supplier, Mode::Order, s, false), F::Shop);
-    EXPECT_EQ(SlipHeader::nextField(F::Supplier, Mode::Order, off, false), F::Staff);
-    EXPECT_EQ(SlipHeader::nextField(F::Supplier, Mode::Purchase, s, false), F::Staff);
-    EXPECT_EQ(SlipHeader::nextField(F::SlipNumber, Mode::Correction, s, true), F::Staff);
-    EXPECT_EQ(SlipHeader::nextField(F::SlipNumber, Mode::Purchase, s, true), F::DeliveryDate);
-    EXPECT_EQ(SlipHeader::nextField(F::SlipNumber, Mode::Purchase, s, false), F::Supplier);
-    EXPECT_EQ(SlipHeader::nextField(F::Staff, Mode::Purchase, second, false), F::SupplierSlipNumber);
-    EXPECT_EQ(SlipHeader::nextField(F::Staff, Mode::Purchase, s, false), F::Grid);
-    EXPECT_EQ(SlipHeader::nextField(F::Staff, Mode::Order, second, false), F::Grid);
+    EXPECT_EQ(SlipHeader::nextField(F::OrderDate, orders::Mode::Order, s, false), F::DeliveryDate);
+    EXPECT_EQ(SlipHeader::nextField(F::OrderDate, orders::Mode::Order, off, false), F::Supplier);
+    EXPECT_EQ(SlipHeader::nextField(F::Supplier, orders::Mode::Order, s, false), F::Shop);
+    EXPECT_EQ(SlipHeader::nextField(F::Supplier, orders::Mode::Order, off, false), F::Staff);
+    EXPECT_EQ(SlipHeader::nextField(F::Supplier, orders::Mode::Purchase, s, false), F::Staff);
+    EXPECT_EQ(SlipHeader::nextField(F::SlipNumber, orders::Mode::Correction, s, true), F::Staff);
+    EXPECT_EQ(SlipHeader::nextField(F::SlipNumber, orders::Mode::Purchase, s, true), F::DeliveryDate);
+    EXPECT_EQ(SlipHeader::nextField(F::SlipNumber, orders::Mode::Purchase, s, false), F::Supplier);
+    EXPECT_EQ(SlipHeader::nextField(F::Staff, orders::Mode::Purchase, second, false), F::SupplierSlipNumber);
+    EXPECT_EQ(SlipHeader::nextField(F::Staff, orders::Mode::Purchase, s, false), F::Grid);
+    EXPECT_EQ(SlipHeader::nextField(F::Staff, orders::Mode::Order, second, false), F::Grid);
 }
 
 // A load as the slip number field applies it: the header takes the loaded-slip state from a
@@ -300,10 +301,10 @@ TEST(SlipHeader, AppliesALoad) {
     orders::SlipLoad load;
     load.status = orders::SlipLoad::Status::Loaded;
     load.slipNumber = slip;
-    load.supplier = SupplierRecord{1, u"東京商事"_s};
+    load.supplier = orders::SupplierRecord{1, u"東京商事"_s};
     load.firstProcessingNumber = 20;
-    load.rows = {LoadedRow{20, u"300000000001"_s, 10, 4, 100, 1000, 400}};
-    for (const Mode mode : {Mode::Correction, Mode::Purchase}) {
+    load.rows = {orders::LoadedRow{20, u"300000000001"_s, 10, 4, 100, 1000, 400}};
+    for (const orders::Mode mode : {orders::Mode::Correction, orders::Mode::Purchase}) {
         SCOPED_TRACE(int(mode));
         SlipHeader h;
         h.reset(mode, QDate(2008, 5, 1), 1);
@@ -313,7 +314,7 @@ TEST(SlipHeader, AppliesALoad) {
         EXPECT_EQ(h.firstProcessingNumber, 20);
         EXPECT_EQ(h.loadedRows, load.rows);
         EXPECT_EQ(h.supplier, load.supplier);
-        h.staff = StaffRecord{1, u"山田太郎"_s};
+        h.staff = orders::StaffRecord{1, u"山田太郎"_s};
         EXPECT_TRUE(h.checkForGrid(core::Settings{}, false).ok);
         EXPECT_EQ(h.posting().loadedRows, load.rows);
     }
@@ -327,9 +328,9 @@ TEST(SlipHeader, AppliesALoad) {
     orders::SlipLoad stopped = load;
     stopped.status = orders::SlipLoad::Status::Integrity;
     SlipHeader h;
-    h.reset(Mode::Correction, QDate(2008, 5, 1), 1);
+    h.reset(orders::Mode::Correction, QDate(2008, 5, 1), 1);
     h.slipNumberText = slip;
-    h.staff = StaffRecord{1, u"山田太郎"_s};
+    h.staff = orders::StaffRecord{1, u"山田太郎"_s};
     h.applyLoad(stopped);
     EXPECT_FALSE(h.slipLoaded);
     EXPECT_EQ(h.supplier, load.supplier);

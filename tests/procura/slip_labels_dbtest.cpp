@@ -15,12 +15,12 @@ namespace {
 class SlipLabelsTest : public ::testing::Test {
 protected:
     storetest::StoreFixture store;
-    orders::SlipGrid grid{false};
+    procura::SlipGrid grid{false};
 
     void line(int row, const QString& code, const QString& quantity) {
-        grid.setNumber(row, orders::SlipGrid::No, row);
-        grid.setCell(row, orders::SlipGrid::Code, code);
-        grid.setCell(row, orders::SlipGrid::Quantity, quantity);
+        grid.setNumber(row, procura::SlipGrid::No, row);
+        grid.setCell(row, procura::SlipGrid::Code, code);
+        grid.setCell(row, procura::SlipGrid::Quantity, quantity);
     }
     void setLabelsPerUnit(const QString& code, qint64 n) {
         store.db().exec(u"UPDATE GoodsMst SET バーコード発行数 = :N WHERE 商品コード = :C"_s,

@@ -28,7 +28,7 @@ using namespace Qt::StringLiterals;
 using orders::Mode;
 using procura::PostingHeader;
 using procura::PostSlipResult;
-using orders::SlipGrid;
+using procura::SlipGrid;
 using procura::SlipPosting;
 
 using namespace postingtest;
@@ -74,13 +74,13 @@ protected:
     void setQuantity(Mode mode, bool loaded, SlipGrid& g, int row, qint64 q) {
         g.setNumber(row, SlipGrid::Quantity, q);
         const qint64 p = orders::cellNumber(g.cell(row, SlipGrid::Price)).value_or(0);
-        ASSERT_TRUE(orders::quantityWithinLimits(q, p, row).ok);
+        ASSERT_TRUE(procura::quantityWithinLimits(q, p, row).ok);
         g.setNumber(row, SlipGrid::Amount, orders::lineAmount(mode, q, p, g.outstandingAmount(row)));
         if (mode == Mode::Correction) {
             const qint64 outstanding = orders::cellNumber(g.cell(row, SlipGrid::Outstanding)).value_or(0);
             g.setCell(row, SlipGrid::Mark, orders::quantityMark(q, outstanding, g.cell(row, SlipGrid::Mark)));
         }
-        ASSERT_TRUE(orders::recomputeTotals(g).ok);
+        ASSERT_TRUE(procura::recomputeTotals(g).ok);
     }
     // F3 on a line of an order correction: quantity 0, the amount 0 − the outstanding amount.
     static void cancelLine(SlipGrid& g, int row) {
@@ -149,7 +149,7 @@ TEST_F(PostSlipTest, SerialFromTheLogWithStocking) {
     g.setCell(1, SlipGrid::Quantity, u"2"_s);
     g.setCell(1, SlipGrid::Price, u"120"_s);
     g.setCell(1, SlipGrid::Amount, u"240"_s);
-    ASSERT_TRUE(orders::recomputeTotals(g).ok);
+    ASSERT_TRUE(procura::recomputeTotals(g).ok);
     procura::PostSlipResult r = post(header(Mode::Order), g);
     ASSERT_TRUE(r.posted()) << r.message.toStdString();
     EXPECT_EQ(r.slipNumber, u"2008050100001"_s); // a new log: StartBillNo 0 gives 1
@@ -506,7 +506,7 @@ TEST_F(PostSlipTest, CorrectionWithTotalsBothZeroPosts) {
     SlipGrid g(false);
     load(u"2008050100012"_s, Mode::Correction, h, g);
     cancelLine(g, 1);
-    ASSERT_TRUE(orders::recomputeTotals(g).ok);
+    ASSERT_TRUE(procura::recomputeTotals(g).ok);
     ASSERT_EQ(g.totalQuantity(), 0);
     ASSERT_EQ(g.totalAmount(), 0);
     const procura::PostSlipResult r = post(h, g);

@@ -37,7 +37,7 @@
 using namespace Qt::StringLiterals;
 using namespace postingtest;
 using ledgerlist::ListKind;
-using procura::Mode;
+using orders::Mode;
 using procura::SlipGrid;
 using storetest::fileBytes;
 

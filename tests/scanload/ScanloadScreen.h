@@ -32,7 +32,7 @@ struct ScanloadScreen : storetest::WindowScreen {
     plat::Registry registry;
     plat::RecordingPrompt prompt;
     plat::RecordingShellOpener shell;
-    std::unique_ptr<scanload::ScanloadContext> ctx;
+    std::unique_ptr<core::StoreServices> ctx;
     std::unique_ptr<scanload::TfrmScanloadMain> w;
 
     // Builds the window on the settings as they are now (the start-up runs), shows it and waits
@@ -40,7 +40,7 @@ struct ScanloadScreen : storetest::WindowScreen {
     scanload::TfrmScanloadMain& open(bool show = true) {
         settings = fx.settings(core::Program::Scanload);
         registry = fx.registry();
-        ctx.reset(new scanload::ScanloadContext{settings, registry, fx.db(), fx.clock(), prompt, shell});
+        ctx.reset(new core::StoreServices{settings, registry, fx.db(), fx.clock(), prompt, shell});
         w = std::make_unique<scanload::TfrmScanloadMain>(*ctx);
         if (show) {
             w->show();

@@ -7,7 +7,7 @@
 
 using namespace Qt::StringLiterals;
 using scanload::GoodsFinder;
-using F = scanload::shared::CodeField;
+using F = orders::CodeField;
 
 namespace {
 

@@ -105,7 +105,7 @@ TEST(ImportScreen, ConfirmationsAndRequest) {
 }
 
 TEST(ImportScreen, SupplierCodeComparedAsAValue) {
-    const QList<shared::MasterEntry> suppliers{
+    const QList<orders::MasterEntry> suppliers{
         {u"1"_s, u"東京商事"_s}, {u"2"_s, u"大阪物産"_s}, {u"9"_s, u"停止商会"_s}};
     EXPECT_EQ(ImportScreen::checkSupplierCode(u""_s, suppliers).message, u"仕入先が入力されていません"_s);
     EXPECT_EQ(ImportScreen::checkSupplierCode(u"  "_s, suppliers).message, u"仕入先が入力されていません"_s);
@@ -114,7 +114,7 @@ TEST(ImportScreen, SupplierCodeComparedAsAValue) {
               u"該当する仕入先が存在しません"_s);
     EXPECT_EQ(ImportScreen::checkSupplierCode(u"0009"_s, suppliers).index, 2);
     EXPECT_EQ(ImportScreen::checkSupplierCode(u"2"_s, suppliers).index, 1);
-    const QList<shared::MasterEntry> shops{{u"0001"_s, u"本店"_s}, {u"0002"_s, u"駅前店"_s}};
+    const QList<orders::MasterEntry> shops{{u"0001"_s, u"本店"_s}, {u"0002"_s, u"駅前店"_s}};
     EXPECT_EQ(ImportScreen::entryByNumber(u"2"_s, shops), 1);
     EXPECT_EQ(ImportScreen::entryByNumber(u"x"_s, shops), -1);
 }

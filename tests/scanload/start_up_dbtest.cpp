@@ -24,7 +24,7 @@ struct Start {
     StartUp::Outcome settle() {
         settings = fx.settings(core::Program::Scanload);
         registry = fx.registry();
-        scanload::ScanloadContext ctx{settings, registry, fx.db(), fx.clock(), prompt, shell};
+        core::StoreServices ctx{settings, registry, fx.db(), fx.clock(), prompt, shell};
         StartUp s(ctx);
         return s.settle();
     }

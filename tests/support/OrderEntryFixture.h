@@ -70,10 +70,10 @@ protected:
     // The header as its lookups leave it: supplier 1, staff 1 and, where the mode has one, shop 0002.
     void header(bool shop) {
         procura::SlipHeader& h = entry->header();
-        h.supplier = procura::SupplierRecord{1, QStringLiteral("東京商事")};
-        h.staff = procura::StaffRecord{1, QStringLiteral("山田太郎")};
+        h.supplier = orders::SupplierRecord{1, QStringLiteral("東京商事")};
+        h.staff = orders::StaffRecord{1, QStringLiteral("山田太郎")};
         if (shop)
-            h.shop = procura::ShopRecord{QStringLiteral("0002"), QStringLiteral("駅前店")};
+            h.shop = orders::ShopRecord{QStringLiteral("0002"), QStringLiteral("駅前店")};
         ASSERT_TRUE(entry->checkGridEntry().ok);
     }
     // A cell typed and confirmed with Enter.

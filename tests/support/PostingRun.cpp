@@ -33,7 +33,8 @@ bool PostingRun::start() {
     return true;
 }
 
-procura::PostSlipResult PostingRun::post(const procura::PostingHeader& header, const orders::SlipGrid& grid) {
+procura::PostSlipResult PostingRun::post(const procura::PostingHeader& header,
+                                         const procura::SlipGrid& grid) {
     const core::StoreServices services{settings, m_registry, m_db, m_clock, prompt, shell};
     procura::SlipPosting p(services, {*day, *log, *report, lan.get()}, [this](const QString& t) {
         messageLines << t;
@@ -56,9 +57,9 @@ procura::PostingHeader PostingRun::header(orders::Mode mode) const {
     return h;
 }
 
-orders::SlipGrid PostingRun::grid(orders::Mode mode, const std::vector<postingtest::Line>& lines,
-                                  bool stocking) {
-    using G = orders::SlipGrid;
+procura::SlipGrid PostingRun::grid(orders::Mode mode, const std::vector<postingtest::Line>& lines,
+                                   bool stocking) {
+    using G = procura::SlipGrid;
     G g(stocking);
     for (int r = 1; r <= int(lines.size()); ++r) {
         const postingtest::Line& l = lines[size_t(r - 1)];
@@ -70,7 +71,7 @@ orders::SlipGrid PostingRun::grid(orders::Mode mode, const std::vector<postingte
         g.setNumber(r, G::Price, l.p);
         g.setNumber(r, G::Amount, orders::lineAmount(mode, l.q, l.p, 0));
     }
-    orders::recomputeTotals(g);
+    procura::recomputeTotals(g);
     return g;
 }
 

@@ -63,7 +63,7 @@ public:
     // left undone, as the start-up does; false (with the reason in the prompt) when the business
     // day or the LAN lock refused.
     bool start();
-    procura::PostSlipResult post(const procura::PostingHeader& header, const orders::SlipGrid& grid);
+    procura::PostSlipResult post(const procura::PostingHeader& header, const procura::SlipGrid& grid);
 
     // A header as the screen hands it over after a reset and the three lookups (the records below;
     // the shop in order mode only): order date today, delivery date tomorrow in order mode and
@@ -71,8 +71,8 @@ public:
     procura::PostingHeader header(orders::Mode mode) const;
     // The lines as line entry leaves them, from row 1: number, code (in the code column of
     // VMStocking), stock and outstanding "0", quantity, price, amount; then the totals.
-    static orders::SlipGrid grid(orders::Mode mode, const std::vector<postingtest::Line>& lines,
-                                 bool stocking);
+    static procura::SlipGrid grid(orders::Mode mode, const std::vector<postingtest::Line>& lines,
+                                  bool stocking);
 
     // What the header's lookups find: the fixture's supplier 1, staff 1 and shop "0002"; a run on
     // another store sets its own.

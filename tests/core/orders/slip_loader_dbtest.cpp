@@ -6,6 +6,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace orders;
+using procura::SlipGrid;
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "GoodsRow.h"
+#include <core/orders/GoodsRow.h>
+#include <core/orders/LineLimits.h>
 
 #include <QString>
 #include <QStringList>
@@ -9,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-namespace orders {
+namespace procura {
 
 // The lines of one slip: 200 rows of 10 text cells, numbered as the grid shows them (rows 1..200;
 // row 0 is the grid's title row and is not kept here). Numbers are plain decimal text. Beside the
@@ -17,7 +18,7 @@ namespace orders {
 // and the outstanding amount of each loaded row. The grid widget is a view of this.
 class SlipGrid {
 public:
-    static constexpr int RowCount = 200;
+    static constexpr int RowCount = orders::limits::MaxLines;
     static constexpr int ColumnCount = 10;
     enum Column : int {
         Mark = 0,   // "取消", "増", "減", "金変", or the supplier of goods of another supplier
@@ -48,8 +49,8 @@ public:
     bool hasCode(int row) const { return !goodsCode(row).isEmpty(); }
 
     // The goods record a row was filled from (none for an empty row or a goods not in the master).
-    const std::optional<GoodsInfo>& goods(int row) const;
-    void setGoods(int row, std::optional<GoodsInfo> goods);
+    const std::optional<orders::GoodsInfo>& goods(int row) const;
+    void setGoods(int row, std::optional<orders::GoodsInfo> goods);
 
     // The first row whose code column is empty, or 0 when all 200 hold a code.
     int firstRowWithoutCode() const;
@@ -84,14 +85,14 @@ public:
     void setTotals(qint64 quantity, qint64 amount, int rows);
 
     // What the goods detail panel shows for a row, with 金額N of the price level as 対象金額.
-    GoodsDetail detail(int row, int priceLevel) const;
+    orders::GoodsDetail detail(int row, int priceLevel) const;
 
 private:
     static bool valid(int row) { return row >= 1 && row <= RowCount; }
 
     bool m_stocking;
     std::vector<std::array<QString, ColumnCount>> m_cells; // index row − 1
-    std::vector<std::optional<GoodsInfo>> m_goods;
+    std::vector<std::optional<orders::GoodsInfo>> m_goods;
     QStringList m_loadedPrices;
     QStringList m_outstandingAmounts;
     qint64 m_totalQuantity = 0;
@@ -99,4 +100,4 @@ private:
     int m_filledRows = 0;
 };
 
-} // namespace orders
+} // namespace procura

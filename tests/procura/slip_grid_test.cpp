@@ -1,4 +1,4 @@
-#include <core/orders/SlipGrid.h>
+#include <procura/SlipGrid.h>
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ inline void PrintTo(const QString& s, std::ostream* os) {
 
 using namespace Qt::StringLiterals;
 using orders::GoodsInfo;
-using orders::SlipGrid;
+using procura::SlipGrid;
 
 namespace {
 

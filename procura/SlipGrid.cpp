@@ -1,10 +1,10 @@
 #include "SlipGrid.h"
 
-namespace orders {
+namespace procura {
 
 namespace {
 
-const std::optional<GoodsInfo> noGoods;
+const std::optional<orders::GoodsInfo> noGoods;
 
 QString dayText(const QDate& d) {
     return d.isValid() ? d.toString(QStringLiteral("yyyy/MM/dd")) : QString();
@@ -32,11 +32,11 @@ void SlipGrid::setCell(int row, int column, const QString& text) {
     m_cells[size_t(row - 1)][size_t(column)] = text;
 }
 
-const std::optional<GoodsInfo>& SlipGrid::goods(int row) const {
+const std::optional<orders::GoodsInfo>& SlipGrid::goods(int row) const {
     return valid(row) ? m_goods[size_t(row - 1)] : noGoods;
 }
 
-void SlipGrid::setGoods(int row, std::optional<GoodsInfo> goods) {
+void SlipGrid::setGoods(int row, std::optional<orders::GoodsInfo> goods) {
     if (valid(row))
         m_goods[size_t(row - 1)] = std::move(goods);
 }
@@ -116,9 +116,9 @@ void SlipGrid::setTotals(qint64 quantity, qint64 amount, int rows) {
     m_filledRows = rows;
 }
 
-GoodsDetail SlipGrid::detail(int row, int priceLevel) const {
-    GoodsDetail d;
-    const std::optional<GoodsInfo>& g = goods(row);
+orders::GoodsDetail SlipGrid::detail(int row, int priceLevel) const {
+    orders::GoodsDetail d;
+    const std::optional<orders::GoodsInfo>& g = goods(row);
     if (!hasCode(row) || !g)
         return d;
     d.jan = g->jan;
@@ -137,4 +137,4 @@ GoodsDetail SlipGrid::detail(int row, int priceLevel) const {
     return d;
 }
 
-} // namespace orders
+} // namespace procura

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "SlipMode.h"
+#include <core/orders/SlipMode.h>
 
 #include <core/Settings.h>
 
-namespace orders {
+namespace procura {
 
 // The settings that line entry depends on, read once from the program's settings.
 struct LineOptions {
@@ -17,7 +17,7 @@ struct LineOptions {
     bool gmstPriceChg = false;  // GmstPriceChg "YES"
 
     // The price level of a mode, 1..10 (a setting outside that range takes 金額３).
-    int priceLevel(Mode mode) const;
+    int priceLevel(orders::Mode mode) const;
     // The supplier mark of order lines is kept (GmstShiireChk and VMStocking both "YES").
     bool marksSupplier() const { return gmstShiireChk && stocking; }
     // A changed price may be written to the master (GmstPriceChg and VMStocking both "YES").
@@ -36,4 +36,4 @@ struct LineOptions {
     }
 };
 
-} // namespace orders
+} // namespace procura
