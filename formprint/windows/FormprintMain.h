@@ -4,6 +4,8 @@
 #include <formprint/Hattyusyo.h>
 #include <formprint/SlipSelection.h>
 
+#include <platform/widgets/KeyWindow.h>
+
 #include <QWidget>
 
 class QCheckBox;
@@ -25,7 +27,7 @@ namespace formprint {
 // (txtPrintDate with the calendar DateTimePicker1), the day's slips (grdSMain), the preview and
 // tax boxes, and F1 終了, F5 備考, F10 印刷. What it lists and prints is held by SlipSelection;
 // the window shows it and forwards the keys.
-class TfrmFormprintMain : public QWidget {
+class TfrmFormprintMain : public plat::KeyWindow {
     Q_OBJECT
 public:
     explicit TfrmFormprintMain(core::StoreServices& ctx, QWidget* parent = nullptr);
@@ -50,6 +52,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool previewKey(QWidget* target, QKeyEvent* event) override;
 
 private:
     void build();

@@ -1,10 +1,8 @@
 // The conditions screen of the lists program: list kind, grouping, dates and ranges; F10 lists.
 #include "Gomoramain.h"
 
-#include "Barutan.h"
 #include "ListPrintDialog.h"
-#include "Redking.h"
-#include "Zetton.h"
+#include "ListView.h"
 
 #include <core/DbError.h>
 #include <ledgerlist/ListRun.h>
@@ -88,7 +86,7 @@ plat::TNumEdit* numField(QWidget* parent, const QString& name, const QRect& at, 
 } // namespace
 
 TfrmHattyuListMain::TfrmHattyuListMain(core::StoreServices& ctx, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_settings(ListSettings::from(ctx.settings)) {
+    : KeyWindow(parent), m_ctx(ctx), m_settings(ListSettings::from(ctx.settings)) {
     setObjectName(u"TfrmHattyuListMain"_s);
     setWindowTitle(u"発注仕入リスト"_s);
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -183,8 +181,6 @@ TfrmHattyuListMain::TfrmHattyuListMain(core::StoreServices& ctx, QWidget* parent
                                    txtKyokuE};
     for (int i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order.at(i), order.at(i + 1));
-    for (QWidget* w : findChildren<QWidget*>())
-        w->installEventFilter(this);
 
     connect(selectButtons, &QButtonGroup::idClicked, this, [this] { grpSelectClick(); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusChanged(now); });
@@ -274,16 +270,8 @@ bool TfrmHattyuListMain::handleKey(int key) {
     return false;
 }
 
-bool TfrmHattyuListMain::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(event)->key()))
-        return true;
-    return QWidget::eventFilter(watched, event);
-}
-
-void TfrmHattyuListMain::keyPressEvent(QKeyEvent* event) {
-    if (handleKey(event->key()))
-        return;
-    QWidget::keyPressEvent(event);
+bool TfrmHattyuListMain::previewKey(QWidget*, QKeyEvent* event) {
+    return handleKey(event->key());
 }
 
 void TfrmHattyuListMain::btnF10Click() {
@@ -293,18 +281,7 @@ void TfrmHattyuListMain::btnF10Click() {
         m_ctx.prompt.message(r.message);
         return;
     }
-    std::unique_ptr<ListView> view;
-    switch (r.conditions.grouping) {
-    case Grouping::Supplier:
-        view = std::make_unique<TfrmRedKing>(m_settings.stocking, this);
-        break;
-    case Grouping::Slip:
-        view = std::make_unique<TfrmZetton>(m_settings.stocking, this);
-        break;
-    case Grouping::Goods:
-        view = std::make_unique<TfrmBarutan>(m_settings.stocking, this);
-        break;
-    }
+    auto view = std::make_unique<ListView>(r.grid.view, m_settings.stocking, this);
     view->setWindowTitle(listCaption(r.conditions.kind));
     view->setConditionLabels(texts);
     view->setGrid(r.grid);

@@ -4,6 +4,8 @@
 #include <core/StoreServices.h>
 #include <ledgerlist/ListConditions.h>
 
+#include <platform/widgets/KeyWindow.h>
+
 #include <QWidget>
 
 #include <functional>
@@ -23,7 +25,7 @@ namespace ledgerlist {
 
 class ListView;
 
-class TfrmHattyuListMain : public QWidget {
+class TfrmHattyuListMain : public plat::KeyWindow {
     Q_OBJECT
 public:
     explicit TfrmHattyuListMain(core::StoreServices& ctx, QWidget* parent = nullptr);
@@ -61,8 +63,7 @@ public:
     QLabel* lblKyokuTo = nullptr; // the "～" between the register fields
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    bool previewKey(QWidget* target, QKeyEvent* event) override;
 
 private:
     bool handleKey(int key);

@@ -2,6 +2,8 @@
 
 #include <procura/OrderEntry.h>
 
+#include <platform/widgets/KeyWindow.h>
+
 #include <QWidget>
 
 #include <array>
@@ -39,7 +41,7 @@ class HeaderEntry;
 // fields and the lines grid. It sees every key first (key preview): Esc resets the slip, F1 ends,
 // F2-F9 and F11 act only while their key is shown, F10 is always swallowed and posts only while
 // shown. Each key calls one method btnFnClick(), as a click on its button does.
-class Tfrm_OrderInputMain : public QWidget, private OrderEntryView, private LineDialogs {
+class Tfrm_OrderInputMain : public plat::KeyWindow, private OrderEntryView, private LineDialogs {
     Q_OBJECT
 
 public:
@@ -103,6 +105,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool previewKey(QWidget* target, QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;

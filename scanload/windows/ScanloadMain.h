@@ -6,6 +6,8 @@
 #include <scanload/SharedLookups.h>
 #include <scanload/StartUp.h>
 
+#include <platform/widgets/KeyWindow.h>
+
 #include <QWidget>
 
 #include <memory>
@@ -37,7 +39,7 @@ class RadioGroup;
 // the result list. Keyboard-driven: Enter moves on as Tab does, F1 ends, F8 shows the staging data,
 // F10 runs the step after its confirmation. The rules of the choices live in ImportScreen; the
 // import itself in TextImport.
-class TfrmScanloadMain : public QWidget {
+class TfrmScanloadMain : public plat::KeyWindow {
     Q_OBJECT
 public:
     explicit TfrmScanloadMain(ScanloadContext& ctx, QWidget* parent = nullptr);
@@ -67,6 +69,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool previewKey(QWidget* target, QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
