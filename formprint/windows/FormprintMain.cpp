@@ -214,21 +214,21 @@ bool TfrmFormprintMain::handleKey(int key) {
 
 void TfrmFormprintMain::txtPrintDateKeyDown() {
     plat::showingErrors(m_ctx.prompt, [&] {
-        const SlipSelection::SearchResult r = m_sel.search(txtPrintDate->text());
+        const SlipPrintScreen::SearchResult r = m_sel.search(txtPrintDate->text());
         showRows();
         if (!r.found) {
             m_ctx.prompt.message(r.message);
             return;
         }
-        DateTimePicker1->setDate(SlipSelection::parseDate(txtPrintDate->text()));
+        DateTimePicker1->setDate(SlipPrintScreen::parseDate(txtPrintDate->text()));
         grdSMain->setFocus();
     });
 }
 
 void TfrmFormprintMain::txtPrintDateExit() {
-    const QDate day = SlipSelection::parseDate(txtPrintDate->text());
+    const QDate day = SlipPrintScreen::parseDate(txtPrintDate->text());
     if (!day.isValid()) {
-        m_ctx.prompt.message(SlipSelection::badDateMessage(txtPrintDate->text()));
+        m_ctx.prompt.message(SlipPrintScreen::badDateMessage(txtPrintDate->text()));
         return;
     }
     const QSignalBlocker quiet(DateTimePicker1);
@@ -287,7 +287,7 @@ void TfrmFormprintMain::btnF5Click() {
 
 void TfrmFormprintMain::btnF10Click() {
     plat::showingErrors(m_ctx.prompt, [&] {
-        const SlipSelection::PrintJob job = m_sel.prepare(chkTax->isChecked());
+        const SlipPrintScreen::PrintJob job = m_sel.prepare(chkTax->isChecked());
         if (!job.ready) {
             if (!job.message.isEmpty())
                 m_ctx.prompt.message(job.message);

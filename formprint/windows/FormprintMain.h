@@ -2,7 +2,7 @@
 
 #include <core/StoreServices.h>
 #include <formprint/Hattyusyo.h>
-#include <formprint/SlipSelection.h>
+#include <formprint/SlipPrintScreen.h>
 
 #include <platform/widgets/KeyWindow.h>
 
@@ -25,7 +25,7 @@ namespace formprint {
 
 // The slip selection screen "発注・仕入返品伝票印刷": the kind (grpPrintSelect), the day
 // (txtPrintDate with the calendar DateTimePicker1), the day's slips (grdSMain), the preview and
-// tax boxes, and F1 終了, F5 備考, F10 印刷. What it lists and prints is held by SlipSelection;
+// tax boxes, and F1 終了, F5 備考, F10 印刷. What it lists and prints is held by SlipPrintScreen;
 // the window shows it and forwards the keys.
 class TfrmFormprintMain : public plat::KeyWindow {
     Q_OBJECT
@@ -33,7 +33,7 @@ public:
     explicit TfrmFormprintMain(core::StoreServices& ctx, QWidget* parent = nullptr);
     ~TfrmFormprintMain() override;
 
-    const SlipSelection& selection() const { return m_sel; }
+    const SlipPrintScreen& screen() const { return m_sel; }
 
     void btnF1Click();
     void btnF5Click();
@@ -65,7 +65,7 @@ private:
     void printSlip(const PrintedSlip& slip, const QImage& logo);
 
     core::StoreServices& m_ctx;
-    SlipSelection m_sel;
+    SlipPrintScreen m_sel;
     TfrmHattyusyo m_report;
     bool m_showingRows = false;
 };

@@ -87,7 +87,7 @@ void showIf(QWidget* w, const std::optional<bool>& v) {
 
 Tfrm_OrderInputMain::Tfrm_OrderInputMain(core::StoreServices& ctx, QWidget* parent)
     : KeyWindow(parent), m_ctx(ctx),
-      m_entry(std::make_unique<OrderEntry>(ctx, static_cast<LineDialogs&>(*this))),
+      m_entry(std::make_unique<OrderScreen>(ctx, static_cast<LineDialogs&>(*this))),
       m_labelPrint(std::make_unique<TfrmLabelPrint>(m_entry->labelOptions())) {
     setObjectName(u"frm_OrderInputMain"_s);
     setWindowTitle(u"発注仕入"_s);
@@ -124,7 +124,7 @@ Tfrm_OrderInputMain::Tfrm_OrderInputMain(core::StoreServices& ctx, QWidget* pare
                           .lblGcodeTitle = m_detail[GoodsCode].title,
                           .lblGcode = m_detail[GoodsCode].value};
     m_headerEntry = std::make_unique<HeaderEntry>(*m_entry, h, *m_lines, grdMain, *this);
-    m_entry->setView(static_cast<OrderEntryView*>(this));
+    m_entry->setView(static_cast<OrderScreenView*>(this));
     connect(grdMain->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         showGoodsDetail(m_entry->detail(m_lines->currentRow()));
         if (m_ctx.settings.stocking() && Panel1->isVisible())
@@ -684,7 +684,7 @@ void Tfrm_OrderInputMain::setDate(QLineEdit* field, DateValue v) {
 }
 
 // The widget part of a mode switch or a reset; the mode, the keys and the slip's data are
-// OrderEntry's.
+// OrderScreen's.
 void Tfrm_OrderInputMain::screenChanged(const ScreenChange& c) {
     if (!c.title.isEmpty())
         setTitle(c.mode);

@@ -119,7 +119,7 @@ TEST(FormprintMain, EnterInTheDateListsTheDaysSlipsAndF10PrintsTheSelectedOne) {
     EXPECT_EQ(w.grdSMain->currentRow(), 0);
 
     s.press(Qt::Key_Down);
-    EXPECT_EQ(w.selection().selected(), 1);
+    EXPECT_EQ(w.screen().selected(), 1);
     s.press(Qt::Key_F10);
     EXPECT_EQ(s.count(u"print"_s), 1);
     const PdfText t(s.lastPdf());
@@ -314,7 +314,7 @@ TEST(FormprintMain, ASlipWhoseRowsAreGoneSaysSo) {
     s.press(Qt::Key_Return);
     s.fx.db().exec(u"DELETE FROM Hattyu"_s);
     s.press(Qt::Key_F10);
-    EXPECT_EQ(s.messages(), QStringList{formprint::SlipSelection::slipGoneMessage(u"2008050100001"_s)});
+    EXPECT_EQ(s.messages(), QStringList{formprint::SlipPrintScreen::slipGoneMessage(u"2008050100001"_s)});
     EXPECT_EQ(s.count(u"print"_s), 0);
 }
 

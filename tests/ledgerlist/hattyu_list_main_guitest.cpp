@@ -5,6 +5,7 @@
 #include <platform/ShellOpen.h>
 #include <platform/widgets/Numedit.h>
 #include <support/StoreFixture.h>
+#include <support/WindowServices.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -36,13 +37,8 @@ using ledgerlist::TfrmHattyuListMain;
 
 namespace {
 
-struct Screen {
+struct Screen : storetest::WindowServices {
     storetest::StoreFixture fx;
-    core::Settings settings;
-    plat::Registry registry;
-    plat::RecordingPrompt prompt;
-    plat::RecordingShellOpener shell;
-    std::unique_ptr<core::StoreServices> ctx;
     std::unique_ptr<TfrmHattyuListMain> w;
     qint64 next = 1;
 
@@ -66,10 +62,7 @@ struct Screen {
     }
 
     TfrmHattyuListMain& open() {
-        settings = fx.settings(core::Program::Ledgerlist);
-        registry = fx.registry();
-        ctx.reset(new core::StoreServices{settings, registry, fx.db(), fx.clock(), prompt, shell});
-        w = std::make_unique<TfrmHattyuListMain>(*ctx);
+        w = std::make_unique<TfrmHattyuListMain>(buildServices(fx, core::Program::Ledgerlist));
         w->show();
         EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
         w->selectButtons->button(0)->setFocus();

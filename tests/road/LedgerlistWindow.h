@@ -9,6 +9,7 @@
 #include <platform/ShellOpen.h>
 #include <support/StoreFixture.h>
 #include <support/WindowScreen.h>
+#include <support/WindowServices.h>
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -23,12 +24,9 @@
 
 namespace roadtest {
 
-struct LedgerlistWindow : storetest::WindowScreen {
+struct LedgerlistWindow : storetest::WindowScreen, storetest::WindowServices {
     explicit LedgerlistWindow(storetest::StoreFixture& fx) {
-        settings = fx.settings(core::Program::Ledgerlist);
-        registry = fx.registry();
-        ctx.reset(new core::StoreServices{settings, registry, fx.db(), fx.clock(), prompt, shell});
-        w = std::make_unique<ledgerlist::TfrmHattyuListMain>(*ctx);
+        w = std::make_unique<ledgerlist::TfrmHattyuListMain>(buildServices(fx, core::Program::Ledgerlist));
         w->show();
         w->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
@@ -81,11 +79,6 @@ struct LedgerlistWindow : storetest::WindowScreen {
         return rows.isEmpty() ? prompt.texts() : rows;
     }
 
-    core::Settings settings;
-    plat::Registry registry;
-    plat::RecordingPrompt prompt;
-    plat::RecordingShellOpener shell;
-    std::unique_ptr<core::StoreServices> ctx;
     std::unique_ptr<ledgerlist::TfrmHattyuListMain> w;
 };
 

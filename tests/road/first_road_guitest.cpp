@@ -9,10 +9,11 @@
 #include "LedgerlistWindow.h"
 #include "StoreRows.h"
 
-#include <procura/OrderEntryScreen.h>
+#include <procura/OrderWindow.h>
 
 #include <formprint/PdfText.h>
 #include <support/PostingGoods.h>
+#include <support/WindowServices.h>
 
 #include <core/DailyReport.h>
 #include <core/DailyReportImage.h>
@@ -65,7 +66,7 @@ void expectOnPage(const QString& page, const QStringList& texts, const QList<QSt
         EXPECT_TRUE(hasLine(page, words)) << words.join(u' ').toStdString() << "\n" << page.toStdString();
 }
 
-struct Road : procuratest::OrderEntryScreen {
+struct Road : procuratest::OrderWindow {
     Road() {
         fx.setProcura(u"OTHER"_s, u"VMStocking"_s, u"NO"_s);
         fx.setProcura(u"SLIP"_s, u"SlipProgramName"_s, QString::fromUtf8(FORMPRINT_PROGRAM));
@@ -166,17 +167,14 @@ struct Road : procuratest::OrderEntryScreen {
 };
 
 // Formprint's window on the same installation, its print dialog answered into a PDF file.
-struct FormprintWindow {
+struct FormprintWindow : storetest::WindowServices {
     FormprintWindow(storetest::StoreFixture& fx, const QString& pdfName) : pdf(fx.root() + u'/' + pdfName) {
         prompt.defaultAnswer = true;
         prompt.onPrinter = [this](QPrinter& p) {
             p.setOutputFormat(QPrinter::PdfFormat);
             p.setOutputFileName(pdf);
         };
-        settings = fx.settings(core::Program::Formprint);
-        registry = fx.registry();
-        ctx.reset(new core::StoreServices{settings, registry, fx.db(), fx.clock(), prompt, shell});
-        w = std::make_unique<formprint::TfrmFormprintMain>(*ctx);
+        w = std::make_unique<formprint::TfrmFormprintMain>(buildServices(fx, core::Program::Formprint));
         w->show();
         w->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
@@ -210,11 +208,6 @@ struct FormprintWindow {
     }
 
     QString pdf;
-    core::Settings settings;
-    plat::Registry registry;
-    plat::RecordingPrompt prompt;
-    plat::RecordingShellOpener shell;
-    std::unique_ptr<core::StoreServices> ctx;
     std::unique_ptr<formprint::TfrmFormprintMain> w;
 };
 
