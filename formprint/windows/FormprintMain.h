@@ -1,3 +1,4 @@
+// TfrmFormprintMain, Formprint's main window: the slips of a day, picked for printing.
 #pragma once
 
 #include <core/StoreServices.h>

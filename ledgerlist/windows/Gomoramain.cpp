@@ -5,7 +5,6 @@
 #include "ListView.h"
 
 #include <core/DbError.h>
-#include <ledgerlist/ListRun.h>
 #include <platform/widgets/Fonts.h>
 #include <platform/widgets/FunctionKeyBar.h>
 #include <platform/widgets/Numedit.h>
@@ -86,7 +85,7 @@ plat::TNumEdit* numField(QWidget* parent, const QString& name, const QRect& at, 
 } // namespace
 
 TfrmHattyuListMain::TfrmHattyuListMain(core::StoreServices& ctx, QWidget* parent)
-    : KeyWindow(parent), m_ctx(ctx), m_settings(ListSettings::from(ctx.settings)) {
+    : KeyWindow(parent), m_ctx(ctx), m_screen(ListSettings::from(ctx.settings)) {
     setObjectName(u"TfrmHattyuListMain"_s);
     setWindowTitle(u"発注仕入リスト"_s);
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -141,7 +140,7 @@ TfrmHattyuListMain::TfrmHattyuListMain(core::StoreServices& ctx, QWidget* parent
     m_keys->paint(states);
     int buttonsTop = 290;
     int height = 350;
-    if (!m_settings.lanMode) {
+    if (!m_screen.settings().lanMode) {
         // One register only: the range is hidden and filters nothing.
         lblKyoku->hide();
         txtKyokuS->hide();
@@ -182,6 +181,30 @@ TfrmHattyuListMain::TfrmHattyuListMain(core::StoreServices& ctx, QWidget* parent
     for (int i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order.at(i), order.at(i + 1));
 
+    // The conditions live in the screen: each choice and each field's text goes to it as it
+    // changes (the groups start on their first choice, as the screen does).
+    connect(selectButtons, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (on)
+            m_screen.setKind(ListKind(id));
+    });
+    connect(outPutButtons, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (on)
+            m_screen.setGrouping(Grouping(id));
+    });
+    connect(dayButtons, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (on)
+            m_screen.setDateBasis(DateBasis(id));
+    });
+    const std::pair<QLineEdit*, QString ConditionTexts::*> fields[] = {
+        {txtDateS, &ConditionTexts::dateS},   {txtDateE, &ConditionTexts::dateE},
+        {txtShireS, &ConditionTexts::shireS}, {txtShireE, &ConditionTexts::shireE},
+        {txtHatsuS, &ConditionTexts::hatsuS}, {txtHatsuE, &ConditionTexts::hatsuE},
+        {txtKyokuS, &ConditionTexts::kyokuS}, {txtKyokuE, &ConditionTexts::kyokuE}};
+    for (const auto& [field, text] : fields) {
+        m_screen.setText(text, field->text());
+        connect(field, &QLineEdit::textChanged, this,
+                [this, text](const QString& now) { m_screen.setText(text, now); });
+    }
     connect(selectButtons, &QButtonGroup::idClicked, this, [this] { grpSelectClick(); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusChanged(now); });
     ResetLabelColors();
@@ -192,23 +215,8 @@ TfrmHattyuListMain::TfrmHattyuListMain(core::StoreServices& ctx, QWidget* parent
 
 TfrmHattyuListMain::~TfrmHattyuListMain() = default;
 
-ListKind TfrmHattyuListMain::kind() const {
-    return ListKind(std::max(0, selectButtons->checkedId()));
-}
-Grouping TfrmHattyuListMain::grouping() const {
-    return Grouping(std::max(0, outPutButtons->checkedId()));
-}
-DateBasis TfrmHattyuListMain::dateBasis() const {
-    return DateBasis(std::max(0, dayButtons->checkedId()));
-}
-
-ConditionTexts TfrmHattyuListMain::conditionTexts() const {
-    return {txtDateS->text(),  txtDateE->text(),  txtShireS->text(), txtShireE->text(),
-            txtHatsuS->text(), txtHatsuE->text(), txtKyokuS->text(), txtKyokuE->text()};
-}
-
 void TfrmHattyuListMain::grpSelectClick() {
-    const bool allowed = slipGroupingAllowed(kind());
+    const bool allowed = m_screen.slipGroupingAllowed();
     QAbstractButton* slip = outPutButtons->button(int(Grouping::Slip));
     slip->setEnabled(allowed);
     if (!allowed && slip->isChecked())
@@ -275,13 +283,13 @@ bool TfrmHattyuListMain::previewKey(QWidget*, QKeyEvent* event) {
 }
 
 void TfrmHattyuListMain::btnF10Click() {
-    const ConditionTexts texts = conditionTexts();
-    const RunOutcome r = runConditions(m_ctx.db, m_settings, kind(), grouping(), dateBasis(), texts);
+    const ConditionTexts texts = m_screen.texts();
+    const RunOutcome r = m_screen.run(m_ctx.db);
     if (r.kind != RunOutcome::Kind::View) {
         m_ctx.prompt.message(r.message);
         return;
     }
-    auto view = std::make_unique<ListView>(r.grid.view, m_settings.stocking, this);
+    auto view = std::make_unique<ListView>(r.grid.view, m_screen.settings().stocking, this);
     view->setWindowTitle(listCaption(r.conditions.kind));
     view->setConditionLabels(texts);
     view->setGrid(r.grid);

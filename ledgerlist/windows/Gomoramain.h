@@ -1,8 +1,9 @@
-// The conditions screen of the lists program: list kind, grouping, dates and ranges; F10 lists.
+// TfrmHattyuListMain, Ledgerlist's main window: the conditions of a list (kind, grouping, ranges); F10.
 #pragma once
 
 #include <core/StoreServices.h>
 #include <ledgerlist/ListConditions.h>
+#include <ledgerlist/ListScreen.h>
 
 #include <platform/widgets/KeyWindow.h>
 
@@ -34,11 +35,9 @@ public:
     // F10: the list of the conditions in its view, shown modally, or a message.
     void btnF10Click();
 
-    ListKind kind() const;
-    Grouping grouping() const;
-    DateBasis dateBasis() const;
-    ConditionTexts conditionTexts() const;
-    const ListSettings& listSettings() const { return m_settings; }
+    // The conditions as the user has set them.
+    const ListScreen& screen() const { return m_screen; }
+    const ListSettings& listSettings() const { return m_screen.settings(); }
 
     QGroupBox* grpSelect = nullptr;
     QGroupBox* grpOutPutType = nullptr;
@@ -75,7 +74,7 @@ private:
     void showView(ListView& view);
 
     core::StoreServices& m_ctx;
-    ListSettings m_settings;
+    ListScreen m_screen;
     plat::FunctionKeyBar* m_keys = nullptr;
     QStatusBar* m_status = nullptr;
 };

@@ -1,3 +1,4 @@
+// ListView, the list window: TfrmRedKing, TfrmZetton and TfrmBarutan, one per grouping.
 #pragma once
 
 #include <ledgerlist/ListConditions.h>

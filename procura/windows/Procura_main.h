@@ -1,3 +1,4 @@
+// Tfrm_OrderInputMain, Procura's main window: the order, purchase and return slip entry.
 #pragma once
 
 #include <procura/OrderScreen.h>

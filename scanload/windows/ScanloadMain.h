@@ -1,3 +1,4 @@
+// TfrmScanloadMain, Scanload's main window: the handheld text import and its reflect into orders.
 #pragma once
 
 #include <scanload/ImportScreen.h>
