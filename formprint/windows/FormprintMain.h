@@ -40,6 +40,11 @@ public:
     void btnF5Click();
     void btnF10Click();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool previewKey(QWidget* target, QKeyEvent* event) override;
+
+private:
     QGroupBox* grpPrintSelect = nullptr;
     QRadioButton* rdoOrder = nullptr;
     QRadioButton* rdoReturn = nullptr;
@@ -51,11 +56,6 @@ public:
     plat::FunctionKeyBar* Panel1 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    bool previewKey(QWidget* target, QKeyEvent* event) override;
-
-private:
     void build();
     bool handleKey(int key);
     void txtPrintDateKeyDown();

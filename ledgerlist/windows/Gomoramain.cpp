@@ -99,16 +99,19 @@ TfrmHattyuListMain::TfrmHattyuListMain(core::StoreServices& ctx, QWidget* parent
     grpSelect->setGeometry(100, 4, 380, 56);
     selectButtons =
         radioGroup(grpSelect, {u"発注"_s, u"発注取消"_s, u"仕入"_s, u"仕入返品"_s, u"発注残"_s}, 3);
+    selectButtons->setObjectName(u"selectButtons"_s);
 
     lblOutPut = label(this, u"lblOutPut"_s, u"集計方法"_s, {16, 72, 80, 20});
     grpOutPutType = new QGroupBox(this);
     grpOutPutType->setObjectName(u"grpOutPutType"_s);
     grpOutPutType->setGeometry(100, 64, 380, 32);
     outPutButtons = radioGroup(grpOutPutType, {u"仕入先"_s, u"伝票番号"_s, u"商品コード"_s}, 3);
+    outPutButtons->setObjectName(u"outPutButtons"_s);
     grpDayType = new QGroupBox(u"対象日付"_s, this);
     grpDayType->setObjectName(u"grpDayType"_s);
     grpDayType->setGeometry(100, 100, 380, 44);
     dayButtons = radioGroup(grpDayType, {u"処理日"_s, u"発注日"_s, u"仕入日"_s, u"予定日"_s}, 4);
+    dayButtons->setObjectName(u"dayButtons"_s);
 
     lblDate = label(this, u"lblDate"_s, u"日付範囲"_s, {16, 156, 80, 20});
     txtDateS = dateField(this, u"txtDateS"_s, {100, 154, 100, 24}, today);

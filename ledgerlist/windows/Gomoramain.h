@@ -39,6 +39,10 @@ public:
     const ListScreen& screen() const { return m_screen; }
     const ListSettings& listSettings() const { return m_screen.settings(); }
 
+protected:
+    bool previewKey(QWidget* target, QKeyEvent* event) override;
+
+private:
     QGroupBox* grpSelect = nullptr;
     QGroupBox* grpOutPutType = nullptr;
     QGroupBox* grpDayType = nullptr;
@@ -61,10 +65,6 @@ public:
     QLabel* lblOutPut = nullptr;  // 集計方法
     QLabel* lblKyokuTo = nullptr; // the "～" between the register fields
 
-protected:
-    bool previewKey(QWidget* target, QKeyEvent* event) override;
-
-private:
     bool handleKey(int key);
     void grpSelectClick();
     void ResetLabelColors();

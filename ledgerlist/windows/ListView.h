@@ -55,6 +55,12 @@ public:
     // F9: what printing does (the print dialog, the page printer).
     void setPrinter(std::function<void(ListView&)> print) { m_print = std::move(print); }
 
+    ~ListView() override;
+
+protected:
+    bool handleKey(QObject* watched, int key) override;
+
+private:
     QTableView* grdListMain = nullptr;
     QTableView* grdListHead = nullptr; // the fixed rows
     QLabel* lblDisp1 = nullptr;
@@ -62,12 +68,6 @@ public:
     QLabel* lblDisp3 = nullptr;
     QLabel* lblDisp4 = nullptr;
 
-    ~ListView() override;
-
-protected:
-    bool handleKey(QObject* watched, int key) override;
-
-private:
     void btnF9Click();
 
     ListGrid m_grid;

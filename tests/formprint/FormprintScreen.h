@@ -7,6 +7,7 @@
 
 #include <platform/QtPrinters.h>
 
+#include <support/WindowScreen.h>
 #include <support/WindowServices.h>
 
 #include <formprint/windows/FormprintMain.h>
@@ -86,8 +87,8 @@ struct FormprintScreen : storetest::WindowServices {
     }
     // Types a date into the date field from its start and presses Enter.
     void search(const QString& date) {
-        w->txtPrintDate->setFocus();
-        w->txtPrintDate->selectAll();
+        storetest::control<QLineEdit>(*w, "txtPrintDate")->setFocus();
+        storetest::control<QLineEdit>(*w, "txtPrintDate")->selectAll();
         type(date);
         press(Qt::Key_Return);
     }

@@ -39,14 +39,14 @@ struct LedgerlistWindow : storetest::WindowScreen, storetest::WindowServices {
     void chooseKind(ledgerlist::ListKind kind) {
         w->activateWindow(); // back from a list view
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-        w->selectButtons->button(0)->setFocus(Qt::TabFocusReason);
+        storetest::control<QButtonGroup>(*w, "selectButtons")->button(0)->setFocus(Qt::TabFocusReason);
         press(Qt::Key_Space);
         const int id = int(kind);
         for (int i = 0; i < id / 3; ++i)
             press(Qt::Key_Down);
         for (int i = 0; i < id % 3; ++i)
             press(Qt::Key_Right);
-        ASSERT_EQ(w->selectButtons->checkedId(), id);
+        ASSERT_EQ(storetest::control<QButtonGroup>(*w, "selectButtons")->checkedId(), id);
     }
 
     // F10 on the conditions as they stand: the caption and every body row of the view that opens
@@ -62,14 +62,14 @@ struct LedgerlistWindow : storetest::WindowScreen, storetest::WindowServices {
             if (!v)
                 return;
             rows << v->windowTitle();
-            const QAbstractItemModel* m = v->grdListMain->model();
+            const QAbstractItemModel* m = storetest::control<QTableView>(*v, "grdListMain")->model();
             for (int r = 0; r < m->rowCount(); ++r) {
                 QStringList cells;
                 for (int c = 0; c < m->columnCount(); ++c)
                     cells << m->index(r, c).data().toString().trimmed();
                 rows << cells.join(u'|');
             }
-            QTest::keyClick(v->grdListMain, Qt::Key_F1);
+            QTest::keyClick(storetest::control<QTableView>(*v, "grdListMain"), Qt::Key_F1);
         });
         press(Qt::Key_F10);
         if (!looked)

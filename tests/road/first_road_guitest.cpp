@@ -13,6 +13,7 @@
 
 #include <formprint/PdfText.h>
 #include <support/PostingGoods.h>
+#include <support/WindowScreen.h>
 #include <support/WindowServices.h>
 
 #include <core/DailyReport.h>
@@ -188,8 +189,9 @@ struct FormprintWindow : storetest::WindowServices {
     // The list of the day's slips: slip number and supplier of each row.
     QStringList listed() const {
         QStringList out;
-        for (int r = 0; r < w->grdSMain->rowCount(); ++r)
-            out << w->grdSMain->item(r, 0)->text() + u'|' + w->grdSMain->item(r, 1)->text();
+        for (int r = 0; r < storetest::control<QTableWidget>(*w, "grdSMain")->rowCount(); ++r)
+            out << storetest::control<QTableWidget>(*w, "grdSMain")->item(r, 0)->text() + u'|' +
+                       storetest::control<QTableWidget>(*w, "grdSMain")->item(r, 1)->text();
         return out;
     }
     // F10 on the selected slip: the text of the one page printed into the PDF file, with no error
@@ -263,7 +265,7 @@ TEST(FirstRoad, OrderFormPurchasesAndReturn) {
     s.expectNoMessages();
     {
         FormprintWindow fp(s.fx, u"order-form.pdf"_s);
-        EXPECT_EQ(fp.w->txtPrintDate->text(), u"2008/05/01"_s);
+        EXPECT_EQ(storetest::control<QLineEdit>(*fp.w, "txtPrintDate")->text(), u"2008/05/01"_s);
         fp.press(Qt::Key_Return); // lists the day's order slips
         EXPECT_EQ(fp.listed(), QStringList{u"2008050100012|東京商事"_s});
         // Each line's quantity and amount under its name, and the slip's totals.
@@ -378,9 +380,9 @@ TEST(FirstRoad, OrderFormPurchasesAndReturn) {
     EXPECT_EQ(s.shell.opened.size(), 2);
     {
         FormprintWindow fp(s.fx, u"return-slip.pdf"_s);
-        QTest::mouseClick(fp.w->rdoReturn, Qt::LeftButton);
-        ASSERT_TRUE(fp.w->rdoReturn->isChecked());
-        fp.w->txtPrintDate->setFocus();
+        QTest::mouseClick(storetest::control<QRadioButton>(*fp.w, "rdoReturn"), Qt::LeftButton);
+        ASSERT_TRUE(storetest::control<QRadioButton>(*fp.w, "rdoReturn")->isChecked());
+        storetest::control<QLineEdit>(*fp.w, "txtPrintDate")->setFocus();
         fp.press(Qt::Key_Return);
         EXPECT_EQ(fp.listed(), QStringList{u"2008050130013|東京商事"_s});
         const QString page = fp.printSelected();
