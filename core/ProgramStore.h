@@ -17,8 +17,8 @@ namespace core {
 
 // What a program runs over once it has started: the registry file, the settings and the store
 // database opened from it, the real clock and shell opener, and the services its main window is
-// built with. It has no widgets: the start routine of platform/widgets calls open() and the window
-// factory through functions.
+// built with. It has no widgets: the start routine of platform/widgets reaches it through the two
+// functions startOver() fills in.
 class ProgramStore {
 public:
     explicit ProgramStore(Program program) : m_program(program) {}
@@ -31,21 +31,23 @@ public:
     // Valid after a successful open().
     StoreServices& services() { return *m_services; }
 
-    // The start routine's window factory: a Window built over the services. A window that can
-    // refuse to open (it has refused()) and did is dropped, and the factory gives nullptr.
-    template <class Window> auto windowOf() {
-        return [this] {
-            auto window = std::make_unique<Window>(services());
+    // The store half of a program's start: its store opening and its window factory, which
+    // share one ProgramStore that goes when both are dropped (the start routine drops them once
+    // the window has gone, before the application ends, as the store was opened after it). The
+    // factory builds a Window over the services; a window that can refuse to open (it has
+    // refused()) and did is dropped, and the factory gives nullptr.
+    template <class Window, class Start> static Start startOver(Program program, Start start) {
+        auto store = std::make_shared<ProgramStore>(program);
+        start.openStore = [store](plat::Prompt& prompt) { return store->open(prompt); };
+        start.makeWindow = [store] {
+            auto window = std::make_unique<Window>(store->services());
             if constexpr (requires { window->refused(); }) {
                 if (window->refused())
                     window.reset();
             }
             return window;
         };
-    }
-    // The start routine's store opening: open() as a function.
-    auto opening() {
-        return [this](plat::Prompt& prompt) { return open(prompt); };
+        return start;
     }
 
 private:

@@ -7,12 +7,10 @@
 using namespace Qt::StringLiterals;
 
 int main(int argc, char** argv) {
-    core::ProgramStore store(core::Program::Formprint);
     // Several copies may run at once: there is no single-instance check.
-    return plat::runProgram(argc, argv,
-                            {.name = u"Formprint"_s,
-                             .title = u"発注・仕入返品伝票"_s,
-                             .fontPixels = 14,
-                             .openStore = store.opening(),
-                             .makeWindow = store.windowOf<formprint::TfrmFormprintMain>()});
+    const plat::ProgramStart start{
+        .name = u"Formprint"_s, .title = u"発注・仕入返品伝票"_s, .fontPixels = 14};
+    return plat::runProgram(
+        argc, argv,
+        core::ProgramStore::startOver<formprint::TfrmFormprintMain>(core::Program::Formprint, start));
 }

@@ -7,11 +7,8 @@
 using namespace Qt::StringLiterals;
 
 int main(int argc, char** argv) {
-    core::ProgramStore store(core::Program::Ledgerlist);
-    return plat::runProgram(argc, argv,
-                            {.name = u"Ledgerlist"_s,
-                             .title = u"受発注リスト"_s,
-                             .fontPixels = 13,
-                             .openStore = store.opening(),
-                             .makeWindow = store.windowOf<ledgerlist::TfrmHattyuListMain>()});
+    const plat::ProgramStart start{.name = u"Ledgerlist"_s, .title = u"受発注リスト"_s, .fontPixels = 13};
+    return plat::runProgram(
+        argc, argv,
+        core::ProgramStore::startOver<ledgerlist::TfrmHattyuListMain>(core::Program::Ledgerlist, start));
 }

@@ -35,7 +35,7 @@ private:
 
 } // namespace
 
-int runProgram(int argc, char** argv, const ProgramStart& start) {
+int runProgram(int argc, char** argv, ProgramStart start) {
     std::optional<SingleInstance> instance;
     const bool oneCopy = !start.instanceName.isEmpty();
     if (oneCopy) {
@@ -52,6 +52,15 @@ int runProgram(int argc, char** argv, const ProgramStart& start) {
 
     if (oneCopy && start.claimInstance && !start.claimInstance(*instance, prompt))
         return 1;
+
+    // The store goes after the window and before the prompt and the application.
+    struct DropStore {
+        ProgramStart& start;
+        ~DropStore() {
+            start.openStore = nullptr;
+            start.makeWindow = nullptr;
+        }
+    } dropStore{start};
 
     if (const QString error = start.openStore(prompt); !error.isEmpty()) {
         prompt.error(error);

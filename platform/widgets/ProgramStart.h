@@ -27,7 +27,8 @@ struct ProgramStart {
     std::function<bool(SingleInstance&, Prompt&)> claimInstance;
 
     // Opens the store; empty on success, otherwise the error text, shown in an error box before
-    // the program ends with exit code 2.
+    // the program ends with exit code 2. This function and makeWindow are dropped once the window
+    // has gone, before the application ends: what they hold (the store) goes with them.
     std::function<QString(Prompt&)> openStore;
     // Builds the main window over the opened store; nullptr when the window refused to open, and
     // the program ends with exit code 0.
@@ -37,6 +38,6 @@ struct ProgramStart {
 };
 
 // Runs the program until its main window closes and returns the exit code.
-int runProgram(int argc, char** argv, const ProgramStart& start);
+int runProgram(int argc, char** argv, ProgramStart start);
 
 } // namespace plat

@@ -10,16 +10,14 @@ using namespace Qt::StringLiterals;
 namespace procura {
 
 int runProcura(int argc, char** argv, const std::function<void()>& shown) {
-    core::ProgramStore store(core::Program::Procura);
     // One copy per machine: a second start ends at once, silently, before it opens anything.
-    return plat::runProgram(argc, argv,
-                            {.name = u"Procura"_s,
-                             .title = u"発注仕入"_s,
-                             .fontPixels = 15,
-                             .instanceName = u"Procura"_s,
-                             .openStore = store.opening(),
-                             .makeWindow = store.windowOf<Tfrm_OrderInputMain>(),
-                             .shown = shown});
+    const plat::ProgramStart start{.name = u"Procura"_s,
+                                   .title = u"発注仕入"_s,
+                                   .fontPixels = 15,
+                                   .instanceName = u"Procura"_s,
+                                   .shown = shown};
+    return plat::runProgram(
+        argc, argv, core::ProgramStore::startOver<Tfrm_OrderInputMain>(core::Program::Procura, start));
 }
 
 } // namespace procura
