@@ -1,3 +1,4 @@
+// TfrmHattyusyo, the A4 page layout of the order form and the return slip (no widgets).
 #pragma once
 
 #include "FormprintSettings.h"

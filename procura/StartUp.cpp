@@ -25,7 +25,7 @@ QString StartUp::refusalText() {
     return core::BusinessDay::missingReportText();
 }
 
-StartUp::StartUp(core::StoreServices& ctx, OrderEntryState& state, MessageLine messageLine)
+StartUp::StartUp(core::StoreServices& ctx, OrderScreenState& state, MessageLine messageLine)
     : m_ctx(ctx), m_state(state), m_messageLine(std::move(messageLine)),
       m_files(ctx.settings, ctx.clock, ctx.prompt, m_messageLine) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OrderEntryState.h"
+#include "OrderScreenState.h"
 
 #include "PurchaseWeek.h"
 
@@ -39,7 +39,7 @@ public:
     using MessageLine = std::function<void(const QString&)>;
 
     // messageLine shows the waiting bar of the daily report lock; it may be empty.
-    StartUp(core::StoreServices& ctx, OrderEntryState& state, MessageLine messageLine = {});
+    StartUp(core::StoreServices& ctx, OrderScreenState& state, MessageLine messageLine = {});
     ~StartUp();
 
     // Settings, WeekSet and week number, business day, paths, refusal, LAN mode and folder, log
@@ -62,7 +62,7 @@ public:
 
 private:
     core::StoreServices& m_ctx;
-    OrderEntryState& m_state;
+    OrderScreenState& m_state;
     MessageLine m_messageLine;
     core::DayFileSet m_files;
     bool m_started = false;

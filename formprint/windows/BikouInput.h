@@ -1,3 +1,4 @@
+// TfrmBikouInput, the dialog that edits the five remarks lines printed on the slips (F5).
 #pragma once
 
 #include <platform/Prompt.h>

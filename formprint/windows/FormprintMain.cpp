@@ -40,11 +40,10 @@ QString dateText(const QDate& day) {
 } // namespace
 
 TfrmFormprintMain::TfrmFormprintMain(core::StoreServices& ctx, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx),
+    : KeyWindow(parent), m_ctx(ctx),
       m_sel(ctx.db, FormprintSettings::read(ctx.settings), Remarks::read(ctx.settings.inst.procuraIni())),
       m_report(m_sel.settings()) {
     build();
-    qApp->installEventFilter(this);
 }
 
 TfrmFormprintMain::~TfrmFormprintMain() {
@@ -185,17 +184,12 @@ bool TfrmFormprintMain::eventFilter(QObject* watched, QEvent* event) {
         // Only a move to another control leaves the field; a message box or a menu does not.
         if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
             txtPrintDateExit();
-    } else if (event->type() == QEvent::KeyPress) {
-        auto* w = qobject_cast<QWidget*>(watched);
-        if (w && w->window() == this && isEnabled()) {
-            auto* ke = static_cast<QKeyEvent*>(event);
-            const Qt::KeyboardModifiers mods = ke->modifiers() & ~Qt::KeypadModifier;
-            if ((mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0 &&
-                handleKey(ke->key()))
-                return true;
-        }
     }
-    return QWidget::eventFilter(watched, event);
+    return KeyWindow::eventFilter(watched, event);
+}
+
+bool TfrmFormprintMain::previewKey(QWidget*, QKeyEvent* event) {
+    return handleKey(event->key());
 }
 
 bool TfrmFormprintMain::handleKey(int key) {
@@ -220,21 +214,21 @@ bool TfrmFormprintMain::handleKey(int key) {
 
 void TfrmFormprintMain::txtPrintDateKeyDown() {
     plat::showingErrors(m_ctx.prompt, [&] {
-        const SlipSelection::SearchResult r = m_sel.search(txtPrintDate->text());
+        const SlipPrintScreen::SearchResult r = m_sel.search(txtPrintDate->text());
         showRows();
         if (!r.found) {
             m_ctx.prompt.message(r.message);
             return;
         }
-        DateTimePicker1->setDate(SlipSelection::parseDate(txtPrintDate->text()));
+        DateTimePicker1->setDate(SlipPrintScreen::parseDate(txtPrintDate->text()));
         grdSMain->setFocus();
     });
 }
 
 void TfrmFormprintMain::txtPrintDateExit() {
-    const QDate day = SlipSelection::parseDate(txtPrintDate->text());
+    const QDate day = SlipPrintScreen::parseDate(txtPrintDate->text());
     if (!day.isValid()) {
-        m_ctx.prompt.message(SlipSelection::badDateMessage(txtPrintDate->text()));
+        m_ctx.prompt.message(SlipPrintScreen::badDateMessage(txtPrintDate->text()));
         return;
     }
     const QSignalBlocker quiet(DateTimePicker1);
@@ -293,7 +287,7 @@ void TfrmFormprintMain::btnF5Click() {
 
 void TfrmFormprintMain::btnF10Click() {
     plat::showingErrors(m_ctx.prompt, [&] {
-        const SlipSelection::PrintJob job = m_sel.prepare(chkTax->isChecked());
+        const SlipPrintScreen::PrintJob job = m_sel.prepare(chkTax->isChecked());
         if (!job.ready) {
             if (!job.message.isEmpty())
                 m_ctx.prompt.message(job.message);

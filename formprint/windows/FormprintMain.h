@@ -1,8 +1,11 @@
+// TfrmFormprintMain, Formprint's main window: the slips of a day, picked for printing.
 #pragma once
 
 #include <core/StoreServices.h>
 #include <formprint/Hattyusyo.h>
-#include <formprint/SlipSelection.h>
+#include <formprint/SlipPrintScreen.h>
+
+#include <platform/widgets/KeyWindow.h>
 
 #include <QWidget>
 
@@ -23,20 +26,25 @@ namespace formprint {
 
 // The slip selection screen "発注・仕入返品伝票印刷": the kind (grpPrintSelect), the day
 // (txtPrintDate with the calendar DateTimePicker1), the day's slips (grdSMain), the preview and
-// tax boxes, and F1 終了, F5 備考, F10 印刷. What it lists and prints is held by SlipSelection;
+// tax boxes, and F1 終了, F5 備考, F10 印刷. What it lists and prints is held by SlipPrintScreen;
 // the window shows it and forwards the keys.
-class TfrmFormprintMain : public QWidget {
+class TfrmFormprintMain : public plat::KeyWindow {
     Q_OBJECT
 public:
     explicit TfrmFormprintMain(core::StoreServices& ctx, QWidget* parent = nullptr);
     ~TfrmFormprintMain() override;
 
-    const SlipSelection& selection() const { return m_sel; }
+    const SlipPrintScreen& screen() const { return m_sel; }
 
     void btnF1Click();
     void btnF5Click();
     void btnF10Click();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool previewKey(QWidget* target, QKeyEvent* event) override;
+
+private:
     QGroupBox* grpPrintSelect = nullptr;
     QRadioButton* rdoOrder = nullptr;
     QRadioButton* rdoReturn = nullptr;
@@ -48,10 +56,6 @@ public:
     plat::FunctionKeyBar* Panel1 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void build();
     bool handleKey(int key);
     void txtPrintDateKeyDown();
@@ -62,7 +66,7 @@ private:
     void printSlip(const PrintedSlip& slip, const QImage& logo);
 
     core::StoreServices& m_ctx;
-    SlipSelection m_sel;
+    SlipPrintScreen m_sel;
     TfrmHattyusyo m_report;
     bool m_showingRows = false;
 };

@@ -1,13 +1,10 @@
 // The conditions screen of the lists program: list kind, grouping, dates and ranges; F10 lists.
 #include "Gomoramain.h"
 
-#include "Barutan.h"
 #include "ListPrintDialog.h"
-#include "Redking.h"
-#include "Zetton.h"
+#include "ListView.h"
 
 #include <core/DbError.h>
-#include <ledgerlist/ListRun.h>
 #include <platform/widgets/Fonts.h>
 #include <platform/widgets/FunctionKeyBar.h>
 #include <platform/widgets/Numedit.h>
@@ -88,7 +85,7 @@ plat::TNumEdit* numField(QWidget* parent, const QString& name, const QRect& at, 
 } // namespace
 
 TfrmHattyuListMain::TfrmHattyuListMain(core::StoreServices& ctx, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_settings(ListSettings::from(ctx.settings)) {
+    : KeyWindow(parent), m_ctx(ctx), m_screen(ListSettings::from(ctx.settings)) {
     setObjectName(u"TfrmHattyuListMain"_s);
     setWindowTitle(u"発注仕入リスト"_s);
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -102,16 +99,19 @@ TfrmHattyuListMain::TfrmHattyuListMain(core::StoreServices& ctx, QWidget* parent
     grpSelect->setGeometry(100, 4, 380, 56);
     selectButtons =
         radioGroup(grpSelect, {u"発注"_s, u"発注取消"_s, u"仕入"_s, u"仕入返品"_s, u"発注残"_s}, 3);
+    selectButtons->setObjectName(u"selectButtons"_s);
 
     lblOutPut = label(this, u"lblOutPut"_s, u"集計方法"_s, {16, 72, 80, 20});
     grpOutPutType = new QGroupBox(this);
     grpOutPutType->setObjectName(u"grpOutPutType"_s);
     grpOutPutType->setGeometry(100, 64, 380, 32);
     outPutButtons = radioGroup(grpOutPutType, {u"仕入先"_s, u"伝票番号"_s, u"商品コード"_s}, 3);
+    outPutButtons->setObjectName(u"outPutButtons"_s);
     grpDayType = new QGroupBox(u"対象日付"_s, this);
     grpDayType->setObjectName(u"grpDayType"_s);
     grpDayType->setGeometry(100, 100, 380, 44);
     dayButtons = radioGroup(grpDayType, {u"処理日"_s, u"発注日"_s, u"仕入日"_s, u"予定日"_s}, 4);
+    dayButtons->setObjectName(u"dayButtons"_s);
 
     lblDate = label(this, u"lblDate"_s, u"日付範囲"_s, {16, 156, 80, 20});
     txtDateS = dateField(this, u"txtDateS"_s, {100, 154, 100, 24}, today);
@@ -143,7 +143,7 @@ TfrmHattyuListMain::TfrmHattyuListMain(core::StoreServices& ctx, QWidget* parent
     m_keys->paint(states);
     int buttonsTop = 290;
     int height = 350;
-    if (!m_settings.lanMode) {
+    if (!m_screen.settings().lanMode) {
         // One register only: the range is hidden and filters nothing.
         lblKyoku->hide();
         txtKyokuS->hide();
@@ -183,9 +183,31 @@ TfrmHattyuListMain::TfrmHattyuListMain(core::StoreServices& ctx, QWidget* parent
                                    txtKyokuE};
     for (int i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order.at(i), order.at(i + 1));
-    for (QWidget* w : findChildren<QWidget*>())
-        w->installEventFilter(this);
 
+    // The conditions live in the screen: each choice and each field's text goes to it as it
+    // changes (the groups start on their first choice, as the screen does).
+    connect(selectButtons, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (on)
+            m_screen.setKind(ListKind(id));
+    });
+    connect(outPutButtons, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (on)
+            m_screen.setGrouping(Grouping(id));
+    });
+    connect(dayButtons, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (on)
+            m_screen.setDateBasis(DateBasis(id));
+    });
+    const std::pair<QLineEdit*, QString ConditionTexts::*> fields[] = {
+        {txtDateS, &ConditionTexts::dateS},   {txtDateE, &ConditionTexts::dateE},
+        {txtShireS, &ConditionTexts::shireS}, {txtShireE, &ConditionTexts::shireE},
+        {txtHatsuS, &ConditionTexts::hatsuS}, {txtHatsuE, &ConditionTexts::hatsuE},
+        {txtKyokuS, &ConditionTexts::kyokuS}, {txtKyokuE, &ConditionTexts::kyokuE}};
+    for (const auto& [field, text] : fields) {
+        m_screen.setText(text, field->text());
+        connect(field, &QLineEdit::textChanged, this,
+                [this, text](const QString& now) { m_screen.setText(text, now); });
+    }
     connect(selectButtons, &QButtonGroup::idClicked, this, [this] { grpSelectClick(); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusChanged(now); });
     ResetLabelColors();
@@ -196,23 +218,8 @@ TfrmHattyuListMain::TfrmHattyuListMain(core::StoreServices& ctx, QWidget* parent
 
 TfrmHattyuListMain::~TfrmHattyuListMain() = default;
 
-ListKind TfrmHattyuListMain::kind() const {
-    return ListKind(std::max(0, selectButtons->checkedId()));
-}
-Grouping TfrmHattyuListMain::grouping() const {
-    return Grouping(std::max(0, outPutButtons->checkedId()));
-}
-DateBasis TfrmHattyuListMain::dateBasis() const {
-    return DateBasis(std::max(0, dayButtons->checkedId()));
-}
-
-ConditionTexts TfrmHattyuListMain::conditionTexts() const {
-    return {txtDateS->text(),  txtDateE->text(),  txtShireS->text(), txtShireE->text(),
-            txtHatsuS->text(), txtHatsuE->text(), txtKyokuS->text(), txtKyokuE->text()};
-}
-
 void TfrmHattyuListMain::grpSelectClick() {
-    const bool allowed = slipGroupingAllowed(kind());
+    const bool allowed = m_screen.slipGroupingAllowed();
     QAbstractButton* slip = outPutButtons->button(int(Grouping::Slip));
     slip->setEnabled(allowed);
     if (!allowed && slip->isChecked())
@@ -274,37 +281,18 @@ bool TfrmHattyuListMain::handleKey(int key) {
     return false;
 }
 
-bool TfrmHattyuListMain::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(event)->key()))
-        return true;
-    return QWidget::eventFilter(watched, event);
-}
-
-void TfrmHattyuListMain::keyPressEvent(QKeyEvent* event) {
-    if (handleKey(event->key()))
-        return;
-    QWidget::keyPressEvent(event);
+bool TfrmHattyuListMain::previewKey(QWidget*, QKeyEvent* event) {
+    return handleKey(event->key());
 }
 
 void TfrmHattyuListMain::btnF10Click() {
-    const ConditionTexts texts = conditionTexts();
-    const RunOutcome r = runConditions(m_ctx.db, m_settings, kind(), grouping(), dateBasis(), texts);
+    const ConditionTexts texts = m_screen.texts();
+    const RunOutcome r = m_screen.run(m_ctx.db);
     if (r.kind != RunOutcome::Kind::View) {
         m_ctx.prompt.message(r.message);
         return;
     }
-    std::unique_ptr<ListView> view;
-    switch (r.conditions.grouping) {
-    case Grouping::Supplier:
-        view = std::make_unique<TfrmRedKing>(m_settings.stocking, this);
-        break;
-    case Grouping::Slip:
-        view = std::make_unique<TfrmZetton>(m_settings.stocking, this);
-        break;
-    case Grouping::Goods:
-        view = std::make_unique<TfrmBarutan>(m_settings.stocking, this);
-        break;
-    }
+    auto view = std::make_unique<ListView>(r.grid.view, m_screen.settings().stocking, this);
     view->setWindowTitle(listCaption(r.conditions.kind));
     view->setConditionLabels(texts);
     view->setGrid(r.grid);

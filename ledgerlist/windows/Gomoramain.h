@@ -1,8 +1,11 @@
-// The conditions screen of the lists program: list kind, grouping, dates and ranges; F10 lists.
+// TfrmHattyuListMain, Ledgerlist's main window: the conditions of a list (kind, grouping, ranges); F10.
 #pragma once
 
 #include <core/StoreServices.h>
 #include <ledgerlist/ListConditions.h>
+#include <ledgerlist/ListScreen.h>
+
+#include <platform/widgets/KeyWindow.h>
 
 #include <QWidget>
 
@@ -23,7 +26,7 @@ namespace ledgerlist {
 
 class ListView;
 
-class TfrmHattyuListMain : public QWidget {
+class TfrmHattyuListMain : public plat::KeyWindow {
     Q_OBJECT
 public:
     explicit TfrmHattyuListMain(core::StoreServices& ctx, QWidget* parent = nullptr);
@@ -32,12 +35,14 @@ public:
     // F10: the list of the conditions in its view, shown modally, or a message.
     void btnF10Click();
 
-    ListKind kind() const;
-    Grouping grouping() const;
-    DateBasis dateBasis() const;
-    ConditionTexts conditionTexts() const;
-    const ListSettings& listSettings() const { return m_settings; }
+    // The conditions as the user has set them.
+    const ListScreen& screen() const { return m_screen; }
+    const ListSettings& listSettings() const { return m_screen.settings(); }
 
+protected:
+    bool previewKey(QWidget* target, QKeyEvent* event) override;
+
+private:
     QGroupBox* grpSelect = nullptr;
     QGroupBox* grpOutPutType = nullptr;
     QGroupBox* grpDayType = nullptr;
@@ -60,11 +65,6 @@ public:
     QLabel* lblOutPut = nullptr;  // 集計方法
     QLabel* lblKyokuTo = nullptr; // the "～" between the register fields
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
     bool handleKey(int key);
     void grpSelectClick();
     void ResetLabelColors();
@@ -74,7 +74,7 @@ private:
     void showView(ListView& view);
 
     core::StoreServices& m_ctx;
-    ListSettings m_settings;
+    ListScreen m_screen;
     plat::FunctionKeyBar* m_keys = nullptr;
     QStatusBar* m_status = nullptr;
 };

@@ -46,54 +46,76 @@ void applyWidths(QTableView* g) {
 
 } // namespace
 
-QFont pGothicFont(int pixelSize) {
-    QFont f = plat::fonts::gothic(pixelSize);
-    f.setFamily(QString::fromUtf16(plat::fonts::PGothic));
-    return f;
-}
-
 namespace {
 
+// The three views, one row each: the window's name, its normal layout's size, whether its own
+// font and its grid's are the proportional face (else the fixed one) and their sizes, the column
+// widths and lblDisp4's text.
 struct ViewLook {
+    ViewKind view;
     const char16_t* name;
-    ListView::Layout layout;
+    QSize client;
+    bool proportional;
+    int fontPixels;
+    bool gridProportional;
+    int gridPixels;
+    std::array<int, 6> widths;
+    const char16_t* kindLabel;
 };
 
-ViewLook lookOf(ViewKind v) {
-    switch (v) {
-    case ViewKind::Supplier:
-        return {u"TfrmRedKing",
-                {QSize(1016, 734),
-                 plat::fonts::gothic(13),
-                 plat::fonts::gothic(13),
-                 {141, 370, 158, 87, 105, 124},
-                 u"表示方式：仕入先"_s}};
-    case ViewKind::Slip:
-        return {u"TfrmZetton",
-                {QSize(1016, 734),
-                 pGothicFont(12),
-                 plat::fonts::gothic(13),
-                 {141, 369, 157, 94, 100, 122},
-                 u"表示方式：伝票番号"_s}};
-    case ViewKind::Goods:
-        break;
-    }
-    return {u"TfrmBarutan",
-            {QSize(1016, 733),
-             pGothicFont(12),
-             pGothicFont(12),
-             {138, 372, 156, 97, 97, 124},
-             u"表示方式：商品コード"_s}};
+constexpr std::array<ViewLook, 3> Views{{
+    {ViewKind::Supplier,
+     u"TfrmRedKing",
+     QSize(1016, 734),
+     false,
+     13,
+     false,
+     13,
+     {141, 370, 158, 87, 105, 124},
+     u"表示方式：仕入先"},
+    {ViewKind::Slip,
+     u"TfrmZetton",
+     QSize(1016, 734),
+     true,
+     12,
+     false,
+     13,
+     {141, 369, 157, 94, 100, 122},
+     u"表示方式：伝票番号"},
+    {ViewKind::Goods,
+     u"TfrmBarutan",
+     QSize(1016, 733),
+     true,
+     12,
+     true,
+     12,
+     {138, 372, 156, 97, 97, 124},
+     u"表示方式：商品コード"},
+}};
+
+const ViewLook& lookOf(ViewKind v) {
+    for (const ViewLook& look : Views)
+        if (look.view == v)
+            return look;
+    return Views.back();
+}
+
+ListView::Layout layoutOf(const ViewLook& look) {
+    auto face = [](bool proportional, int pixels) {
+        QFont f = plat::fonts::gothic(pixels);
+        if (proportional)
+            f.setFamily(QString::fromUtf16(plat::fonts::PGothic));
+        return f;
+    };
+    return {look.client, face(look.proportional, look.fontPixels),
+            face(look.gridProportional, look.gridPixels), look.widths, QString::fromUtf16(look.kindLabel)};
 }
 
 } // namespace
 
-ListView::ListView(ViewKind view, bool compact, QWidget* parent) : QDialog(parent) {
-    const ViewLook look = lookOf(view);
-    const Layout& normal = look.layout;
-    setObjectName(QString::fromUtf16(look.name));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+ListView::ListView(ViewKind view, bool compact, QWidget* parent)
+    : KeyDialog(QString::fromUtf16(lookOf(view).name), QString(), lookOf(view).client, parent) {
+    const Layout normal = layoutOf(lookOf(view));
     setFont(normal.font);
 
     QSize client = normal.client;
@@ -159,7 +181,7 @@ ListView::ListView(ViewKind view, bool compact, QWidget* parent) : QDialog(paren
     m_status->setSizeGripEnabled(false);
     m_status->setGeometry(0, client.height() - 20, client.width(), 20);
 
-    grdListMain->installEventFilter(this);
+    previewKeys(grdListMain);
     if (QScreen* s = QApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
 }
@@ -186,24 +208,12 @@ void ListView::setConditionLabels(const ConditionTexts& t) {
     lblDisp3->setText(u"伝票№："_s + t.hatsuS + u"～"_s + t.hatsuE);
 }
 
-bool ListView::handleKey(int key) {
+bool ListView::handleKey(QObject*, int key) {
     if (key == Qt::Key_F10)
         return true;
     if (key == Qt::Key_F1 || key == Qt::Key_F9)
         return m_keys->press(key) || true;
     return false;
-}
-
-bool ListView::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(event)->key()))
-        return true;
-    return QDialog::eventFilter(watched, event);
-}
-
-void ListView::keyPressEvent(QKeyEvent* event) {
-    if (handleKey(event->key()))
-        return;
-    QDialog::keyPressEvent(event);
 }
 
 void ListView::btnF9Click() {

@@ -1,9 +1,11 @@
+// ListView, the list window: TfrmRedKing, TfrmZetton and TfrmBarutan, one per grouping.
 #pragma once
 
 #include <ledgerlist/ListConditions.h>
 #include <ledgerlist/ListGrid.h>
 
-#include <QDialog>
+#include <platform/widgets/KeyDialog.h>
+
 #include <QFont>
 #include <QSize>
 
@@ -23,15 +25,18 @@ namespace ledgerlist {
 
 class ListGridModel;
 
-// The proportional Gothic face at a pixel size.
-QFont pGothicFont(int pixelSize);
-
-// The frame the three list views share: the top panel with lblDisp1 … lblDisp4, the six-column
+// The list view, one window for the three views of a list, each built from its row of one table:
+// TfrmRedKing (per supplier its slips and lines, with slip and supplier totals), TfrmZetton (per
+// slip its lines, with slip, order-slip and grand totals) and TfrmBarutan (one line per goods code
+// with its summed quantities and amounts). Each has the top panel with lblDisp1 … lblDisp4, the six-column
 // grid (its fixed heading rows above the scrolling body), "F1 戻る" and "F9 印刷", a status bar.
 // Keys first: F1 closes, F9 prints, F10 is swallowed.
-class ListView : public QDialog {
+class ListView : public plat::KeyDialog {
     Q_OBJECT
 public:
+    // compact: VMStocking "YES", the narrow layout.
+    ListView(ViewKind view, bool compact, QWidget* parent = nullptr);
+
     // The look of one view: the normal and the compact (VMStocking "YES") layout.
     struct Layout {
         QSize client;
@@ -50,6 +55,12 @@ public:
     // F9: what printing does (the print dialog, the page printer).
     void setPrinter(std::function<void(ListView&)> print) { m_print = std::move(print); }
 
+    ~ListView() override;
+
+protected:
+    bool handleKey(QObject* watched, int key) override;
+
+private:
     QTableView* grdListMain = nullptr;
     QTableView* grdListHead = nullptr; // the fixed rows
     QLabel* lblDisp1 = nullptr;
@@ -57,17 +68,6 @@ public:
     QLabel* lblDisp3 = nullptr;
     QLabel* lblDisp4 = nullptr;
 
-    ~ListView() override;
-
-protected:
-    // The view's look in its normal layout; compact (VMStocking "YES") narrows it.
-    ListView(ViewKind view, bool compact, QWidget* parent);
-
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    bool handleKey(int key);
     void btnF9Click();
 
     ListGrid m_grid;

@@ -1,3 +1,4 @@
+// TfrmEx_Kanaken, the goods search dialog (F6 of the order entry window).
 #pragma once
 
 #include <platform/widgets/KeyDialog.h>

@@ -41,8 +41,8 @@ private:
 
 } // namespace
 
-HeaderEntry::HeaderEntry(OrderEntry& entry, const HeaderWidgets& widgets, LinesEntry& lines, QTableView* grid,
-                         QWidget& window)
+HeaderEntry::HeaderEntry(OrderScreen& entry, const HeaderWidgets& widgets, LinesEntry& lines,
+                         QTableView* grid, QWidget& window)
     : m_entry(entry), m_ctx(entry.context()), m_header(entry.header()), m_lines(lines), m_window(window),
       m_masters(entry.context().db), m_f(widgets), grdMain(grid) {
     // Only a code confirmed by its lookup counts: editing a field drops its record.

@@ -2,7 +2,7 @@
 
 #include <core/orders/MasterLookup.h>
 #include <core/orders/SlipSearch.h>
-#include <procura/OrderEntry.h>
+#include <procura/OrderScreen.h>
 #include <procura/SlipHeader.h>
 
 #include <QList>
@@ -46,13 +46,13 @@ struct HeaderWidgets {
 // The slip header of the order entry window: Enter in each header field (slip number, dates,
 // supplier, shop, staff, supplier slip number) in the focus order of the mode, the master
 // drop-downs, the two slip searches with the slip search window, and the header check when the
-// focus enters the lines grid. The texts of the fields go into OrderEntry's SlipHeader as they
+// focus enters the lines grid. The texts of the fields go into OrderScreen's SlipHeader as they
 // change, with the records the lookups found; loading a slip, the new purchase number and the
-// keys each field offers are OrderEntry's. Every message goes to a plain message box.
+// keys each field offers are OrderScreen's. Every message goes to a plain message box.
 class HeaderEntry : public QObject {
     Q_OBJECT
 public:
-    HeaderEntry(OrderEntry& entry, const HeaderWidgets& widgets, LinesEntry& lines, QTableView* grid,
+    HeaderEntry(OrderScreen& entry, const HeaderWidgets& widgets, LinesEntry& lines, QTableView* grid,
                 QWidget& window);
     ~HeaderEntry() override;
 
@@ -113,7 +113,7 @@ private:
     void takeStaff(const orders::StaffRecord& r);
     void showGoodsCodeLine(bool shown);
 
-    OrderEntry& m_entry;
+    OrderScreen& m_entry;
     core::StoreServices& m_ctx;
     SlipHeader& m_header;
     LinesEntry& m_lines;

@@ -1,3 +1,4 @@
+// TfrmLabelPrint, the shelf label report form: one label per page, with barcodes.
 #pragma once
 
 #include <procura/ShelfLabel.h>

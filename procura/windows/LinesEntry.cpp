@@ -29,7 +29,7 @@ bool isEnter(const QKeyEvent* e) {
 
 } // namespace
 
-LinesEntry::LinesEntry(OrderEntry& entry, plat::Prompt& prompt, QTableView* grid, SlipGridModel* model,
+LinesEntry::LinesEntry(OrderScreen& entry, plat::Prompt& prompt, QTableView* grid, SlipGridModel* model,
                        const QLineEdit* shop)
     : m_entry(entry), m_prompt(prompt), grdMain(grid), txtShop(shop), m_model(model) {
     m_delegate = new SlipGridDelegate(*this, this);

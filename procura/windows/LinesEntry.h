@@ -1,6 +1,6 @@
 #pragma once
 
-#include <procura/OrderEntry.h>
+#include <procura/OrderScreen.h>
 
 #include <QObject>
 
@@ -17,17 +17,17 @@ class SlipGridModel;
 
 // The lines grid grdMain of the order entry window as a view of the slip's SlipGrid: which cells
 // open an editor, what a typed character does, the cursor, and the keys of the grid. Enter on a
-// cell and a cell left any other way (mouse, Tab, arrows, a function key) go to OrderEntry, which
+// cell and a cell left any other way (mouse, Tab, arrows, a function key) go to OrderScreen, which
 // decides; leaving the grid runs the line check. The window owns one and hands it the grid.
 class LinesEntry : public QObject {
     Q_OBJECT
 public:
     // shop is the delivery shop field, whose text the painting rules compare marks with.
-    LinesEntry(OrderEntry& entry, plat::Prompt& prompt, QTableView* grid, SlipGridModel* model,
+    LinesEntry(OrderScreen& entry, plat::Prompt& prompt, QTableView* grid, SlipGridModel* model,
                const QLineEdit* shop);
     ~LinesEntry() override;
 
-    OrderEntry& entry() const { return m_entry; }
+    OrderScreen& entry() const { return m_entry; }
     // The delivery shop field's text, for the painting rules.
     QString shopText() const;
 
@@ -40,7 +40,7 @@ public:
     // Enter on the current cell, its editor's text already in the cell.
     void confirmCell();
     // The open editor's text goes into its cell and the cell is left (confirmed or restored by
-    // OrderEntry). True when the editor held text the cell did not hold yet.
+    // OrderScreen). True when the editor held text the cell did not hold yet.
     bool leaveOpenCell();
     // The open editor closes without its text (the slip is about to be discarded).
     void dropOpenCell();
@@ -66,7 +66,7 @@ private:
     bool inGrid(const QWidget* w) const;
     void focusChanged(QWidget* old, QWidget* now);
 
-    OrderEntry& m_entry;
+    OrderScreen& m_entry;
     plat::Prompt& m_prompt;
     QTableView* grdMain;
     const QLineEdit* txtShop;

@@ -1,3 +1,4 @@
+// TfrmMsgCheckInfo, the yes/no box that asks to write a new price into the goods master.
 #pragma once
 
 #include <platform/widgets/KeyDialog.h>

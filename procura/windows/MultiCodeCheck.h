@@ -1,3 +1,4 @@
+// TfrmMultiCodeCheck, the dialog that picks one of the goods holding a typed code.
 #pragma once
 
 #include <platform/widgets/KeyDialog.h>

@@ -1,3 +1,4 @@
+// TfrmProcuraDayFind, the slip search dialog: an order slip by supplier or by day.
 #pragma once
 
 #include <platform/widgets/KeyDialog.h>

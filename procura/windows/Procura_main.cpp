@@ -86,8 +86,8 @@ void showIf(QWidget* w, const std::optional<bool>& v) {
 } // namespace
 
 Tfrm_OrderInputMain::Tfrm_OrderInputMain(core::StoreServices& ctx, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx),
-      m_entry(std::make_unique<OrderEntry>(ctx, static_cast<LineDialogs&>(*this))),
+    : KeyWindow(parent), m_ctx(ctx),
+      m_entry(std::make_unique<OrderScreen>(ctx, static_cast<LineDialogs&>(*this))),
       m_labelPrint(std::make_unique<TfrmLabelPrint>(m_entry->labelOptions())) {
     setObjectName(u"frm_OrderInputMain"_s);
     setWindowTitle(u"発注仕入"_s);
@@ -105,9 +105,6 @@ Tfrm_OrderInputMain::Tfrm_OrderInputMain(core::StoreServices& ctx, QWidget* pare
     else
         layoutNormal();
     applyColours();
-
-    // Key preview: the window sees the keys of all its widgets before they do.
-    qApp->installEventFilter(this);
 
     m_lines = std::make_unique<LinesEntry>(*m_entry, m_ctx.prompt, grdMain, m_gridModel, txtShop);
     const HeaderWidgets h{.txtDenNo = txtDenNo,
@@ -127,7 +124,7 @@ Tfrm_OrderInputMain::Tfrm_OrderInputMain(core::StoreServices& ctx, QWidget* pare
                           .lblGcodeTitle = m_detail[GoodsCode].title,
                           .lblGcode = m_detail[GoodsCode].value};
     m_headerEntry = std::make_unique<HeaderEntry>(*m_entry, h, *m_lines, grdMain, *this);
-    m_entry->setView(static_cast<OrderEntryView*>(this));
+    m_entry->setView(static_cast<OrderScreenView*>(this));
     connect(grdMain->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         showGoodsDetail(m_entry->detail(m_lines->currentRow()));
         if (m_ctx.settings.stocking() && Panel1->isVisible())
@@ -522,28 +519,26 @@ void Tfrm_OrderInputMain::tick() {
 // ---------------------------------------------------------------------------------------------
 // Keys
 
-bool Tfrm_OrderInputMain::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        auto* w = qobject_cast<QWidget*>(watched);
-        if (w && w->window() == this && isEnabled()) {
-            auto* ke = static_cast<QKeyEvent*>(event);
-            const Qt::KeyboardModifiers mods = ke->modifiers() & ~Qt::KeypadModifier;
-            if ((mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0 &&
-                handleKey(ke->key()))
-                return true;
-            if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) && mods == Qt::NoModifier) {
-                if (auto* field = qobject_cast<QLineEdit*>(w); field && m_headerFields.contains(field)) {
-                    headerFieldEnter(field);
-                    return true;
-                }
-            }
+bool Tfrm_OrderInputMain::previewKey(QWidget* target, QKeyEvent* event) {
+    if (handleKey(event->key()))
+        return true;
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && plain) {
+        if (auto* field = qobject_cast<QLineEdit*>(target); field && m_headerFields.contains(field)) {
+            headerFieldEnter(field);
+            return true;
         }
-    } else if (event->type() == QEvent::MouseButtonDblClick &&
-               (watched == StatusBar1 || watched == m_status1 || watched == m_status2)) {
+    }
+    return false;
+}
+
+bool Tfrm_OrderInputMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick &&
+        (watched == StatusBar1 || watched == m_status1 || watched == m_status2)) {
         usePlainColours();
         return true;
     }
-    return QWidget::eventFilter(watched, event);
+    return KeyWindow::eventFilter(watched, event);
 }
 
 bool Tfrm_OrderInputMain::handleKey(int k) {
@@ -689,7 +684,7 @@ void Tfrm_OrderInputMain::setDate(QLineEdit* field, DateValue v) {
 }
 
 // The widget part of a mode switch or a reset; the mode, the keys and the slip's data are
-// OrderEntry's.
+// OrderScreen's.
 void Tfrm_OrderInputMain::screenChanged(const ScreenChange& c) {
     if (!c.title.isEmpty())
         setTitle(c.mode);

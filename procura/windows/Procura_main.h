@@ -1,6 +1,9 @@
+// Tfrm_OrderInputMain, Procura's main window: the order, purchase and return slip entry.
 #pragma once
 
-#include <procura/OrderEntry.h>
+#include <procura/OrderScreen.h>
+
+#include <platform/widgets/KeyWindow.h>
 
 #include <QWidget>
 
@@ -33,22 +36,22 @@ class HeaderEntry;
 // The main window of the order entry and receiving program: one slip at a time, in one of four
 // modes (order, order correction, purchase, purchase return) switched with F7 and F8.
 //
-// A view of OrderEntry, which owns the slip (mode, header, lines), the state of the function keys
+// A view of OrderScreen, which owns the slip (mode, header, lines), the state of the function keys
 // and the message line, and runs the sequences; the window owns the widgets, forwards the keys
-// and paints what OrderEntry says. HeaderEntry and LinesEntry are its two parts for the header
+// and paints what OrderScreen says. HeaderEntry and LinesEntry are its two parts for the header
 // fields and the lines grid. It sees every key first (key preview): Esc resets the slip, F1 ends,
 // F2-F9 and F11 act only while their key is shown, F10 is always swallowed and posts only while
 // shown. Each key calls one method btnFnClick(), as a click on its button does.
-class Tfrm_OrderInputMain : public QWidget, private OrderEntryView, private LineDialogs {
+class Tfrm_OrderInputMain : public plat::KeyWindow, private OrderScreenView, private LineDialogs {
     Q_OBJECT
 
 public:
     explicit Tfrm_OrderInputMain(core::StoreServices& ctx, QWidget* parent = nullptr);
     ~Tfrm_OrderInputMain() override;
 
-    OrderEntry& entry() { return *m_entry; }
+    OrderScreen& entry() { return *m_entry; }
     orders::Mode mode() const { return m_entry->mode(); }
-    const OrderEntryState& state() const { return m_entry->state(); }
+    const OrderScreenState& state() const { return m_entry->state(); }
     StartUp& startUp() { return m_entry->startUp(); }
     // True when the start-up refused and the window is closing.
     bool refused() const { return state().startupError && m_startOutcome == StartUp::Outcome::Refused; }
@@ -103,12 +106,13 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool previewKey(QWidget* target, QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    // OrderEntryView
+    // OrderScreenView
     void keysChanged() override;
     void messageChanged() override;
     void linesChanged() override;
@@ -138,7 +142,7 @@ private:
     void tick();
 
     core::StoreServices& m_ctx;
-    std::unique_ptr<OrderEntry> m_entry;
+    std::unique_ptr<OrderScreen> m_entry;
     std::unique_ptr<HeaderEntry> m_headerEntry;
     std::unique_ptr<LinesEntry> m_lines;
     std::unique_ptr<TfrmLabelPrint> m_labelPrint;

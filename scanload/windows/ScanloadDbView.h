@@ -1,3 +1,4 @@
+// TfrmScanloadDbView, the dialog that shows the staged handheld lines (F8).
 #pragma once
 
 #include <platform/widgets/KeyDialog.h>

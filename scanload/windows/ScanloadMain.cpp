@@ -89,14 +89,12 @@ bool isEnter(const QKeyEvent* e) {
 } // namespace
 
 TfrmScanloadMain::TfrmScanloadMain(core::StoreServices& ctx, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_options(ScanloadSettings::from(ctx.settings)), m_screen(m_options),
+    : KeyWindow(parent), m_ctx(ctx), m_options(ScanloadSettings::from(ctx.settings)), m_screen(m_options),
       m_startUp(ctx) {
     setObjectName(u"frmScanloadMain"_s);
     setWindowTitle(u"発注用テキスト取込"_s);
     setFont(plat::fonts::gothic(14));
     buildWidgets();
-    // Key preview: the window sees the keys of its controls before they do.
-    qApp->installEventFilter(this);
     runStartUp();
 }
 
@@ -581,23 +579,19 @@ void TfrmScanloadMain::enter(QWidget* w) {
     focusAfter(w);
 }
 
+bool TfrmScanloadMain::previewKey(QWidget* target, QKeyEvent* event) {
+    if (handleKey(event->key()))
+        return true;
+    if (isEnter(event) && target != this && !m_screen.running()) {
+        enter(target);
+        return true;
+    }
+    return false;
+}
+
 bool TfrmScanloadMain::eventFilter(QObject* watched, QEvent* event) {
-    auto* w = qobject_cast<QWidget*>(watched);
-    if (!w || w->window() != this)
-        return QWidget::eventFilter(watched, event);
-    if (event->type() == QEvent::KeyPress && isEnabled()) {
-        auto* ke = static_cast<QKeyEvent*>(event);
-        const Qt::KeyboardModifiers mods = ke->modifiers() & ~Qt::KeypadModifier;
-        if ((mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0) {
-            if (handleKey(ke->key()))
-                return true;
-            if (isEnter(ke) && w != this && !m_screen.running()) {
-                enter(w);
-                return true;
-            }
-        }
-    } else if (event->type() == QEvent::FocusOut && w == txtShiireCode && !m_checkingSupplier &&
-               txtShiireCode->isEnabled() && !m_screen.running()) {
+    if (event->type() == QEvent::FocusOut && watched == txtShiireCode && !m_checkingSupplier &&
+        txtShiireCode->isEnabled() && !m_screen.running()) {
         const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
         if (why == Qt::TabFocusReason || why == Qt::BacktabFocusReason || why == Qt::MouseFocusReason) {
             // Leaving the field checks it; a bad code brings the focus back.
@@ -609,7 +603,7 @@ bool TfrmScanloadMain::eventFilter(QObject* watched, QEvent* event) {
                 cmbShiire->setCurrentIndex(c.index);
         }
     }
-    return QWidget::eventFilter(watched, event);
+    return KeyWindow::eventFilter(watched, event);
 }
 
 void TfrmScanloadMain::changeEvent(QEvent* event) {

@@ -1,3 +1,4 @@
+// TfrmScanloadMain, Scanload's main window: the handheld text import and its reflect into orders.
 #pragma once
 
 #include <core/StoreServices.h>
@@ -5,6 +6,8 @@
 #include <scanload/ImportScreen.h>
 #include <scanload/ScanloadSettings.h>
 #include <scanload/StartUp.h>
+
+#include <platform/widgets/KeyWindow.h>
 
 #include <QWidget>
 
@@ -37,7 +40,7 @@ class RadioGroup;
 // the result list. Keyboard-driven: Enter moves on as Tab does, F1 ends, F8 shows the staging data,
 // F10 runs the step after its confirmation. The rules of the choices live in ImportScreen; the
 // import itself in TextImport.
-class TfrmScanloadMain : public QWidget {
+class TfrmScanloadMain : public plat::KeyWindow {
     Q_OBJECT
 public:
     explicit TfrmScanloadMain(core::StoreServices& ctx, QWidget* parent = nullptr);
@@ -67,6 +70,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool previewKey(QWidget* target, QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

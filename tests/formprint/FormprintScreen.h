@@ -7,7 +7,9 @@
 
 #include <platform/QtPrinters.h>
 
-#include <core/StoreServices.h>
+#include <support/WindowScreen.h>
+#include <support/WindowServices.h>
+
 #include <formprint/windows/FormprintMain.h>
 
 #include <platform/Prompt.h>
@@ -42,7 +44,7 @@ inline void typeText(QWidget* target, const QString& text) {
     QCoreApplication::processEvents();
 }
 
-struct FormprintScreen {
+struct FormprintScreen : storetest::WindowServices {
     FormprintScreen() {
         prompt.defaultAnswer = true;
         prompt.onPrinter = [this](QPrinter& p) {
@@ -53,21 +55,13 @@ struct FormprintScreen {
 
     storetest::StoreFixture fx;
     SlipRows rows{fx};
-    core::Settings settings;
-    plat::Registry registry;
-    plat::RecordingPrompt prompt;
-    plat::RecordingShellOpener shell;
-    std::unique_ptr<core::StoreServices> ctx;
     std::unique_ptr<formprint::TfrmFormprintMain> w;
     int printed = 0; // PDF files asked for so far
 
     // Builds the window on the settings as they are now, shows it and waits until it is active.
     formprint::TfrmFormprintMain& open() {
         w.reset();
-        settings = fx.settings(core::Program::Formprint);
-        registry = fx.registry();
-        ctx.reset(new core::StoreServices{settings, registry, fx.db(), fx.clock(), prompt, shell});
-        w = std::make_unique<formprint::TfrmFormprintMain>(*ctx);
+        w = std::make_unique<formprint::TfrmFormprintMain>(buildServices(fx, core::Program::Formprint));
         w->show();
         EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
         QCoreApplication::processEvents();
@@ -93,8 +87,8 @@ struct FormprintScreen {
     }
     // Types a date into the date field from its start and presses Enter.
     void search(const QString& date) {
-        w->txtPrintDate->setFocus();
-        w->txtPrintDate->selectAll();
+        storetest::control<QLineEdit>(*w, "txtPrintDate")->setFocus();
+        storetest::control<QLineEdit>(*w, "txtPrintDate")->selectAll();
         type(date);
         press(Qt::Key_Return);
     }

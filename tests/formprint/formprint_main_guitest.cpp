@@ -39,20 +39,20 @@ TEST(FormprintMain, StartsOnTodayWithTheOrderFormKind) {
     FormprintScreen s;
     auto& w = s.open();
     EXPECT_EQ(w.windowTitle(), u"発注・仕入返品伝票印刷"_s);
-    EXPECT_EQ(w.grpPrintSelect->title(), u"印刷種別"_s);
-    EXPECT_TRUE(w.rdoOrder->isChecked());
-    EXPECT_EQ(w.rdoOrder->text(), u"発注書"_s);
-    EXPECT_EQ(w.rdoReturn->text(), u"仕入返品伝票"_s);
-    EXPECT_EQ(w.txtPrintDate->text(), u"2008/05/01"_s);
-    EXPECT_EQ(w.DateTimePicker1->date(), QDate(2008, 5, 1));
+    EXPECT_EQ(storetest::control<QGroupBox>(w, "grpPrintSelect")->title(), u"印刷種別"_s);
+    EXPECT_TRUE(storetest::control<QRadioButton>(w, "rdoOrder")->isChecked());
+    EXPECT_EQ(storetest::control<QRadioButton>(w, "rdoOrder")->text(), u"発注書"_s);
+    EXPECT_EQ(storetest::control<QRadioButton>(w, "rdoReturn")->text(), u"仕入返品伝票"_s);
+    EXPECT_EQ(storetest::control<QLineEdit>(w, "txtPrintDate")->text(), u"2008/05/01"_s);
+    EXPECT_EQ(storetest::control<QDateEdit>(w, "DateTimePicker1")->date(), QDate(2008, 5, 1));
     EXPECT_EQ(s.focus(), u"txtPrintDate"_s);
-    EXPECT_EQ(w.grdSMain->columnCount(), 2);
-    EXPECT_EQ(heading(w.grdSMain, 0), u"伝票番号"_s);
-    EXPECT_EQ(heading(w.grdSMain, 1), u"仕入先名"_s);
-    EXPECT_EQ(w.grdSMain->rowCount(), 0);
-    EXPECT_EQ(w.chkPreView->text(), u"プレビューを見る"_s);
-    EXPECT_FALSE(w.chkPreView->isChecked());
-    EXPECT_FALSE(w.chkTax->isVisible());
+    EXPECT_EQ(storetest::control<QTableWidget>(w, "grdSMain")->columnCount(), 2);
+    EXPECT_EQ(heading(storetest::control<QTableWidget>(w, "grdSMain"), 0), u"伝票番号"_s);
+    EXPECT_EQ(heading(storetest::control<QTableWidget>(w, "grdSMain"), 1), u"仕入先名"_s);
+    EXPECT_EQ(storetest::control<QTableWidget>(w, "grdSMain")->rowCount(), 0);
+    EXPECT_EQ(storetest::control<QCheckBox>(w, "chkPreView")->text(), u"プレビューを見る"_s);
+    EXPECT_FALSE(storetest::control<QCheckBox>(w, "chkPreView")->isChecked());
+    EXPECT_FALSE(storetest::control<QCheckBox>(w, "chkTax")->isVisible());
     EXPECT_EQ(w.findChild<QLabel*>(u"lblVersion"_s)->text(), u"Ver 1.07"_s);
     EXPECT_EQ(w.width(), 330);
     for (int n : {1, 5, 10})
@@ -69,15 +69,15 @@ TEST(FormprintMain, SettingsShapeTheScreen) {
     s.fx.setProcura(u"SLIP"_s, u"TaxPrn"_s, u"YES"_s);
     s.fx.setProcura(u"SLIP"_s, u"MakerDsp"_s, u"YES"_s);
     auto& w = s.open();
-    EXPECT_TRUE(w.chkPreView->isChecked());
-    EXPECT_TRUE(w.chkTax->isVisible());
-    EXPECT_EQ(w.chkTax->text(), u"消費税印字"_s);
-    EXPECT_FALSE(w.chkTax->isChecked());
+    EXPECT_TRUE(storetest::control<QCheckBox>(w, "chkPreView")->isChecked());
+    EXPECT_TRUE(storetest::control<QCheckBox>(w, "chkTax")->isVisible());
+    EXPECT_EQ(storetest::control<QCheckBox>(w, "chkTax")->text(), u"消費税印字"_s);
+    EXPECT_FALSE(storetest::control<QCheckBox>(w, "chkTax")->isChecked());
     EXPECT_EQ(w.width(), 420);
-    EXPECT_EQ(w.grdSMain->width(), 410);
-    EXPECT_EQ(w.grdSMain->columnCount(), 3);
-    EXPECT_EQ(heading(w.grdSMain, 2), u"メーカー名"_s);
-    EXPECT_EQ(w.grdSMain->columnWidth(2), 92);
+    EXPECT_EQ(storetest::control<QTableWidget>(w, "grdSMain")->width(), 410);
+    EXPECT_EQ(storetest::control<QTableWidget>(w, "grdSMain")->columnCount(), 3);
+    EXPECT_EQ(heading(storetest::control<QTableWidget>(w, "grdSMain"), 2), u"メーカー名"_s);
+    EXPECT_EQ(storetest::control<QTableWidget>(w, "grdSMain")->columnWidth(2), 92);
 }
 
 TEST(FormprintMain, TheMakerColumnMovesF5AndF10RightWithTheWindow) {
@@ -113,13 +113,15 @@ TEST(FormprintMain, EnterInTheDateListsTheDaysSlipsAndF10PrintsTheSelectedOne) {
     s.rows.add({.slip = u"2008050130001"_s});
     auto& w = s.open();
     s.press(Qt::Key_Return);
-    EXPECT_EQ(column(w.grdSMain, 0), (QStringList{u"2008050100001"_s, u"2008050100002"_s}));
-    EXPECT_EQ(column(w.grdSMain, 1), (QStringList{u"大阪物産"_s, u"東京商事"_s}));
+    EXPECT_EQ(column(storetest::control<QTableWidget>(w, "grdSMain"), 0),
+              (QStringList{u"2008050100001"_s, u"2008050100002"_s}));
+    EXPECT_EQ(column(storetest::control<QTableWidget>(w, "grdSMain"), 1),
+              (QStringList{u"大阪物産"_s, u"東京商事"_s}));
     EXPECT_EQ(s.focus(), u"grdSMain"_s);
-    EXPECT_EQ(w.grdSMain->currentRow(), 0);
+    EXPECT_EQ(storetest::control<QTableWidget>(w, "grdSMain")->currentRow(), 0);
 
     s.press(Qt::Key_Down);
-    EXPECT_EQ(w.selection().selected(), 1);
+    EXPECT_EQ(w.screen().selected(), 1);
     s.press(Qt::Key_F10);
     EXPECT_EQ(s.count(u"print"_s), 1);
     const PdfText t(s.lastPdf());
@@ -150,17 +152,17 @@ TEST(FormprintMain, TheReturnKindListsKindThreeAndPrintsAReturnSlip) {
     s.rows.add({.slip = u"2008050130004"_s, .quantity = 2, .price = 300});
     auto& w = s.open();
     s.press(Qt::Key_Return);
-    ASSERT_EQ(w.grdSMain->rowCount(), 1);
+    ASSERT_EQ(storetest::control<QTableWidget>(w, "grdSMain")->rowCount(), 1);
 
     // A change of kind empties the list; the search lists the return slips only.
-    QTest::mouseClick(w.rdoReturn, Qt::LeftButton);
-    EXPECT_TRUE(w.rdoReturn->isChecked());
-    EXPECT_EQ(w.grdSMain->rowCount(), 0);
+    QTest::mouseClick(storetest::control<QRadioButton>(w, "rdoReturn"), Qt::LeftButton);
+    EXPECT_TRUE(storetest::control<QRadioButton>(w, "rdoReturn")->isChecked());
+    EXPECT_EQ(storetest::control<QTableWidget>(w, "grdSMain")->rowCount(), 0);
     s.press(Qt::Key_F10);
     EXPECT_EQ(s.count(u"print"_s), 0);
 
     s.search(u"20080501"_s);
-    EXPECT_EQ(column(w.grdSMain, 0), (QStringList{u"2008050130004"_s}));
+    EXPECT_EQ(column(storetest::control<QTableWidget>(w, "grdSMain"), 0), (QStringList{u"2008050130004"_s}));
     s.press(Qt::Key_F10);
     const PdfText t(s.lastPdf());
     EXPECT_EQ(t.find(1, u"仕入返品伝票"_s).size(), 1);
@@ -173,12 +175,12 @@ TEST(FormprintMain, ASearchWithoutSlipsEmptiesTheListAndF10PrintsNothing) {
     s.rows.lines(u"2008050100001"_s, 2);
     auto& w = s.open();
     s.press(Qt::Key_Return);
-    ASSERT_EQ(w.grdSMain->rowCount(), 1);
+    ASSERT_EQ(storetest::control<QTableWidget>(w, "grdSMain")->rowCount(), 1);
 
     s.search(u"20080502"_s);
-    EXPECT_EQ(w.txtPrintDate->text(), u"2008/05/02"_s);
+    EXPECT_EQ(storetest::control<QLineEdit>(w, "txtPrintDate")->text(), u"2008/05/02"_s);
     EXPECT_EQ(s.messages(), QStringList{u"指定された日の「発注書」はありません"_s});
-    EXPECT_EQ(w.grdSMain->rowCount(), 0);
+    EXPECT_EQ(storetest::control<QTableWidget>(w, "grdSMain")->rowCount(), 0);
     EXPECT_EQ(s.focus(), u"txtPrintDate"_s);
     s.press(Qt::Key_F10);
     EXPECT_EQ(s.count(u"print"_s), 0);
@@ -190,12 +192,12 @@ TEST(FormprintMain, EditingTheDateEmptiesTheList) {
     s.rows.lines(u"2008050100001"_s, 1);
     auto& w = s.open();
     s.press(Qt::Key_Return);
-    ASSERT_EQ(w.grdSMain->rowCount(), 1);
-    w.txtPrintDate->setFocus();
-    w.txtPrintDate->setCursorPosition(9);
+    ASSERT_EQ(storetest::control<QTableWidget>(w, "grdSMain")->rowCount(), 1);
+    storetest::control<QLineEdit>(w, "txtPrintDate")->setFocus();
+    storetest::control<QLineEdit>(w, "txtPrintDate")->setCursorPosition(9);
     s.type(u"2"_s);
-    EXPECT_EQ(w.txtPrintDate->text(), u"2008/05/02"_s);
-    EXPECT_EQ(w.grdSMain->rowCount(), 0);
+    EXPECT_EQ(storetest::control<QLineEdit>(w, "txtPrintDate")->text(), u"2008/05/02"_s);
+    EXPECT_EQ(storetest::control<QTableWidget>(w, "grdSMain")->rowCount(), 0);
     s.press(Qt::Key_F10);
     EXPECT_EQ(s.count(u"print"_s), 0);
 }
@@ -203,11 +205,11 @@ TEST(FormprintMain, EditingTheDateEmptiesTheList) {
 TEST(FormprintMain, ADateThatIsNotADateSaysSoWhenTheFieldIsLeft) {
     FormprintScreen s;
     auto& w = s.open();
-    w.txtPrintDate->selectAll();
+    storetest::control<QLineEdit>(w, "txtPrintDate")->selectAll();
     s.type(u"20081301"_s);
     s.press(Qt::Key_Tab);
     EXPECT_EQ(s.messages(), QStringList{u"日付が正しくありません：2008/13/01"_s});
-    EXPECT_EQ(w.DateTimePicker1->date(), QDate(2008, 5, 1));
+    EXPECT_EQ(storetest::control<QDateEdit>(w, "DateTimePicker1")->date(), QDate(2008, 5, 1));
 
     // Enter says it once and stays in the field.
     s.prompt.clear();
@@ -217,21 +219,21 @@ TEST(FormprintMain, ADateThatIsNotADateSaysSoWhenTheFieldIsLeft) {
 
     // A good date leaving the field sets the calendar.
     s.prompt.clear();
-    w.txtPrintDate->selectAll();
+    storetest::control<QLineEdit>(w, "txtPrintDate")->selectAll();
     s.type(u"20080615"_s);
     s.press(Qt::Key_Tab);
     EXPECT_TRUE(s.messages().isEmpty());
-    EXPECT_EQ(w.DateTimePicker1->date(), QDate(2008, 6, 15));
+    EXPECT_EQ(storetest::control<QDateEdit>(w, "DateTimePicker1")->date(), QDate(2008, 6, 15));
 }
 
 TEST(FormprintMain, ADayPickedInTheCalendarIsSearched) {
     FormprintScreen s;
     s.rows.lines(u"2008050300001"_s, 1);
     auto& w = s.open();
-    emit w.DateTimePicker1->calendarWidget()->clicked(QDate(2008, 5, 3));
+    emit storetest::control<QDateEdit>(w, "DateTimePicker1")->calendarWidget()->clicked(QDate(2008, 5, 3));
     QCoreApplication::processEvents();
-    EXPECT_EQ(w.txtPrintDate->text(), u"2008/05/03"_s);
-    EXPECT_EQ(column(w.grdSMain, 0), (QStringList{u"2008050300001"_s}));
+    EXPECT_EQ(storetest::control<QLineEdit>(w, "txtPrintDate")->text(), u"2008/05/03"_s);
+    EXPECT_EQ(column(storetest::control<QTableWidget>(w, "grdSMain"), 0), (QStringList{u"2008050300001"_s}));
 }
 
 TEST(FormprintMain, PerMakerASlipIsListedAndPrintedOncePerMaker) {
@@ -250,8 +252,9 @@ TEST(FormprintMain, PerMakerASlipIsListedAndPrintedOncePerMaker) {
     s.rows.add({.slip = u"2008050100001"_s, .name = u"無名"_s, .makerNull = true});
     auto& w = s.open();
     s.press(Qt::Key_Return);
-    EXPECT_EQ(column(w.grdSMain, 0), QStringList(3, u"2008050100001"_s));
-    EXPECT_EQ(column(w.grdSMain, 2), (QStringList{u"　"_s, u"サンプル製菓"_s, u"テスト電機"_s}));
+    EXPECT_EQ(column(storetest::control<QTableWidget>(w, "grdSMain"), 0), QStringList(3, u"2008050100001"_s));
+    EXPECT_EQ(column(storetest::control<QTableWidget>(w, "grdSMain"), 2),
+              (QStringList{u"　"_s, u"サンプル製菓"_s, u"テスト電機"_s}));
 
     s.press(Qt::Key_Down);
     s.press(Qt::Key_Down);
@@ -273,7 +276,7 @@ TEST(FormprintMain, PreviewShowsThePagesInsteadOfPrinting) {
     s.rows.lines(u"2008050100001"_s, 3);
     auto& w = s.open();
     s.press(Qt::Key_Return);
-    w.chkPreView->setChecked(true);
+    storetest::control<QCheckBox>(w, "chkPreView")->setChecked(true);
     s.press(Qt::Key_F10);
     EXPECT_EQ(s.count(u"print"_s), 0);
     EXPECT_EQ(s.count(u"preview"_s), 1);
@@ -289,7 +292,7 @@ TEST(FormprintMain, TaxIsPrintedWhileTheBoxIsTicked) {
     s.press(Qt::Key_Return);
     s.press(Qt::Key_F10);
     EXPECT_FALSE(PdfText(s.lastPdf()).page(1).contains(u"消費税"_s));
-    w.chkTax->setChecked(true);
+    storetest::control<QCheckBox>(w, "chkTax")->setChecked(true);
     s.press(Qt::Key_F10);
     EXPECT_EQ(PdfText(s.lastPdf()).find(1, u"617"_s).size(), 1);
 }
@@ -314,7 +317,7 @@ TEST(FormprintMain, ASlipWhoseRowsAreGoneSaysSo) {
     s.press(Qt::Key_Return);
     s.fx.db().exec(u"DELETE FROM Hattyu"_s);
     s.press(Qt::Key_F10);
-    EXPECT_EQ(s.messages(), QStringList{formprint::SlipSelection::slipGoneMessage(u"2008050100001"_s)});
+    EXPECT_EQ(s.messages(), QStringList{formprint::SlipPrintScreen::slipGoneMessage(u"2008050100001"_s)});
     EXPECT_EQ(s.count(u"print"_s), 0);
 }
 

@@ -1,5 +1,5 @@
 // Procura's F9 starts the slip printing program the installation names.
-#include <procura/OrderEntryScreen.h>
+#include <procura/OrderWindow.h>
 
 #include <platform/QtPrinters.h>
 
@@ -13,7 +13,7 @@ TEST(ProcuraF9, StartsTheBuiltFormprint) {
     const QString program = QString::fromUtf8(FORMPRINT_PROGRAM);
     ASSERT_TRUE(QFileInfo(program).isExecutable()) << program.toStdString();
 
-    procuratest::OrderEntryScreen s;
+    procuratest::OrderWindow s;
     s.fx.setProcura(u"SLIP"_s, u"SlipProgramName"_s, program);
     s.open();
     EXPECT_TRUE(s.shown(u"btnF9"_s));

@@ -1,6 +1,6 @@
 #include "SlipRows.h"
 
-#include <formprint/SlipSelection.h>
+#include <formprint/SlipPrintScreen.h>
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -25,7 +25,7 @@ protected:
 
 TEST_F(SlipSelectionTest, AFailedSearchEmptiesTheList) {
     rows.add({.slip = u"2008050100001"_s});
-    SlipSelection sel(fx.db(), settings, remarks);
+    SlipPrintScreen sel(fx.db(), settings, remarks);
     EXPECT_TRUE(sel.search(u"2008/05/01"_s).found);
     ASSERT_EQ(sel.rows().size(), 1);
     EXPECT_EQ(sel.selected(), 0);
@@ -43,7 +43,7 @@ TEST_F(SlipSelectionTest, AFailedSearchEmptiesTheList) {
 TEST_F(SlipSelectionTest, AChangeOfKindEmptiesTheList) {
     rows.add({.slip = u"2008050100001"_s});
     rows.add({.slip = u"2008050130001"_s});
-    SlipSelection sel(fx.db(), settings, remarks);
+    SlipPrintScreen sel(fx.db(), settings, remarks);
     ASSERT_TRUE(sel.search(u"2008/05/01"_s).found);
     sel.setKind(core::SlipKind::Return);
     EXPECT_TRUE(sel.rows().isEmpty());
@@ -53,7 +53,7 @@ TEST_F(SlipSelectionTest, AChangeOfKindEmptiesTheList) {
 
 TEST_F(SlipSelectionTest, ADateThatIsNotADateSaysSo) {
     rows.add({.slip = u"2008050100001"_s});
-    SlipSelection sel(fx.db(), settings, remarks);
+    SlipPrintScreen sel(fx.db(), settings, remarks);
     ASSERT_TRUE(sel.search(u"2008/05/01"_s).found);
     for (const QString& t :
          {u"2008/02/30"_s, u"2008/13/01"_s, u"    /  /  "_s, u"2008/5/1"_s, u"20080501"_s}) {
@@ -62,12 +62,12 @@ TEST_F(SlipSelectionTest, ADateThatIsNotADateSaysSo) {
         EXPECT_EQ(r.message, u"日付が正しくありません："_s + t);
         EXPECT_TRUE(sel.rows().isEmpty());
     }
-    EXPECT_EQ(SlipSelection::parseDate(u"2008/02/29"_s), QDate(2008, 2, 29));
+    EXPECT_EQ(SlipPrintScreen::parseDate(u"2008/02/29"_s), QDate(2008, 2, 29));
 }
 
 TEST_F(SlipSelectionTest, TheLayoutFollowsTheSlipNumber) {
     rows.add({.slip = u"2008050130001"_s, .quantity = 2, .price = 50});
-    SlipSelection sel(fx.db(), settings, remarks);
+    SlipPrintScreen sel(fx.db(), settings, remarks);
     sel.setKind(core::SlipKind::Return);
     ASSERT_TRUE(sel.search(u"2008/05/01"_s).found);
     const auto job = sel.prepare(false);
@@ -79,12 +79,12 @@ TEST_F(SlipSelectionTest, TheLayoutFollowsTheSlipNumber) {
 
 TEST_F(SlipSelectionTest, ASlipWhoseRowsAreGoneSaysSo) {
     rows.add({.slip = u"2008050100001"_s});
-    SlipSelection sel(fx.db(), settings, remarks);
+    SlipPrintScreen sel(fx.db(), settings, remarks);
     ASSERT_TRUE(sel.search(u"2008/05/01"_s).found);
     fx.db().exec(u"DELETE FROM Hattyu"_s);
     const auto job = sel.prepare(false);
     EXPECT_FALSE(job.ready);
-    EXPECT_EQ(job.message, SlipSelection::slipGoneMessage(u"2008050100001"_s));
+    EXPECT_EQ(job.message, SlipPrintScreen::slipGoneMessage(u"2008050100001"_s));
     EXPECT_TRUE(job.message.contains(u"2008050100001"_s));
 }
 
@@ -93,7 +93,7 @@ TEST_F(SlipSelectionTest, PerMakerEachRowPrintsItsOwnSlip) {
     for (int k = 0; k < 13; ++k)
         rows.add({.slip = u"2008050100001"_s, .maker = u"テスト電機"_s, .quantity = 1, .price = 10});
     rows.add({.slip = u"2008050100001"_s, .maker = u"サンプル製菓"_s, .quantity = 5, .price = 100});
-    SlipSelection sel(fx.db(), settings, remarks);
+    SlipPrintScreen sel(fx.db(), settings, remarks);
     ASSERT_TRUE(sel.search(u"2008/05/01"_s).found);
     ASSERT_EQ(sel.rows().size(), 2);
 
@@ -117,11 +117,11 @@ TEST_F(SlipSelectionTest, TaxOnlyWhenOfferedAndTicked) {
     rows.add({.slip = u"2008050100001"_s, .quantity = 1, .price = 12345});
     FormprintSettings s = FormprintSettings::read(fx.settings(core::Program::Formprint));
     EXPECT_EQ(s.taxRate, 5);
-    SlipSelection off(fx.db(), s, remarks);
+    SlipPrintScreen off(fx.db(), s, remarks);
     ASSERT_TRUE(off.search(u"2008/05/01"_s).found);
     EXPECT_TRUE(off.prepare(true).slip.pages[0].tax.isEmpty()); // TaxPrn "NO": never printed
     s.taxPrn = true;
-    SlipSelection on(fx.db(), s, remarks);
+    SlipPrintScreen on(fx.db(), s, remarks);
     ASSERT_TRUE(on.search(u"2008/05/01"_s).found);
     EXPECT_EQ(on.prepare(true).slip.pages[0].tax, u"消費税  617"_s);
     EXPECT_TRUE(on.prepare(false).slip.pages[0].tax.isEmpty());

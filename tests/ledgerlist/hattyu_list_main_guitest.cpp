@@ -5,6 +5,8 @@
 #include <platform/ShellOpen.h>
 #include <platform/widgets/Numedit.h>
 #include <support/StoreFixture.h>
+#include <support/WindowScreen.h>
+#include <support/WindowServices.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -36,13 +38,8 @@ using ledgerlist::TfrmHattyuListMain;
 
 namespace {
 
-struct Screen {
+struct Screen : storetest::WindowServices {
     storetest::StoreFixture fx;
-    core::Settings settings;
-    plat::Registry registry;
-    plat::RecordingPrompt prompt;
-    plat::RecordingShellOpener shell;
-    std::unique_ptr<core::StoreServices> ctx;
     std::unique_ptr<TfrmHattyuListMain> w;
     qint64 next = 1;
 
@@ -66,13 +63,10 @@ struct Screen {
     }
 
     TfrmHattyuListMain& open() {
-        settings = fx.settings(core::Program::Ledgerlist);
-        registry = fx.registry();
-        ctx.reset(new core::StoreServices{settings, registry, fx.db(), fx.clock(), prompt, shell});
-        w = std::make_unique<TfrmHattyuListMain>(*ctx);
+        w = std::make_unique<TfrmHattyuListMain>(buildServices(fx, core::Program::Ledgerlist));
         w->show();
         EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
-        w->selectButtons->button(0)->setFocus();
+        storetest::control<QButtonGroup>(*w, "selectButtons")->button(0)->setFocus();
         QApplication::processEvents();
         return *w;
     }
@@ -100,7 +94,7 @@ struct Screen {
             inspect(v);
             looked = true;
             if (v)
-                QTest::keyClick(v->grdListMain, Qt::Key_F1);
+                QTest::keyClick(storetest::control<QTableView>(*v, "grdListMain"), Qt::Key_F1);
         });
         press(Qt::Key_F10);
         if (!looked) {
@@ -127,18 +121,19 @@ TEST(HattyuListMain, StartsWithTheInitialConditions) {
     Screen s;
     TfrmHattyuListMain& w = s.open();
     EXPECT_EQ(w.windowTitle(), u"発注仕入リスト"_s);
-    EXPECT_EQ(w.txtDateS->text(), u"2008/05/01"_s);
-    EXPECT_EQ(w.txtDateE->text(), u"2008/05/01"_s);
-    EXPECT_EQ(w.txtShireS->text(), u"0"_s);
-    EXPECT_EQ(w.txtShireE->text(), u"9999"_s);
-    EXPECT_EQ(w.txtHatsuS->text(), u"1"_s);
-    EXPECT_EQ(w.txtHatsuE->text(), u"9999"_s);
-    EXPECT_EQ(w.txtKyokuE->text(), u"9"_s);
-    EXPECT_FALSE(w.txtKyokuS->isVisible()) << "NetUse NO hides the register range";
-    EXPECT_FALSE(w.lblKyoku->isVisible());
-    EXPECT_EQ(w.selectButtons->checkedId(), 0);
-    EXPECT_EQ(w.outPutButtons->checkedId(), 0);
-    EXPECT_EQ(w.dayButtons->checkedId(), 0);
+    EXPECT_EQ(storetest::control<QLineEdit>(w, "txtDateS")->text(), u"2008/05/01"_s);
+    EXPECT_EQ(storetest::control<QLineEdit>(w, "txtDateE")->text(), u"2008/05/01"_s);
+    EXPECT_EQ(storetest::control<plat::TNumEdit>(w, "txtShireS")->text(), u"0"_s);
+    EXPECT_EQ(storetest::control<plat::TNumEdit>(w, "txtShireE")->text(), u"9999"_s);
+    EXPECT_EQ(storetest::control<plat::TNumEdit>(w, "txtHatsuS")->text(), u"1"_s);
+    EXPECT_EQ(storetest::control<plat::TNumEdit>(w, "txtHatsuE")->text(), u"9999"_s);
+    EXPECT_EQ(storetest::control<plat::TNumEdit>(w, "txtKyokuE")->text(), u"9"_s);
+    EXPECT_FALSE(storetest::control<plat::TNumEdit>(w, "txtKyokuS")->isVisible())
+        << "NetUse NO hides the register range";
+    EXPECT_FALSE(storetest::control<QLabel>(w, "lblKyoku")->isVisible());
+    EXPECT_EQ(storetest::control<QButtonGroup>(w, "selectButtons")->checkedId(), 0);
+    EXPECT_EQ(storetest::control<QButtonGroup>(w, "outPutButtons")->checkedId(), 0);
+    EXPECT_EQ(storetest::control<QButtonGroup>(w, "dayButtons")->checkedId(), 0);
     EXPECT_TRUE(w.findChild<QWidget*>(u"btnF10"_s)->isVisible());
     EXPECT_EQ(w.findChild<QWidget*>(u"btnF10"_s)->focusPolicy(), Qt::NoFocus);
 }
@@ -146,16 +141,16 @@ TEST(HattyuListMain, StartsWithTheInitialConditions) {
 TEST(HattyuListMain, GroupingBySlipOnlyForOrdersAndPurchases) {
     Screen s;
     TfrmHattyuListMain& w = s.open();
-    QAbstractButton* slip = w.outPutButtons->button(1);
+    QAbstractButton* slip = storetest::control<QButtonGroup>(w, "outPutButtons")->button(1);
     for (int kind : {1, 3, 4}) {
-        s.choose(w.outPutButtons, 1);
-        s.choose(w.selectButtons, 0);
-        s.choose(w.outPutButtons, 1);
+        s.choose(storetest::control<QButtonGroup>(w, "outPutButtons"), 1);
+        s.choose(storetest::control<QButtonGroup>(w, "selectButtons"), 0);
+        s.choose(storetest::control<QButtonGroup>(w, "outPutButtons"), 1);
         ASSERT_TRUE(slip->isChecked());
-        s.choose(w.selectButtons, kind);
+        s.choose(storetest::control<QButtonGroup>(w, "selectButtons"), kind);
         EXPECT_FALSE(slip->isEnabled()) << kind;
-        EXPECT_EQ(w.outPutButtons->checkedId(), 0) << kind;
-        s.choose(w.selectButtons, kind == 3 ? 2 : 0);
+        EXPECT_EQ(storetest::control<QButtonGroup>(w, "outPutButtons")->checkedId(), 0) << kind;
+        s.choose(storetest::control<QButtonGroup>(w, "selectButtons"), kind == 3 ? 2 : 0);
         EXPECT_TRUE(slip->isEnabled()) << kind;
     }
 }
@@ -163,22 +158,25 @@ TEST(HattyuListMain, GroupingBySlipOnlyForOrdersAndPurchases) {
 TEST(HattyuListMain, EnteringAFieldLightsItsLabel) {
     Screen s;
     TfrmHattyuListMain& w = s.open();
-    EXPECT_EQ(labelColour(w.lblSelect), QColor(Qt::yellow));
+    EXPECT_EQ(labelColour(storetest::control<QLabel>(w, "lblSelect")), QColor(Qt::yellow));
     s.press(Qt::Key_Return); // to the grouping
-    EXPECT_EQ(labelColour(w.lblOutPut), QColor(Qt::yellow));
-    EXPECT_NE(labelColour(w.lblSelect), QColor(Qt::yellow));
+    EXPECT_EQ(labelColour(storetest::control<QLabel>(w, "lblOutPut")), QColor(Qt::yellow));
+    EXPECT_NE(labelColour(storetest::control<QLabel>(w, "lblSelect")), QColor(Qt::yellow));
     s.press(Qt::Key_Return); // date basis: same label
-    EXPECT_EQ(labelColour(w.lblOutPut), QColor(Qt::yellow));
+    EXPECT_EQ(labelColour(storetest::control<QLabel>(w, "lblOutPut")), QColor(Qt::yellow));
     s.press(Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), w.txtDateS);
-    EXPECT_EQ(labelColour(w.lblDate), QColor(Qt::yellow));
-    EXPECT_EQ(w.txtDateS->palette().color(QPalette::Base), QColor(Qt::cyan));
+    EXPECT_EQ(QApplication::focusWidget(), storetest::control<QLineEdit>(w, "txtDateS"));
+    EXPECT_EQ(labelColour(storetest::control<QLabel>(w, "lblDate")), QColor(Qt::yellow));
+    EXPECT_EQ(storetest::control<QLineEdit>(w, "txtDateS")->palette().color(QPalette::Base),
+              QColor(Qt::cyan));
     s.press(Qt::Key_Return);
     s.press(Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), w.txtShireS);
-    EXPECT_EQ(labelColour(w.lblShire), QColor(Qt::yellow));
-    EXPECT_NE(w.txtDateS->palette().color(QPalette::Base), QColor(Qt::cyan));
-    EXPECT_EQ(w.txtShireS->palette().color(QPalette::Base), QColor(Qt::cyan));
+    EXPECT_EQ(QApplication::focusWidget(), storetest::control<plat::TNumEdit>(w, "txtShireS"));
+    EXPECT_EQ(labelColour(storetest::control<QLabel>(w, "lblShire")), QColor(Qt::yellow));
+    EXPECT_NE(storetest::control<QLineEdit>(w, "txtDateS")->palette().color(QPalette::Base),
+              QColor(Qt::cyan));
+    EXPECT_EQ(storetest::control<plat::TNumEdit>(w, "txtShireS")->palette().color(QPalette::Base),
+              QColor(Qt::cyan));
 }
 
 TEST(HattyuListMain, F10ShowsTheSupplierViewAndF1ClosesIt) {
@@ -190,13 +188,13 @@ TEST(HattyuListMain, F10ShowsTheSupplierViewAndF1ClosesIt) {
         ASSERT_NE(v, nullptr);
         EXPECT_EQ(v->objectName(), u"TfrmRedKing"_s);
         EXPECT_EQ(v->windowTitle(), u"発注リスト"_s);
-        EXPECT_EQ(v->lblDisp1->text(), u"日付範囲：2008/05/01～2008/05/01"_s);
-        EXPECT_EQ(v->lblDisp2->text(), u"仕入先：0～9999"_s);
-        EXPECT_EQ(v->lblDisp3->text(), u"伝票№：1～9999"_s);
-        EXPECT_EQ(v->lblDisp4->text(), u"表示方式：仕入先"_s);
-        EXPECT_EQ(Screen::shown(v->grdListHead, 0, 0), u"仕入先コード"_s);
-        EXPECT_EQ(Screen::shown(v->grdListHead, 1, 5), u"金額"_s);
-        QTableView* g = v->grdListMain;
+        EXPECT_EQ(storetest::control<QLabel>(*v, "lblDisp1")->text(), u"日付範囲：2008/05/01～2008/05/01"_s);
+        EXPECT_EQ(storetest::control<QLabel>(*v, "lblDisp2")->text(), u"仕入先：0～9999"_s);
+        EXPECT_EQ(storetest::control<QLabel>(*v, "lblDisp3")->text(), u"伝票№：1～9999"_s);
+        EXPECT_EQ(storetest::control<QLabel>(*v, "lblDisp4")->text(), u"表示方式：仕入先"_s);
+        EXPECT_EQ(Screen::shown(storetest::control<QTableView>(*v, "grdListHead"), 0, 0), u"仕入先コード"_s);
+        EXPECT_EQ(Screen::shown(storetest::control<QTableView>(*v, "grdListHead"), 1, 5), u"金額"_s);
+        QTableView* g = storetest::control<QTableView>(*v, "grdListMain");
         ASSERT_EQ(g->model()->rowCount(), 7);
         EXPECT_EQ(Screen::shown(g, 0, 0), u"0001"_s);
         EXPECT_EQ(Screen::shown(g, 2, 0), u"100000000001"_s);
@@ -218,20 +216,20 @@ TEST(HattyuListMain, TypedSlipRangeAndPurchaseKindChooseTheSlipView) {
     s.line(u"2008050120006"_s, u"100000000002"_s, 1, 100);
     s.line(u"2008050100005"_s, u"100000000003"_s, 1, 100);
     TfrmHattyuListMain& w = s.open();
-    s.choose(w.selectButtons, 2);
-    s.choose(w.outPutButtons, 1);
-    w.txtHatsuS->setFocus(Qt::TabFocusReason);
+    s.choose(storetest::control<QButtonGroup>(w, "selectButtons"), 2);
+    s.choose(storetest::control<QButtonGroup>(w, "outPutButtons"), 1);
+    storetest::control<plat::TNumEdit>(w, "txtHatsuS")->setFocus(Qt::TabFocusReason);
     s.type(u"5"_s);
     s.press(Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), w.txtHatsuE);
+    EXPECT_EQ(QApplication::focusWidget(), storetest::control<plat::TNumEdit>(w, "txtHatsuE"));
     s.type(u"5"_s);
-    EXPECT_EQ(w.txtHatsuS->text(), u"5"_s);
-    EXPECT_EQ(w.txtHatsuE->text(), u"5"_s);
+    EXPECT_EQ(storetest::control<plat::TNumEdit>(w, "txtHatsuS")->text(), u"5"_s);
+    EXPECT_EQ(storetest::control<plat::TNumEdit>(w, "txtHatsuE")->text(), u"5"_s);
     s.runAndLook([&](ListView* v) {
         ASSERT_NE(v, nullptr);
         EXPECT_EQ(v->objectName(), u"TfrmZetton"_s);
         EXPECT_EQ(v->windowTitle(), u"仕入リスト"_s);
-        EXPECT_EQ(v->lblDisp3->text(), u"伝票№：5～5"_s);
+        EXPECT_EQ(storetest::control<QLabel>(*v, "lblDisp3")->text(), u"伝票№：5～5"_s);
         EXPECT_EQ(Screen::cell(v, 2, 0), u"2008050120005"_s);
         EXPECT_EQ(Screen::cell(v, 3, 3), u"2"_s);
         EXPECT_EQ(v->grid().rows.size(), 7u);
@@ -241,20 +239,20 @@ TEST(HattyuListMain, TypedSlipRangeAndPurchaseKindChooseTheSlipView) {
 TEST(HattyuListMain, NoDataAndBadDatesGiveMessagesAndNoView) {
     Screen s;
     TfrmHattyuListMain& w = s.open();
-    s.choose(w.selectButtons, 2);
+    s.choose(storetest::control<QButtonGroup>(w, "selectButtons"), 2);
     s.runAndLook([](ListView* v) { EXPECT_EQ(v, nullptr); });
     EXPECT_EQ(s.prompt.texts(), QStringList{u"指定された範囲の仕入データがありません"_s});
     s.prompt.clear();
 
-    w.txtDateE->setFocus();
-    w.txtDateE->setCursorPosition(0);
+    storetest::control<QLineEdit>(w, "txtDateE")->setFocus();
+    storetest::control<QLineEdit>(w, "txtDateE")->setCursorPosition(0);
     s.type(u"20080230"_s);
-    EXPECT_EQ(w.txtDateE->text(), u"2008/02/30"_s);
+    EXPECT_EQ(storetest::control<QLineEdit>(w, "txtDateE")->text(), u"2008/02/30"_s);
     s.runAndLook([](ListView* v) { EXPECT_EQ(v, nullptr); });
     ASSERT_EQ(s.prompt.texts().size(), 1);
     EXPECT_TRUE(s.prompt.texts().first().contains(u"終了日"_s));
-    EXPECT_EQ(w.txtDateE->text(), u"2008/02/30"_s) << "the conditions stay";
-    EXPECT_EQ(w.selectButtons->checkedId(), 2);
+    EXPECT_EQ(storetest::control<QLineEdit>(w, "txtDateE")->text(), u"2008/02/30"_s) << "the conditions stay";
+    EXPECT_EQ(storetest::control<QButtonGroup>(w, "selectButtons")->checkedId(), 2);
 }
 
 TEST(HattyuListMain, RegisterRangeShownAndFilteringInLanMode) {
@@ -263,8 +261,8 @@ TEST(HattyuListMain, RegisterRangeShownAndFilteringInLanMode) {
     s.line(u"2008050100001"_s, u"100000000001"_s, 1, 10, 0);
     s.line(u"2008050100002"_s, u"100000000001"_s, 1, 10, 3);
     TfrmHattyuListMain& w = s.open();
-    EXPECT_TRUE(w.txtKyokuS->isVisible());
-    s.choose(w.outPutButtons, 2);
+    EXPECT_TRUE(storetest::control<plat::TNumEdit>(w, "txtKyokuS")->isVisible());
+    s.choose(storetest::control<QButtonGroup>(w, "outPutButtons"), 2);
     s.runAndLook([&](ListView* v) {
         ASSERT_NE(v, nullptr);
         EXPECT_EQ(v->objectName(), u"TfrmBarutan"_s);
@@ -280,7 +278,7 @@ TEST(HattyuListMain, CompactViewsWithStocking) {
     s.runAndLook([&](ListView* v) {
         ASSERT_NE(v, nullptr);
         EXPECT_EQ(v->size(), QSize(780, 550));
-        EXPECT_EQ(v->grdListMain->columnWidth(1), 312);
+        EXPECT_EQ(storetest::control<QTableView>(*v, "grdListMain")->columnWidth(1), 312);
     });
 }
 
@@ -314,7 +312,7 @@ void f9Choosing(ListView* v, int output) {
         QTest::keyClick(b, Qt::Key_Space);
         QTest::keyClick(choice, Qt::Key_Return);
     });
-    QTest::keyClick(v->grdListMain, Qt::Key_F9);
+    QTest::keyClick(storetest::control<QTableView>(*v, "grdListMain"), Qt::Key_F9);
     QApplication::processEvents();
 }
 

@@ -6,7 +6,7 @@
 #include <procura/windows/ProcuraDayFind.h>
 #include <procura/windows/Procura_main.h>
 
-#include "OrderEntryScreen.h"
+#include "OrderWindow.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -29,8 +29,8 @@ using namespace procura;
 namespace {
 
 // The window with VMStocking "NO" (the normal layout).
-struct Screen : procuratest::OrderEntryScreen {
-    explicit Screen(QDate businessDay = QDate(2008, 5, 1)) : OrderEntryScreen(businessDay) {
+struct Screen : procuratest::OrderWindow {
+    explicit Screen(QDate businessDay = QDate(2008, 5, 1)) : OrderWindow(businessDay) {
         fx.setProcura(u"OTHER"_s, u"VMStocking"_s, u"NO"_s);
     }
 

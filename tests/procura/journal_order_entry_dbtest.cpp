@@ -4,7 +4,7 @@
 
 #include "../platform/PosPrinterTestPrinter.h"
 
-#include <support/OrderEntryFixture.h>
+#include <support/OrderScreenFixture.h>
 
 #include <core/SlipCounter.h>
 #include <platform/Prompt.h>
@@ -22,7 +22,7 @@ namespace {
 
 using C = SlipGrid::Column;
 
-class JournalOrderEntryTest : public storetest::OrderEntryFixture {
+class JournalOrderEntryTest : public storetest::OrderScreenFixture {
 protected:
     std::vector<journaltest::Event> events() const {
         return journaltest::events(entry->startUp().operationLog()->path());

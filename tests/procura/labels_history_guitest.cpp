@@ -1,7 +1,7 @@
 #include <procura/windows/Labelprint.h>
 #include <procura/windows/Procura_main.h>
 
-#include "OrderEntryScreen.h"
+#include "OrderWindow.h"
 
 #include <formprint/PdfText.h>
 
@@ -23,7 +23,7 @@ const QString Choco = u"100000000001"_s;
 const QString Chips = u"100000000002"_s;
 
 // The compact screen of VMStocking "YES" with the history panel shown at start.
-struct Screen : procuratest::OrderEntryScreen {
+struct Screen : procuratest::OrderWindow {
     Screen() {
         fx.setProcura(u"OTHER"_s, u"VMStocking"_s, u"YES"_s);
         fx.setVmpos(u"KIHON"_s, u"GINFODISP"_s, u"1"_s);

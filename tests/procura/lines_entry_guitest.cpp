@@ -8,7 +8,7 @@
 #include <procura/windows/Procura_main.h>
 #include <procura/windows/SlipGridModel.h>
 
-#include "OrderEntryScreen.h"
+#include "OrderWindow.h"
 
 #include <core/OperationLog.h>
 #include <platform/Cp932.h>
@@ -37,7 +37,7 @@ namespace {
 using C = SlipGrid::Column;
 
 // The window with VMStocking "NO" (the normal layout).
-struct Screen : procuratest::OrderEntryScreen {
+struct Screen : procuratest::OrderWindow {
     Screen() { fx.setProcura(u"OTHER"_s, u"VMStocking"_s, u"NO"_s); }
 
     QTableView* grid() const { return find<QTableView>(u"grdMain"_s); }

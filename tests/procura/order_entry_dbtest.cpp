@@ -1,7 +1,7 @@
 // The order entry controller without a window: an order, a purchase against it and a return,
 // each typed cell by cell and posted with F10, on the store database, the operation log and the
 // daily report of the fixture installation.
-#include <support/OrderEntryFixture.h>
+#include <support/OrderScreenFixture.h>
 
 #include <core/DailyReport.h>
 #include <core/DailyReportImage.h>
@@ -24,7 +24,7 @@ namespace {
 
 using C = SlipGrid::Column;
 
-class OrderEntryTest : public storetest::OrderEntryFixture {
+class OrderEntryTest : public storetest::OrderScreenFixture {
 protected:
     // The rows of the slips whose numbers match, one text each, joined by newlines.
     std::string rows(const QString& slipPattern) {

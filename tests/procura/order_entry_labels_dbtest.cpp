@@ -1,8 +1,8 @@
 // F2 and F11 of the order entry controller without a window: when F2 prints and what it hands to
 // the view, and the history panel's switch.
-#include <procura/OrderEntry.h>
+#include <procura/OrderScreen.h>
 
-#include <support/OrderEntryFixture.h>
+#include <support/OrderScreenFixture.h>
 
 #include <gtest/gtest.h>
 
@@ -19,14 +19,14 @@ struct NoDialogs : LineDialogs {
 };
 
 // Records what the controller asks the window to print and to show.
-struct RecordingView : OrderEntryView {
+struct RecordingView : OrderScreenView {
     QList<QList<LabelLine>> printed;
     int historyChanges = 0;
     void printLabels(const QList<LabelLine>& lines) override { printed << lines; }
     void historyChanged() override { ++historyChanges; }
 };
 
-class OrderEntryLabelsTest : public storetest::OrderEntryFixture {
+class OrderEntryLabelsTest : public storetest::OrderScreenFixture {
 protected:
     NoDialogs dialogs;
     RecordingView view;

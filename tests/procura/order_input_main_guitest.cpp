@@ -3,7 +3,7 @@
 #include <procura/windows/Procura_main.h>
 #include <procura/windows/SlipGridModel.h>
 
-#include "OrderEntryScreen.h"
+#include "OrderWindow.h"
 
 #include <platform/widgets/WidgetPrompt.h>
 
@@ -28,7 +28,7 @@ using namespace procura;
 namespace {
 
 // The window as each test's settings make it.
-struct Screen : procuratest::OrderEntryScreen {
+struct Screen : procuratest::OrderWindow {
     quint32 titleColour() const {
         return find(u"pnlTitle"_s)->palette().color(QPalette::Window).rgb() & 0xFFFFFF;
     }

@@ -2,13 +2,13 @@
 // order typed field by field and line by line, a purchase against it, a refusal, and an engine
 // error that leaves everything as it was.
 #include <procura/LineRules.h>
-#include <procura/OrderEntry.h>
+#include <procura/OrderScreen.h>
 #include <procura/SlipPosting.h>
 #include <procura/windows/Labelprint.h>
 #include <procura/windows/Procura_main.h>
 #include <procura/windows/SlipGridModel.h>
 
-#include "OrderEntryScreen.h"
+#include "OrderWindow.h"
 #include <support/PostingGoods.h>
 
 #include <core/SlipCounter.h>
@@ -36,7 +36,7 @@ using storetest::fileBytes;
 namespace {
 
 // The window with VMStocking "NO" and slip counter 12.
-struct Screen : procuratest::OrderEntryScreen {
+struct Screen : procuratest::OrderWindow {
     Screen() {
         fx.setProcura(u"OTHER"_s, u"VMStocking"_s, u"NO"_s);
         fx.setIni(fx.installation().numwriteIni(), u"Bill"_s, u"BillNumber"_s, u"12"_s);

@@ -2,6 +2,7 @@
 #include <procura/StartUp.h>
 
 #include <support/StoreFixture.h>
+#include <support/WindowServices.h>
 
 #include <gtest/gtest.h>
 
@@ -46,13 +47,9 @@ TEST(StartUpDb, DbDeleteKeepsRowsOfTheLastDays) {
         insertRow(fx, 4, today.addDays(-400));
         fx.setProcura(u"KIHON"_s, u"DbDelete"_s, c.dbDelete);
 
-        core::Settings settings = fx.settings();
-        plat::Registry registry = fx.registry();
-        plat::RecordingPrompt prompt;
-        plat::RecordingShellOpener shell;
-        OrderEntryState state;
-        core::StoreServices ctx{settings, registry, fx.db(), fx.clock(), prompt, shell};
-        StartUp startUp(ctx, state);
+        storetest::WindowServices services;
+        OrderScreenState state;
+        StartUp startUp(services.buildServices(fx, core::Program::Procura), state);
         ASSERT_EQ(startUp.settle(), StartUp::Outcome::Ready);
         startUp.deleteOldRows();
         EXPECT_EQ(remaining(fx), c.kept);

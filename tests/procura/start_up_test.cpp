@@ -5,6 +5,7 @@
 #include <core/LanLock.h>
 #include <platform/Paths.h>
 #include <support/StoreFixture.h>
+#include <support/WindowServices.h>
 
 #include <QDir>
 #include <QFile>
@@ -18,22 +19,14 @@ using namespace procura;
 namespace {
 
 // One start of the program on a fixture installation.
-struct Start {
+struct Start : storetest::WindowServices {
     storetest::StoreFixture fx;
-    core::Settings settings;
-    plat::Registry registry;
-    plat::RecordingPrompt prompt;
-    plat::RecordingShellOpener shell;
-    OrderEntryState state;
-    std::unique_ptr<core::StoreServices> ctx;
+    OrderScreenState state;
     std::unique_ptr<StartUp> startUp;
 
     StartUp::Outcome run(const QTime& at = QTime(10, 0)) {
         fx.clock().set(QDateTime(fx.businessDay(), at));
-        settings = fx.settings();
-        registry = fx.registry();
-        ctx.reset(new core::StoreServices{settings, registry, fx.db(), fx.clock(), prompt, shell});
-        startUp = std::make_unique<StartUp>(*ctx, state);
+        startUp = std::make_unique<StartUp>(buildServices(fx, core::Program::Procura), state);
         return startUp->settle();
     }
 };

@@ -9,6 +9,7 @@
 #include <platform/ShellOpen.h>
 #include <support/StoreFixture.h>
 #include <support/WindowScreen.h>
+#include <support/WindowServices.h>
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -23,12 +24,9 @@
 
 namespace roadtest {
 
-struct LedgerlistWindow : storetest::WindowScreen {
+struct LedgerlistWindow : storetest::WindowScreen, storetest::WindowServices {
     explicit LedgerlistWindow(storetest::StoreFixture& fx) {
-        settings = fx.settings(core::Program::Ledgerlist);
-        registry = fx.registry();
-        ctx.reset(new core::StoreServices{settings, registry, fx.db(), fx.clock(), prompt, shell});
-        w = std::make_unique<ledgerlist::TfrmHattyuListMain>(*ctx);
+        w = std::make_unique<ledgerlist::TfrmHattyuListMain>(buildServices(fx, core::Program::Ledgerlist));
         w->show();
         w->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
@@ -41,14 +39,14 @@ struct LedgerlistWindow : storetest::WindowScreen {
     void chooseKind(ledgerlist::ListKind kind) {
         w->activateWindow(); // back from a list view
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-        w->selectButtons->button(0)->setFocus(Qt::TabFocusReason);
+        storetest::control<QButtonGroup>(*w, "selectButtons")->button(0)->setFocus(Qt::TabFocusReason);
         press(Qt::Key_Space);
         const int id = int(kind);
         for (int i = 0; i < id / 3; ++i)
             press(Qt::Key_Down);
         for (int i = 0; i < id % 3; ++i)
             press(Qt::Key_Right);
-        ASSERT_EQ(w->selectButtons->checkedId(), id);
+        ASSERT_EQ(storetest::control<QButtonGroup>(*w, "selectButtons")->checkedId(), id);
     }
 
     // F10 on the conditions as they stand: the caption and every body row of the view that opens
@@ -64,14 +62,14 @@ struct LedgerlistWindow : storetest::WindowScreen {
             if (!v)
                 return;
             rows << v->windowTitle();
-            const QAbstractItemModel* m = v->grdListMain->model();
+            const QAbstractItemModel* m = storetest::control<QTableView>(*v, "grdListMain")->model();
             for (int r = 0; r < m->rowCount(); ++r) {
                 QStringList cells;
                 for (int c = 0; c < m->columnCount(); ++c)
                     cells << m->index(r, c).data().toString().trimmed();
                 rows << cells.join(u'|');
             }
-            QTest::keyClick(v->grdListMain, Qt::Key_F1);
+            QTest::keyClick(storetest::control<QTableView>(*v, "grdListMain"), Qt::Key_F1);
         });
         press(Qt::Key_F10);
         if (!looked)
@@ -81,11 +79,6 @@ struct LedgerlistWindow : storetest::WindowScreen {
         return rows.isEmpty() ? prompt.texts() : rows;
     }
 
-    core::Settings settings;
-    plat::Registry registry;
-    plat::RecordingPrompt prompt;
-    plat::RecordingShellOpener shell;
-    std::unique_ptr<core::StoreServices> ctx;
     std::unique_ptr<ledgerlist::TfrmHattyuListMain> w;
 };
 

@@ -9,10 +9,12 @@
 #include "LedgerlistWindow.h"
 #include "StoreRows.h"
 
-#include <procura/OrderEntryScreen.h>
+#include <procura/OrderWindow.h>
 
 #include <formprint/PdfText.h>
 #include <support/PostingGoods.h>
+#include <support/WindowScreen.h>
+#include <support/WindowServices.h>
 
 #include <core/DailyReport.h>
 #include <core/DailyReportImage.h>
@@ -65,7 +67,7 @@ void expectOnPage(const QString& page, const QStringList& texts, const QList<QSt
         EXPECT_TRUE(hasLine(page, words)) << words.join(u' ').toStdString() << "\n" << page.toStdString();
 }
 
-struct Road : procuratest::OrderEntryScreen {
+struct Road : procuratest::OrderWindow {
     Road() {
         fx.setProcura(u"OTHER"_s, u"VMStocking"_s, u"NO"_s);
         fx.setProcura(u"SLIP"_s, u"SlipProgramName"_s, QString::fromUtf8(FORMPRINT_PROGRAM));
@@ -166,17 +168,14 @@ struct Road : procuratest::OrderEntryScreen {
 };
 
 // Formprint's window on the same installation, its print dialog answered into a PDF file.
-struct FormprintWindow {
+struct FormprintWindow : storetest::WindowServices {
     FormprintWindow(storetest::StoreFixture& fx, const QString& pdfName) : pdf(fx.root() + u'/' + pdfName) {
         prompt.defaultAnswer = true;
         prompt.onPrinter = [this](QPrinter& p) {
             p.setOutputFormat(QPrinter::PdfFormat);
             p.setOutputFileName(pdf);
         };
-        settings = fx.settings(core::Program::Formprint);
-        registry = fx.registry();
-        ctx.reset(new core::StoreServices{settings, registry, fx.db(), fx.clock(), prompt, shell});
-        w = std::make_unique<formprint::TfrmFormprintMain>(*ctx);
+        w = std::make_unique<formprint::TfrmFormprintMain>(buildServices(fx, core::Program::Formprint));
         w->show();
         w->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
@@ -190,8 +189,9 @@ struct FormprintWindow {
     // The list of the day's slips: slip number and supplier of each row.
     QStringList listed() const {
         QStringList out;
-        for (int r = 0; r < w->grdSMain->rowCount(); ++r)
-            out << w->grdSMain->item(r, 0)->text() + u'|' + w->grdSMain->item(r, 1)->text();
+        for (int r = 0; r < storetest::control<QTableWidget>(*w, "grdSMain")->rowCount(); ++r)
+            out << storetest::control<QTableWidget>(*w, "grdSMain")->item(r, 0)->text() + u'|' +
+                       storetest::control<QTableWidget>(*w, "grdSMain")->item(r, 1)->text();
         return out;
     }
     // F10 on the selected slip: the text of the one page printed into the PDF file, with no error
@@ -210,11 +210,6 @@ struct FormprintWindow {
     }
 
     QString pdf;
-    core::Settings settings;
-    plat::Registry registry;
-    plat::RecordingPrompt prompt;
-    plat::RecordingShellOpener shell;
-    std::unique_ptr<core::StoreServices> ctx;
     std::unique_ptr<formprint::TfrmFormprintMain> w;
 };
 
@@ -270,7 +265,7 @@ TEST(FirstRoad, OrderFormPurchasesAndReturn) {
     s.expectNoMessages();
     {
         FormprintWindow fp(s.fx, u"order-form.pdf"_s);
-        EXPECT_EQ(fp.w->txtPrintDate->text(), u"2008/05/01"_s);
+        EXPECT_EQ(storetest::control<QLineEdit>(*fp.w, "txtPrintDate")->text(), u"2008/05/01"_s);
         fp.press(Qt::Key_Return); // lists the day's order slips
         EXPECT_EQ(fp.listed(), QStringList{u"2008050100012|東京商事"_s});
         // Each line's quantity and amount under its name, and the slip's totals.
@@ -385,9 +380,9 @@ TEST(FirstRoad, OrderFormPurchasesAndReturn) {
     EXPECT_EQ(s.shell.opened.size(), 2);
     {
         FormprintWindow fp(s.fx, u"return-slip.pdf"_s);
-        QTest::mouseClick(fp.w->rdoReturn, Qt::LeftButton);
-        ASSERT_TRUE(fp.w->rdoReturn->isChecked());
-        fp.w->txtPrintDate->setFocus();
+        QTest::mouseClick(storetest::control<QRadioButton>(*fp.w, "rdoReturn"), Qt::LeftButton);
+        ASSERT_TRUE(storetest::control<QRadioButton>(*fp.w, "rdoReturn")->isChecked());
+        storetest::control<QLineEdit>(*fp.w, "txtPrintDate")->setFocus();
         fp.press(Qt::Key_Return);
         EXPECT_EQ(fp.listed(), QStringList{u"2008050130013|東京商事"_s});
         const QString page = fp.printSelected();

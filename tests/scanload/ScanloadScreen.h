@@ -7,6 +7,7 @@
 
 #include <support/StoreFixture.h>
 #include <support/WindowScreen.h>
+#include <support/WindowServices.h>
 
 #include <platform/Prompt.h>
 #include <platform/ShellOpen.h>
@@ -26,22 +27,14 @@
 
 namespace scanloadtest {
 
-struct ScanloadScreen : storetest::WindowScreen {
+struct ScanloadScreen : storetest::WindowScreen, storetest::WindowServices {
     storetest::StoreFixture fx;
-    core::Settings settings;
-    plat::Registry registry;
-    plat::RecordingPrompt prompt;
-    plat::RecordingShellOpener shell;
-    std::unique_ptr<core::StoreServices> ctx;
     std::unique_ptr<scanload::TfrmScanloadMain> w;
 
     // Builds the window on the settings as they are now (the start-up runs), shows it and waits
     // until it is active.
     scanload::TfrmScanloadMain& open(bool show = true) {
-        settings = fx.settings(core::Program::Scanload);
-        registry = fx.registry();
-        ctx.reset(new core::StoreServices{settings, registry, fx.db(), fx.clock(), prompt, shell});
-        w = std::make_unique<scanload::TfrmScanloadMain>(*ctx);
+        w = std::make_unique<scanload::TfrmScanloadMain>(buildServices(fx, core::Program::Scanload));
         if (show) {
             w->show();
             EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));

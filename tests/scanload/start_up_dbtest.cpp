@@ -2,6 +2,7 @@
 #include <scanload/StartUp.h>
 
 #include <support/StoreFixture.h>
+#include <support/WindowServices.h>
 
 #include <QDir>
 #include <QFile>
@@ -14,18 +15,11 @@ using scanload::StartUp;
 
 namespace {
 
-struct Start {
+struct Start : storetest::WindowServices {
     storetest::StoreFixture fx;
-    core::Settings settings;
-    plat::Registry registry;
-    plat::RecordingPrompt prompt;
-    plat::RecordingShellOpener shell;
 
     StartUp::Outcome settle() {
-        settings = fx.settings(core::Program::Scanload);
-        registry = fx.registry();
-        core::StoreServices ctx{settings, registry, fx.db(), fx.clock(), prompt, shell};
-        StartUp s(ctx);
+        StartUp s(buildServices(fx, core::Program::Scanload));
         return s.settle();
     }
 };

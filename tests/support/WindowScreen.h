@@ -13,6 +13,13 @@
 
 namespace storetest {
 
+// A control of a window by its object name; a missing one fails the test.
+template <class T> T* control(const QObject& window, const char* name) {
+    T* c = window.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+
 class WindowScreen {
 public:
     virtual ~WindowScreen() = default;

@@ -1,4 +1,4 @@
-#include "OrderEntry.h"
+#include "OrderScreen.h"
 
 #include "Journal.h"
 
@@ -30,7 +30,7 @@ ModeOptions modeOptions(const core::Settings& s) {
 
 } // namespace
 
-OrderEntry::OrderEntry(core::StoreServices& ctx, LineDialogs& dialogs)
+OrderScreen::OrderScreen(core::StoreServices& ctx, LineDialogs& dialogs)
     : m_ctx(ctx), m_dialogs(dialogs), m_modeOptions(modeOptions(ctx.settings)),
       m_options(LineOptions::from(ctx.settings)), m_lookup(ctx.db), m_fill(m_options),
       m_counter(ctx.settings.inst.numwriteIni()), m_grid(ctx.settings.stocking()),
@@ -45,9 +45,9 @@ OrderEntry::OrderEntry(core::StoreServices& ctx, LineDialogs& dialogs)
     m_startUp = std::make_unique<StartUp>(m_ctx, m_state, [this](const QString& text) { showMessage(text); });
 }
 
-OrderEntry::~OrderEntry() = default;
+OrderScreen::~OrderScreen() = default;
 
-QString OrderEntry::programFor(const QString& setting, const QString& what, bool* usable) const {
+QString OrderScreen::programFor(const QString& setting, const QString& what, bool* usable) const {
     *usable = false;
     if (setting.trimmed().isEmpty())
         return {};
@@ -62,7 +62,7 @@ QString OrderEntry::programFor(const QString& setting, const QString& what, bool
     return path;
 }
 
-StartUp::Outcome OrderEntry::start() {
+StartUp::Outcome OrderScreen::start() {
     const StartUp::Outcome outcome = m_startUp->settle();
     if (outcome == StartUp::Outcome::Ready) {
         m_header.reset(orders::Mode::Order, m_ctx.clock.today(), 0);
@@ -90,7 +90,7 @@ StartUp::Outcome OrderEntry::start() {
     return outcome;
 }
 
-bool OrderEntry::requireSetup() {
+bool OrderScreen::requireSetup() {
     if (m_state.setupComplete)
         return true;
     showMessage(
@@ -101,12 +101,12 @@ bool OrderEntry::requireSetup() {
 // ---------------------------------------------------------------------------------------------
 // Keys and the message line
 
-void OrderEntry::keysChanged() {
+void OrderScreen::keysChanged() {
     if (m_view)
         m_view->keysChanged();
 }
 
-void OrderEntry::showKey(int n, bool shown) {
+void OrderScreen::showKey(int n, bool shown) {
     if (shown && n == 9 && !m_keys[9].enabled)
         return;
     if (m_keys.at(size_t(n)).shown == shown)
@@ -115,7 +115,7 @@ void OrderEntry::showKey(int n, bool shown) {
     keysChanged();
 }
 
-void OrderEntry::applyKeys(const std::array<KeyChange, 12>& keys) {
+void OrderScreen::applyKeys(const std::array<KeyChange, 12>& keys) {
     for (int n = 1; n <= 11; ++n) {
         const KeyChange& k = keys[size_t(n)];
         if (!k.caption.isEmpty())
@@ -126,24 +126,24 @@ void OrderEntry::applyKeys(const std::array<KeyChange, 12>& keys) {
     keysChanged();
 }
 
-void OrderEntry::showMessage(const QString& text) {
+void OrderScreen::showMessage(const QString& text) {
     m_message = text;
     if (m_view)
         m_view->messageChanged();
 }
 
-QString OrderEntry::notInThisVersionText(const QString& feature) {
+QString OrderScreen::notInThisVersionText(const QString& feature) {
     return feature + u"はこの版ではまだ使えません"_s;
 }
 
-void OrderEntry::featureNotBuilt(const QString& feature) {
+void OrderScreen::featureNotBuilt(const QString& feature) {
     showMessage(notInThisVersionText(feature));
 }
 
 // ---------------------------------------------------------------------------------------------
 // Mode switch and reset
 
-void OrderEntry::applyChange(const ScreenChange& c) {
+void OrderScreen::applyChange(const ScreenChange& c) {
     m_header.mode = c.mode;
     if (c.clearSlip) {
         m_header.reset(c.mode, m_ctx.clock.today(), 0);
@@ -157,20 +157,20 @@ void OrderEntry::applyChange(const ScreenChange& c) {
     applyKeys(c.keys);
 }
 
-void OrderEntry::switchF7() {
+void OrderScreen::switchF7() {
     applyChange(ModeTable::f7(mode(), m_modeOptions));
 }
 
-void OrderEntry::switchF8() {
+void OrderScreen::switchF8() {
     if (const auto c = ModeTable::f8(mode(), m_modeOptions))
         applyChange(*c);
 }
 
-void OrderEntry::reset() {
+void OrderScreen::reset() {
     applyChange(ModeTable::reset(mode(), m_modeOptions));
 }
 
-int OrderEntry::nextSerial() const {
+int OrderScreen::nextSerial() const {
     if (m_state.businessDay.isEmpty())
         return 0;
     int logSerial = m_state.logSlipNumber;
@@ -179,14 +179,14 @@ int OrderEntry::nextSerial() const {
     return SlipHeader::nextSlipSerial(m_ctx.settings, logSerial, m_counter, m_ctx.db, m_state.businessDay);
 }
 
-QString OrderEntry::nextSerialText() const {
+QString OrderScreen::nextSerialText() const {
     return u"%1"_s.arg(nextSerial(), 4, 10, QLatin1Char('0'));
 }
 
 // ---------------------------------------------------------------------------------------------
 // Header
 
-void OrderEntry::fieldEntered(HeaderField field) {
+void OrderScreen::fieldEntered(HeaderField field) {
     const orders::Mode m = mode();
     switch (field) {
     case HeaderField::SlipNumber:
@@ -210,24 +210,24 @@ void OrderEntry::fieldEntered(HeaderField field) {
     }
 }
 
-void OrderEntry::headerCorrection() {
+void OrderScreen::headerCorrection() {
     for (int n : {3, 4, 6, 10})
         showKey(n, false);
 }
 
-HeaderCheck OrderEntry::checkGridEntry() {
+HeaderCheck OrderScreen::checkGridEntry() {
     const HeaderCheck c = m_header.checkForGrid(m_ctx.settings, m_grid.hasCode(1));
     applyKeys(c.keys);
     return c;
 }
 
-void OrderEntry::newPurchaseNumber() {
+void OrderScreen::newPurchaseNumber() {
     // The day of the number is the business day this program posts into, whatever the clock or
     // COMMON.INI say by now.
     m_header.applyNewPurchaseNumber(m_state.businessDay, nextSerial());
 }
 
-orders::SlipLoad OrderEntry::loadSlip(const QString& number) {
+orders::SlipLoad OrderScreen::loadSlip(const QString& number) {
     const orders::SlipLoad load = orders::SlipLoader(m_ctx.db, m_ctx.settings).load(number, mode(), m_grid);
     if (load.status == orders::SlipLoad::Status::NotFound)
         return load;
@@ -243,25 +243,25 @@ orders::SlipLoad OrderEntry::loadSlip(const QString& number) {
 // ---------------------------------------------------------------------------------------------
 // Lines
 
-LineRules OrderEntry::rules() const {
+LineRules OrderScreen::rules() const {
     return LineRules(mode(), m_header.slipLoaded, m_options);
 }
 
-void OrderEntry::linesChanged() {
+void OrderScreen::linesChanged() {
     if (m_view)
         m_view->linesChanged();
 }
 
-void OrderEntry::goToCell(int row, int column, bool edit) {
+void OrderScreen::goToCell(int row, int column, bool edit) {
     if (m_view)
         m_view->goToCell({std::clamp(row, 1, int(SlipGrid::RowCount)), column, edit});
 }
 
-orders::GoodsDetail OrderEntry::detail(int row) const {
+orders::GoodsDetail OrderScreen::detail(int row) const {
     return m_grid.detail(row, m_options.priceLevel(mode()));
 }
 
-bool OrderEntry::hasTypedLines() const {
+bool OrderScreen::hasTypedLines() const {
     for (int row = 1; row <= SlipGrid::RowCount; ++row)
         for (int c = 0; c < SlipGrid::ColumnCount; ++c)
             if (!m_grid.cell(row, c).isEmpty())
@@ -269,7 +269,7 @@ bool OrderEntry::hasTypedLines() const {
     return false;
 }
 
-void OrderEntry::currentRowChanged(int row) {
+void OrderScreen::currentRowChanged(int row) {
     showKey(6, rules().goodsSearchShown(m_grid, row));
     if (m_grid.hasCode(1)) {
         showKey(3, !(mode() == orders::Mode::Purchase && m_header.slipLoaded));
@@ -279,7 +279,7 @@ void OrderEntry::currentRowChanged(int row) {
     }
 }
 
-void OrderEntry::showVerdict(const Verdict& v, int row, int column) {
+void OrderScreen::showVerdict(const Verdict& v, int row, int column) {
     if (!v.inBox) {
         showMessage(v.message);
         return;
@@ -288,7 +288,7 @@ void OrderEntry::showVerdict(const Verdict& v, int row, int column) {
     goToCell(v.row ? v.row : row, column, false);
 }
 
-bool OrderEntry::recomputeTotals() {
+bool OrderScreen::recomputeTotals() {
     const Verdict v = rules().recomputeTotals(m_grid);
     if (!v.ok) {
         showKey(10, false);
@@ -303,7 +303,7 @@ bool OrderEntry::recomputeTotals() {
     return true;
 }
 
-bool OrderEntry::checkLines() {
+bool OrderScreen::checkLines() {
     const Verdict v = rules().checkLines(m_grid);
     if (v.ok)
         return true;
@@ -311,7 +311,7 @@ bool OrderEntry::checkLines() {
     return false;
 }
 
-QString OrderEntry::confirmedCode(int row) const {
+QString OrderScreen::confirmedCode(int row) const {
     const std::optional<orders::GoodsInfo>& g = m_grid.goods(row);
     if (!g)
         return {};
@@ -322,14 +322,14 @@ QString OrderEntry::confirmedCode(int row) const {
 
 // The code cell shows its row's goods again; the keys that an empty code cell took away come back
 // with the totals.
-void OrderEntry::restoreCode(int row) {
+void OrderScreen::restoreCode(int row) {
     m_grid.setCell(row, C::Code, confirmedCode(row));
     linesChanged();
     if (recomputeTotals() && m_grid.hasCode(1))
         showKey(3, !(mode() == orders::Mode::Purchase && m_header.slipLoaded));
 }
 
-void OrderEntry::confirmCell(int row, int column) {
+void OrderScreen::confirmCell(int row, int column) {
     if (column == C::Code)
         enterCode(row);
     else if (column == C::Quantity && editable(row, column))
@@ -338,7 +338,7 @@ void OrderEntry::confirmCell(int row, int column) {
         enterPrice(row, true);
 }
 
-void OrderEntry::leaveCell(int row, int column) {
+void OrderScreen::leaveCell(int row, int column) {
     if (column == C::Code) {
         // Only Enter looks a code up: a code cell left any other way shows its row's goods again.
         if (m_grid.cell(row, C::Code) != confirmedCode(row) && !m_header.slipLoaded)
@@ -353,7 +353,7 @@ void OrderEntry::leaveCell(int row, int column) {
     }
 }
 
-void OrderEntry::enterCode(int row) {
+void OrderScreen::enterCode(int row) {
     const QString text = m_grid.cell(row, C::Code);
     if (text.isEmpty()) {
         // A filled line keeps its goods: F3 is how a line is removed.
@@ -393,7 +393,7 @@ void OrderEntry::enterCode(int row) {
     }
 }
 
-void OrderEntry::takeGoods(int row, const orders::FoundGoods& goods) {
+void OrderScreen::takeGoods(int row, const orders::FoundGoods& goods) {
     const QString supplierText = m_header.supplier ? m_header.supplier->codeText() : QString();
     const FillResult f = m_fill.fill(m_grid, row, goods, mode(), supplierText);
     linesChanged();
@@ -416,7 +416,7 @@ void OrderEntry::takeGoods(int row, const orders::FoundGoods& goods) {
     }
 }
 
-void OrderEntry::failEntry(int row, const QString& message) {
+void OrderScreen::failEntry(int row, const QString& message) {
     if (!message.isEmpty())
         m_ctx.prompt.message(message);
     const int at = LineFill::clearFailedEntry(m_grid, row);
@@ -425,7 +425,7 @@ void OrderEntry::failEntry(int row, const QString& message) {
     goToCell(at, C::Code);
 }
 
-bool OrderEntry::enterQuantity(int row, bool moveOn) {
+bool OrderScreen::enterQuantity(int row, bool moveOn) {
     const LineRules r = rules();
     const Verdict v = r.enterQuantity(m_grid, row);
     if (!v.ok) {
@@ -443,7 +443,7 @@ bool OrderEntry::enterQuantity(int row, bool moveOn) {
     return true;
 }
 
-bool OrderEntry::enterPrice(int row, bool moveOn) {
+bool OrderScreen::enterPrice(int row, bool moveOn) {
     const LineRules r = rules();
     const LineRules::PriceEntry e = r.enterPrice(m_grid, row);
     if (!e.verdict.ok) {
@@ -474,7 +474,7 @@ bool OrderEntry::enterPrice(int row, bool moveOn) {
     return true;
 }
 
-void OrderEntry::takeSearchedGoods(const QString& goodsCode, int currentRow) {
+void OrderScreen::takeSearchedGoods(const QString& goodsCode, int currentRow) {
     const int free = m_grid.firstRowWithoutCode();
     if (goodsCode.isEmpty()) {
         goToCell(free ? free : currentRow, C::Code, true);
@@ -492,7 +492,7 @@ void OrderEntry::takeSearchedGoods(const QString& goodsCode, int currentRow) {
         takeGoods(row, *goods);
 }
 
-void OrderEntry::lineDelete(int row, int column) {
+void OrderScreen::lineDelete(int row, int column) {
     if (mode() == orders::Mode::Correction) {
         if (m_grid.hasCode(row))
             toggled(rules().toggleCancel(m_grid, row), row, column);
@@ -509,7 +509,7 @@ void OrderEntry::lineDelete(int row, int column) {
     }
 }
 
-bool OrderEntry::bulkLines(int currentRow) {
+bool OrderScreen::bulkLines(int currentRow) {
     const bool cancelAll = mode() == orders::Mode::Correction;
     if (!cancelAll && mode() != orders::Mode::Purchase)
         return false;
@@ -522,14 +522,14 @@ bool OrderEntry::bulkLines(int currentRow) {
     return true;
 }
 
-void OrderEntry::toggleReceived(int row, int column) {
+void OrderScreen::toggleReceived(int row, int column) {
     if (mode() != orders::Mode::Purchase || !m_grid.hasCode(row))
         return;
     toggled(rules().toggleReceived(m_grid, row), row, column);
 }
 
 // After F3 or F5 toggled a line: the refusal, or the totals and the next row.
-void OrderEntry::toggled(const Verdict& v, int row, int column) {
+void OrderScreen::toggled(const Verdict& v, int row, int column) {
     linesChanged();
     if (!v.ok)
         showVerdict(v, row, C::Quantity);
@@ -540,7 +540,7 @@ void OrderEntry::toggled(const Verdict& v, int row, int column) {
 // ---------------------------------------------------------------------------------------------
 // Posting
 
-procura::PostSlipResult OrderEntry::post() {
+procura::PostSlipResult OrderScreen::post() {
     procura::PostSlipResult r;
     core::BusinessDay* day = m_startUp->businessDay();
     core::OperationLog* log = m_startUp->operationLog();
@@ -599,16 +599,16 @@ procura::PostSlipResult OrderEntry::post() {
 // ---------------------------------------------------------------------------------------------
 // Labels and the sales history panel
 
-bool OrderEntry::labelsWanted() const {
+bool OrderScreen::labelsWanted() const {
     return mode() == orders::Mode::Purchase || m_labelOptions.labelSelectShiire == 2 ||
            m_labelOptions.kaiTagPrint;
 }
 
-QList<LabelLine> OrderEntry::labelLines() const {
+QList<LabelLine> OrderScreen::labelLines() const {
     return slipLabels(m_ctx.db, m_grid, m_labelOptions);
 }
 
-void OrderEntry::printLabels() {
+void OrderScreen::printLabels() {
     if (!labelsWanted())
         return;
     const QList<LabelLine> lines = labelLines();
@@ -619,17 +619,17 @@ void OrderEntry::printLabels() {
         goToCell(m_grid.lineCount() + 1, C::Code);
 }
 
-void OrderEntry::showHistory(bool shown) {
+void OrderScreen::showHistory(bool shown) {
     m_historyShown = shown;
     if (m_view)
         m_view->historyChanged();
 }
 
-void OrderEntry::toggleHistory() {
+void OrderScreen::toggleHistory() {
     showHistory(m_grid.cell(1, C::No).isEmpty() ? false : !m_historyShown);
 }
 
-HistoryFigures OrderEntry::history(int row) const {
+HistoryFigures OrderScreen::history(int row) const {
     return SalesHistory(m_ctx.db).read(m_grid.goodsCode(row), m_state.weekNumber);
 }
 

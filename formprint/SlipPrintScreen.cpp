@@ -1,4 +1,4 @@
-#include "SlipSelection.h"
+#include "SlipPrintScreen.h"
 
 #include "SlipReader.h"
 
@@ -12,28 +12,29 @@ using namespace Qt::StringLiterals;
 
 namespace formprint {
 
-SlipSelection::SlipSelection(const core::Database& db, const FormprintSettings& settings, QStringList remarks)
+SlipPrintScreen::SlipPrintScreen(const core::Database& db, const FormprintSettings& settings,
+                                 QStringList remarks)
     : m_db(db), m_settings(settings), m_remarks(std::move(remarks)) {}
 
-void SlipSelection::setKind(core::SlipKind kind) {
+void SlipPrintScreen::setKind(core::SlipKind kind) {
     if (kind == m_kind)
         return;
     m_kind = kind;
     clear();
 }
 
-QDate SlipSelection::parseDate(const QString& text) {
+QDate SlipPrintScreen::parseDate(const QString& text) {
     const QString t = text.trimmed();
     if (t.size() != 10)
         return {};
     return QDate::fromString(t, u"yyyy/MM/dd"_s);
 }
 
-QString SlipSelection::badDateMessage(const QString& text) {
+QString SlipPrintScreen::badDateMessage(const QString& text) {
     return u"日付が正しくありません："_s + text;
 }
 
-SlipSelection::SearchResult SlipSelection::search(const QString& dateText) {
+SlipPrintScreen::SearchResult SlipPrintScreen::search(const QString& dateText) {
     clear();
     const QDate day = parseDate(dateText);
     if (!day.isValid())
@@ -45,20 +46,20 @@ SlipSelection::SearchResult SlipSelection::search(const QString& dateText) {
     return {true, {}};
 }
 
-void SlipSelection::clear() {
+void SlipPrintScreen::clear() {
     m_rows.clear();
     m_selected = -1;
 }
 
-void SlipSelection::select(int row) {
+void SlipPrintScreen::select(int row) {
     m_selected = row >= 0 && row < m_rows.size() ? row : -1;
 }
 
-QString SlipSelection::slipGoneMessage(const QString& slipNo) {
+QString SlipPrintScreen::slipGoneMessage(const QString& slipNo) {
     return u"伝票番号 %1 のデータがありません\n他の端末で削除された可能性があります"_s.arg(slipNo);
 }
 
-SlipSelection::PrintJob SlipSelection::prepare(bool printTax) const {
+SlipPrintScreen::PrintJob SlipPrintScreen::prepare(bool printTax) const {
     PrintJob job;
     if (m_selected < 0)
         return job;

@@ -19,9 +19,9 @@ namespace formprint {
 // What the slip selection window works on, without widgets: the kind, the listed slips of the
 // last successful search and the selected one, the remarks lines held for the run, and the slip
 // to print. The window shows what it holds and forwards the user's choices.
-class SlipSelection {
+class SlipPrintScreen {
 public:
-    SlipSelection(const core::Database& db, const FormprintSettings& settings, QStringList remarks);
+    SlipPrintScreen(const core::Database& db, const FormprintSettings& settings, QStringList remarks);
 
     const FormprintSettings& settings() const { return m_settings; }
 

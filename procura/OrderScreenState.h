@@ -7,9 +7,9 @@ namespace procura {
 
 // What the start-up of the order entry program settles for its run: the serials, the business
 // day and the paths named after it, the week, the shop, LAN mode and the slip program. The slip
-// itself (mode, header, lines) is OrderEntry's; the business day guard with its sticky stop is
+// itself (mode, header, lines) is OrderScreen's; the business day guard with its sticky stop is
 // StartUp's.
-struct OrderEntryState {
+struct OrderScreenState {
     int nextSlipNumber = 1; // the serial of the next slip from the counter file (1..9999)
     int logSlipNumber = 0;  // the serial read from the operation log
 

@@ -7,6 +7,7 @@
 
 #include <support/StoreFixture.h>
 #include <support/WindowScreen.h>
+#include <support/WindowServices.h>
 
 #include <platform/Prompt.h>
 #include <platform/ShellOpen.h>
@@ -21,26 +22,19 @@ namespace procuratest {
 
 // One window on a fixture installation, with recording doubles for prompts and the shell. A test
 // states its settings and rows on fx first; open() then builds the window on them.
-struct OrderEntryScreen : storetest::WindowScreen {
-    explicit OrderEntryScreen(QDate businessDay = QDate(2008, 5, 1)) : fx(businessDay) {}
+struct OrderWindow : storetest::WindowScreen, storetest::WindowServices {
+    explicit OrderWindow(QDate businessDay = QDate(2008, 5, 1)) : fx(businessDay) {}
 
     storetest::StoreFixture fx;
-    core::Settings settings;
-    plat::Registry registry;
-    plat::RecordingPrompt prompt;
     // The prompt the window gets; the recording one unless a test shows real boxes.
     plat::Prompt* windowPrompt = &prompt;
-    plat::RecordingShellOpener shell;
-    std::unique_ptr<core::StoreServices> ctx;
     std::unique_ptr<procura::Tfrm_OrderInputMain> w;
 
     // Builds the window on the settings as they are now (the start-up runs), shows it and, unless
     // told otherwise, waits until it is active.
     procura::Tfrm_OrderInputMain& open(bool waitActive = true) {
-        settings = fx.settings();
-        registry = fx.registry();
-        ctx.reset(new core::StoreServices{settings, registry, fx.db(), fx.clock(), *windowPrompt, shell});
-        w = std::make_unique<procura::Tfrm_OrderInputMain>(*ctx);
+        w = std::make_unique<procura::Tfrm_OrderInputMain>(
+            buildServices(fx, core::Program::Procura, windowPrompt));
         w->show();
         if (waitActive) {
             EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));

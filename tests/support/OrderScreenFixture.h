@@ -2,10 +2,11 @@
 
 // The order entry controller without a window on a store fixture, for the controller tests of
 // Procura: the set-up they share and the ways they fill the header and type cells.
-#include <procura/OrderEntry.h>
+#include <procura/OrderScreen.h>
 
 #include <support/PostingGoods.h>
 #include <support/StoreFixture.h>
+#include <support/WindowServices.h>
 
 #include <core/StoreServices.h>
 #include <platform/Prompt.h>
@@ -36,18 +37,13 @@ struct ScriptedLineDialogs : procura::LineDialogs {
 // One controller on a fixture installation with VMStocking "NO" and the bill number 12, with
 // recording doubles for prompts and the shell. A test states its settings and rows on fx first;
 // start() then builds the controller on them.
-class OrderEntryFixture : public ::testing::Test {
+class OrderScreenFixture : public ::testing::Test, protected WindowServices {
 protected:
     using C = procura::SlipGrid::Column;
 
     StoreFixture fx;
-    core::Settings settings;
-    plat::Registry registry;
-    plat::RecordingPrompt prompt;
-    plat::RecordingShellOpener shell;
     ScriptedLineDialogs dialogs;
-    std::unique_ptr<core::StoreServices> services;
-    std::unique_ptr<procura::OrderEntry> entry;
+    std::unique_ptr<procura::OrderScreen> entry;
 
     void SetUp() override {
         fx.setProcura(QStringLiteral("OTHER"), QStringLiteral("VMStocking"), QStringLiteral("NO"));
@@ -58,11 +54,9 @@ protected:
     void start() { startWith(dialogs); }
 
     // The same with other dialogs and, where a test watches what would be painted, a view.
-    void startWith(procura::LineDialogs& lineDialogs, procura::OrderEntryView* view = nullptr) {
-        settings = fx.settings();
-        registry = fx.registry();
-        services.reset(new core::StoreServices{settings, registry, fx.db(), fx.clock(), prompt, shell});
-        entry = std::make_unique<procura::OrderEntry>(*services, lineDialogs);
+    void startWith(procura::LineDialogs& lineDialogs, procura::OrderScreenView* view = nullptr) {
+        entry =
+            std::make_unique<procura::OrderScreen>(buildServices(fx, core::Program::Procura), lineDialogs);
         entry->setView(view);
         ASSERT_EQ(entry->start(), procura::StartUp::Outcome::Ready);
     }

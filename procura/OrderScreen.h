@@ -5,7 +5,7 @@
 #include "LineOptions.h"
 #include "LineRules.h"
 #include "ModeTable.h"
-#include "OrderEntryState.h"
+#include "OrderScreenState.h"
 #include "SalesHistory.h"
 #include "SlipGrid.h"
 #include "SlipHeader.h"
@@ -43,9 +43,9 @@ public:
 
 // What the controller tells the window that shows it. Each call asks the window to paint what
 // the controller holds now; a controller without a view (a test) simply runs on.
-class OrderEntryView {
+class OrderScreenView {
 public:
-    virtual ~OrderEntryView() = default;
+    virtual ~OrderScreenView() = default;
     // keys() changed.
     virtual void keysChanged() {}
     // message() changed. Painted at once: a posting runs without returning to the event loop.
@@ -68,12 +68,12 @@ public:
 // and the sequences of Enter in the cells, the line keys F3 to F5, the mode switch F7 and F8 and
 // the posting F10. The window forwards keys to it and paints what it says; a test drives a whole
 // slip through it with a RecordingPrompt and scripted dialogs.
-class OrderEntry {
+class OrderScreen {
 public:
-    OrderEntry(core::StoreServices& ctx, LineDialogs& dialogs);
-    ~OrderEntry();
+    OrderScreen(core::StoreServices& ctx, LineDialogs& dialogs);
+    ~OrderScreen();
 
-    void setView(OrderEntryView* view) { m_view = view; }
+    void setView(OrderScreenView* view) { m_view = view; }
     core::StoreServices& context() const { return m_ctx; }
 
     // The start-up (StartUp::settle()) and the start values of the screen: order mode, the keys,
@@ -82,7 +82,7 @@ public:
     StartUp& startUp() { return *m_startUp; }
     // The file a program setting names, mapped from a Windows path; usable when it exists.
     QString programFor(const QString& setting, const QString& what, bool* usable) const;
-    const OrderEntryState& state() const { return m_state; }
+    const OrderScreenState& state() const { return m_state; }
     // True when the start-up got as far as the business day, the paths and the tables; otherwise
     // the message line says why nothing can be posted.
     bool requireSetup();
@@ -219,8 +219,8 @@ private:
 
     core::StoreServices& m_ctx;
     LineDialogs& m_dialogs;
-    OrderEntryView* m_view = nullptr;
-    OrderEntryState m_state;
+    OrderScreenView* m_view = nullptr;
+    OrderScreenState m_state;
     std::unique_ptr<StartUp> m_startUp;
     ModeOptions m_modeOptions;
     LineOptions m_options;

@@ -1,14 +1,15 @@
-#include "ListRun.h"
+#include "ListScreen.h"
 
 #include "ListFill.h"
 #include "ListQuery.h"
 
 namespace ledgerlist {
 
-RunOutcome runConditions(const core::Database& db, const ListSettings& s, ListKind kind, Grouping grouping,
-                         DateBasis basis, const ConditionTexts& texts) {
+RunOutcome ListScreen::run(const core::Database& db) const {
+    const ListSettings& s = m_settings;
+    const ListKind kind = m_kind;
     RunOutcome out;
-    auto converted = convertConditions(kind, groupingForKind(kind, grouping), basis, texts, s.lanMode);
+    auto converted = convertConditions(kind, groupingForKind(kind, m_grouping), m_basis, m_texts, s.lanMode);
     if (auto* e = std::get_if<ConditionError>(&converted)) {
         out.kind = RunOutcome::Kind::BadField;
         out.message = e->text;
