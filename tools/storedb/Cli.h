@@ -16,6 +16,8 @@ namespace storedb {
 class Cli {
 public:
     enum ExitCode { Ok = 0, Failed = 1, Usage = 2 };
+    // History rows of a demo made without --transactions.
+    static constexpr qint64 DefaultTransactions = 20000;
 
     // appDir: the folder of the storedb binary, where the programs built beside it are looked for.
     Cli(const plat::Clock& clock, QProcessEnvironment env, QString appDir, QTextStream& out,

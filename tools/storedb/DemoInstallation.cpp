@@ -1,5 +1,6 @@
 #include "DemoInstallation.h"
 
+#include "DemoDay.h"
 #include "DemoHistory.h"
 
 #include "ToolError.h"
@@ -191,15 +192,29 @@ DemoResult DemoInstallation::create(const DemoOptions& options) {
         ini.writeString(u"Bill"_s, u"BillNumber"_s, u"1"_s);
         saveIni(ini, inst.numwriteIni());
     }
+    // A day's log left by an installation made here before would not agree with the new store.
+    removeFile(inst.operationLog(options.day.toString(u"yyyyMMdd"_s), shop));
     writeZeroFile(inst.dailyReport(options.day.toString(u"yyyyMMdd"_s), shop), DailyReportSize);
+    // The registry file goes in place last: until then the installation is not complete.
+    const QString registryPart = result.registryPath + u".part"_s;
     {
         plat::IniFile ini;
         ini.writeString(QString::fromLatin1(plat::Registry::PosKey), u"INSTALLDIR"_s, dir);
         // No POS printer in a demo: the journal of every posting goes to a text file.
         ini.writeString(QString::fromLatin1(plat::PosPrinter::DeviceKeyPrefix) + u"JOURNAL"_s, u"Device"_s,
                         u"file://"_s + dir + u"/journal.txt"_s);
-        saveIni(ini, result.registryPath);
+        saveIni(ini, registryPart);
     }
+    if (options.firstDay) {
+        const plat::Registry registry = plat::Registry::fromFile(registryPart);
+        const plat::FixedClock clock(QDateTime(options.day, options.time));
+        result.daySlips = DemoDay(registry, clock).post();
+        result.handheldFile = dir + u"/HANDY.DAT"_s;
+        DemoDay::writeHandheldFile(registry, result.handheldFile);
+    }
+    removeFile(result.registryPath);
+    if (!QFile::rename(registryPart, result.registryPath))
+        throw ToolError(QStringLiteral("cannot rename %1 to %2").arg(registryPart, result.registryPath));
     return result;
 }
 
