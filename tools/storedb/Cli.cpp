@@ -2,6 +2,7 @@
 
 #include "DemoInstallation.h"
 #include "Importer.h"
+#include "ProgressLine.h"
 #include "StoreInit.h"
 #include "ToolError.h"
 #include "ValueParser.h"
@@ -102,7 +103,8 @@ int Cli::init(const QStringList& args) {
     const core::Settings settings = core::Settings::load(core::Program::Procura, plat::Registry::load(m_env));
     core::Database db(settings.database, u"storedb"_s);
     db.open();
-    const StoreInit::Outcome outcome = StoreInit::run(db, force);
+    ProgressLine progress(m_progress);
+    const StoreInit::Outcome outcome = StoreInit::run(db, force, &progress);
     m_out << (outcome == StoreInit::Outcome::Created
                   ? QStringLiteral("Created the tables of the store database %1\n")
                   : QStringLiteral("Dropped and created anew the tables of the store database %1\n"))
@@ -118,7 +120,11 @@ int Cli::import(const QStringList& args) {
     core::Database db(settings.database, u"storedb"_s);
     db.open();
     try {
-        const ImportResult r = Importer(db).importFile(args.at(0), args.at(1));
+        ProgressLine progress(m_progress);
+        Importer importer(db);
+        importer.setProgress(&progress);
+        const ImportResult r = importer.importFile(args.at(0), args.at(1));
+        progress.end();
         m_out << QStringLiteral("Imported %2 rows into %1 (%3)\n")
                      .arg(r.table)
                      .arg(r.rows)
@@ -187,7 +193,10 @@ int Cli::demo(const QStringList& args) {
 
     QElapsedTimer timer;
     timer.start();
+    ProgressLine progress(m_progress);
+    options.progress = &progress;
     const DemoResult r = DemoInstallation::create(options);
+    progress.end();
     const double seconds = double(timer.elapsed()) / 1000.0;
     const QString procura = builtProgram(u"procura"_s, u"Procura"_s);
     m_out << QStringLiteral("Made a demo installation in %1: %2 goods, %3 suppliers, %4 makers, %5 shops, "

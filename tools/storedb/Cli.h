@@ -23,6 +23,9 @@ public:
     Cli(const plat::Clock& clock, QProcessEnvironment env, QString appDir, QTextStream& out,
         QTextStream& err);
 
+    // Progress of init, import and demo goes to this stream, which is a terminal; none by default.
+    void showProgressOn(QTextStream* terminal) { m_progress = terminal; }
+
     // args without the program name.
     int run(const QStringList& args);
 
@@ -41,6 +44,7 @@ private:
     QString m_appDir;
     QTextStream& m_out;
     QTextStream& m_err;
+    QTextStream* m_progress = nullptr;
 };
 
 } // namespace storedb

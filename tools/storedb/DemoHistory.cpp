@@ -1,6 +1,7 @@
 #include "DemoHistory.h"
 
 #include "DemoSales.h"
+#include "ProgressLine.h"
 #include "Rng.h"
 #include "TableWriter.h"
 
@@ -249,6 +250,8 @@ qint64 DemoHistory::write(qint64 rows) {
     };
 
     Rows out(m_db);
+    if (m_progress)
+        m_progress->begin(u"history"_s, rows, u"rows"_s);
     std::map<QDate, std::vector<Later>> later;
     qint64 scheduled = 0; // rows that later events will still write
     for (int d = 0; d < HistoryDays; ++d) {
@@ -273,6 +276,8 @@ qint64 DemoHistory::write(qint64 rows) {
             }
             later.erase(it);
         }
+        if (m_progress)
+            m_progress->update(out.written());
         const qint64 target = rows * (d + 1) / HistoryDays;
         for (int serial = 1; serial <= MaxSerial && out.written() + scheduled < target; ++serial) {
             const qint64 room = rows - out.written() - scheduled;
@@ -338,14 +343,25 @@ qint64 DemoHistory::write(qint64 rows) {
         }
     }
     out.finish();
+    if (m_progress)
+        m_progress->update(out.written());
 
     DemoSales sales(m_today, m_weekSet, first, HistoryDays);
     DemoSales::clearCounters(m_db);
     QSqlQuery q = DemoSales::prepareUpdate(m_db);
+    if (m_progress)
+        m_progress->begin(u"sales and stock"_s, qint64(goods.size()), u"goods"_s);
+    qint64 done = 0;
     for (const Goods& g : goods) {
+        if (m_progress)
+            m_progress->update(done++);
         if (!g.touched)
             continue;
         sales.update(q, {g.code, g.price, g.qty, g.amount}, g.moves, rng);
+    }
+    if (m_progress) {
+        m_progress->update(qint64(goods.size()));
+        m_progress->end();
     }
     return out.written();
 }

@@ -6,6 +6,8 @@
 
 namespace storedb {
 
+class ProgressLine;
+
 // Two years of transaction rows for a demo store, from a fixed seed: order slips to the suppliers
 // for some of their goods (a few goods are ordered far more often than the rest), most of them
 // received a few days later by a purchase against the order (now and then only in part), a few
@@ -25,11 +27,15 @@ public:
     // number written. Throws DbError.
     qint64 write(qint64 rows);
 
+    // Shows the rows as they are written and the stock rows as they are filled.
+    void setProgress(ProgressLine* progress) { m_progress = progress; }
+
 private:
     core::Database& m_db;
     QDate m_today;
     QDate m_weekSet;
     quint64 m_seed;
+    ProgressLine* m_progress = nullptr;
 };
 
 } // namespace storedb

@@ -2,6 +2,7 @@
 
 #include "DemoDay.h"
 #include "DemoHistory.h"
+#include "ProgressLine.h"
 
 #include "ToolError.h"
 
@@ -87,12 +88,25 @@ DemoCounts DemoInstallation::buildDatabase(const QString& path, const DemoOption
     DemoCounts counts;
     {
         core::WriteTransaction tx(db);
-        counts = DemoMasters(db, options.goods, options.day).write();
-        counts.transactions =
-            DemoHistory(db, options.day, weekSetFor(options.day)).write(options.transactions);
+        DemoMasters masters(db, options.goods, options.day);
+        masters.setProgress(options.progress);
+        counts = masters.write();
+        DemoHistory history(db, options.day, weekSetFor(options.day));
+        history.setProgress(options.progress);
+        counts.transactions = history.write(options.transactions);
+        qint64 indexes = 0, built = 0;
         for (const schema::Table& t : schema::tables())
-            for (const schema::Index& i : t.indexes)
+            indexes += qint64(t.indexes.size());
+        if (options.progress)
+            options.progress->begin(u"indexes"_s, indexes, u"indexes"_s);
+        for (const schema::Table& t : schema::tables())
+            for (const schema::Index& i : t.indexes) {
                 db.exec(i.createStatement(t.name));
+                if (options.progress)
+                    options.progress->update(++built);
+            }
+        if (options.progress)
+            options.progress->end();
         tx.commit();
     }
     db.exec(u"PRAGMA journal_mode=WAL"_s);

@@ -10,6 +10,8 @@
 
 namespace storedb {
 
+class ProgressLine;
+
 struct DemoOptions {
     QString dir; // the installation directory to make
     qint64 goods = 3000;
@@ -18,8 +20,9 @@ struct DemoOptions {
     QTime time{9, 30};       // the time of day its first slips are posted at
     // The business day's first slips (DemoDay) and a handheld file HANDY.DAT in the folder.
     bool firstDay = false;
-    QString slipProgram; // written as SlipProgramName; empty leaves it empty
-    bool force = false;  // rewrite an installation already in dir
+    QString slipProgram;              // written as SlipProgramName; empty leaves it empty
+    bool force = false;               // rewrite an installation already in dir
+    ProgressLine* progress = nullptr; // shows the long steps on a terminal
 };
 
 struct DemoResult {
