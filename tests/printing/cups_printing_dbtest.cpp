@@ -86,11 +86,10 @@ QString CupsPrinting::why;
 
 // The printers a program is offered are the scheduler's queues, and its default is the default.
 TEST_F(CupsPrinting, TheProgramsSeeTheQueuesTheServerReports) {
-    QStringList offered = QPrinterInfo::availablePrinterNames();
-    QStringList reported = server->queues();
-    offered.sort();
-    reported.sort();
-    EXPECT_EQ(offered, reported);
+    // In the scheduler's order, which is by name whatever order the queues were added in: the
+    // positions KaiPrnIndex counts.
+    const QStringList offered = QPrinterInfo::availablePrinterNames();
+    EXPECT_EQ(offered, server->queues());
     EXPECT_EQ(offered, (QStringList{CounterQueue, LabelQueue}));
     EXPECT_EQ(QPrinterInfo::defaultPrinterName(), server->defaultQueue());
     EXPECT_EQ(server->defaultQueue(), CounterQueue);
