@@ -44,11 +44,16 @@ protected:
     static qint64 count(const core::Database& db, const QString& sql) { return db.scalar(sql).toLongLong(); }
 };
 
+// Made twice in the same folder (the second time with --force), the day holds the new store's
+// slips only: the log of the first is not carried over.
 TEST_F(FirstDay, TheDaysSlipsAreInTheLogAndTheDailyReport) {
     const QString dir = tmp.filePath(u"demo"_s);
     QString out;
-    ASSERT_EQ(storedb({u"demo"_s, dir, u"--goods"_s, u"800"_s, u"--date"_s, QString::fromLatin1(Day)}, &out),
-              0);
+    ASSERT_EQ(storedb({u"demo"_s, dir, u"--goods"_s, u"800"_s, u"--date"_s, QString::fromLatin1(Day)}), 0);
+    ASSERT_EQ(
+        storedb({u"demo"_s, dir, u"--goods"_s, u"800"_s, u"--date"_s, QString::fromLatin1(Day), u"--force"_s},
+                &out),
+        0);
     EXPECT_TRUE(out.contains(u"2010/03/15 has 5 slips posted"_s)) << out.toStdString();
     const core::Settings s = settingsOf(dir);
     core::Database db(s.database, u"first_day"_s);
