@@ -14,8 +14,9 @@ class ProgressLine;
 // lines cancelled the day after (moved to a new processing number with kind "1"), purchases
 // without an order and purchase returns. Rows are numbered in the order they were posted and
 // slip serials count per day. Orders of the last days are still open. The purchases and returns
-// go into the stock rows' counters: 総仕入数, 仕入累計金額, the month fields of the last twelve
-// months and the week fields of the last eight weeks.
+// raise 総仕入数 and 仕入累計金額, and with the sales DemoSales draws for each goods they make its
+// stock, the week and month purchase and sales counters and the month-end stock; a goods the
+// history never touches keeps its stock with no movement in its counters.
 class DemoHistory {
 public:
     // today: the business day (the history ends the day before); weekSet: the store's WeekSet.
