@@ -56,6 +56,7 @@ for program in "${programs[@]}"; do
     fail "the package lacks /usr/bin/$program"
     continue
   fi
+  [ -s "$root/usr/share/man/man1/$program.1.gz" ] || fail "no manual page for $program"
   [ "$program" = storedb ] && continue
   id=$(echo "$program" | tr '[:upper:]' '[:lower:]')
   [ -s "$root/usr/share/applications/$id.desktop" ] || fail "no menu entry for $program"
