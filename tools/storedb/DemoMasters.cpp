@@ -1,5 +1,7 @@
 #include "DemoMasters.h"
 
+#include "ProgressLine.h"
+
 #include "DemoCatalog.h"
 #include "HalfWidthKana.h"
 #include "Jan.h"
@@ -236,12 +238,17 @@ void DemoMasters::writeGoods(DemoCounts& c) {
             pipe.close(std::current_exception());
         }
     });
+    if (m_progress)
+        m_progress->begin(u"goods"_s, m_goods, u"rows"_s);
     try {
         RowPipe::Block block;
         while (pipe.next(block)) {
             (block.table == GoodsMstBlock ? mstRows : subRows).insert(block.values, block.rows);
-            if (block.table == GoodsMstBlock)
+            if (block.table == GoodsMstBlock) {
                 c.goods += block.rows;
+                if (m_progress)
+                    m_progress->update(c.goods);
+            }
             pipe.giveBack(std::move(block));
         }
     } catch (...) {
@@ -250,6 +257,8 @@ void DemoMasters::writeGoods(DemoCounts& c) {
         throw;
     }
     maker.join();
+    if (m_progress)
+        m_progress->end();
 }
 
 void DemoMasters::makeGoods(TableWriter& gm, TableWriter& gs) const {
