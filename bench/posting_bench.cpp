@@ -15,7 +15,7 @@
 
 #include <core/orders/SlipLoader.h>
 #include <procura/LineRules.h>
-#include <procura/PurchaseWeek.h>
+#include <core/orders/PurchaseWeek.h>
 #include <procura/SlipHeader.h>
 #include <procura/SlipPosting.h>
 
@@ -532,9 +532,9 @@ int main(int argc, char** argv) {
         core::Settings base =
             core::Settings::loadFrom(core::Program::Procura, storeDir, plat::Registry::fromFile(QString()));
         const QString day = base.readBusinessDay().remove(u'/');
-        const QDate weekSet = procura::parseSettingsDate(base.weekSet);
+        const QDate weekSet = orders::parseSettingsDate(base.weekSet);
         const int week =
-            weekSet.isValid() ? procura::weekNumber(weekSet, QDate::fromString(day, u"yyyyMMdd"_s)) : 1;
+            weekSet.isValid() ? orders::weekNumber(weekSet, QDate::fromString(day, u"yyyyMMdd"_s)) : 1;
         std::vector<GoodsRow> goods;
         {
             core::Database demo(base.database, u"demo"_s);

@@ -1,7 +1,7 @@
 #include "SlipPosting.h"
 
 #include <core/orders/LineLimits.h>
-#include <procura/PurchaseWeek.h>
+#include <core/orders/PurchaseWeek.h>
 
 #include <core/BusinessDay.h>
 #include <core/DailyReport.h>
