@@ -1,11 +1,12 @@
 #include "DemoMasters.h"
 
 #include "DemoCatalog.h"
-#include "HalfWidthKana.h"
 #include "Jan.h"
 #include "Rng.h"
 #include "RowPipe.h"
 #include "TableWriter.h"
+
+#include <platform/HalfWidthKana.h>
 
 #include <QHash>
 #include <QTime>
@@ -292,7 +293,7 @@ void DemoMasters::makeGoods(TableWriter& gm, TableWriter& gs) const {
             const auto& prefix = catalog::makerPrefixes().at(m % catalog::makerPrefixes().size());
             makerNames << makerName(d, j);
             brands << prefix.text;
-            brandKana << halfWidthKana(prefix.kana);
+            brandKana << plat::halfWidthKana(prefix.kana);
             modelLetters << QString(QChar(u'A' + m % 26)) + QChar(u'A' + (m * 7 + 3) % 26);
         }
     }
@@ -300,9 +301,9 @@ void DemoMasters::makeGoods(TableWriter& gm, TableWriter& gs) const {
     for (const auto& d : departments) {
         QList<QString> ik, vk;
         for (const auto& w : d.items)
-            ik << halfWidthKana(w.kana);
+            ik << plat::halfWidthKana(w.kana);
         for (const auto& w : d.variants)
-            vk << halfWidthKana(w.kana);
+            vk << plat::halfWidthKana(w.kana);
         itemKana << ik;
         variantKana << vk;
     }
