@@ -2,7 +2,7 @@
 
 #include <core/BusinessDay.h>
 #include <core/SlipNumber.h>
-#include <core/SlipSerial.h>
+#include <core/orders/SlipSerial.h>
 
 #include <algorithm>
 

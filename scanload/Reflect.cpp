@@ -5,12 +5,13 @@
 #include "StagingTable.h"
 
 #include <core/DailyReport.h>
-#include <core/SlipSerial.h>
 #include <core/orders/LineLimits.h>
 #include <core/orders/LogLines.h>
 #include <core/orders/MasterRecords.h>
+#include <core/orders/OrderStore.h>
 #include <core/orders/SlipFileSteps.h>
 #include <core/orders/SlipPoster.h>
+#include <core/orders/SlipSerial.h>
 #include <core/orders/SlipWriter.h>
 #include <platform/Paths.h>
 #include <platform/ReplaceFile.h>
@@ -543,11 +544,8 @@ void Reflect::sendOrders(const Checked& c, ReflectOutcome& r) {
         for (const orders::OrderFileSteps::Owed& o : owed) {
             if (r.slipNumbers.contains(o.slipNumber))
                 continue;
-            QSqlQuery q = m_ctx.db.exec(
-                u"SELECT MIN(処理ナンバー), MAX(処理ナンバー) FROM Hattyu WHERE 発注番号 = :No"_s,
-                {{u":No"_s, o.slipNumber}});
-            if (q.next() && !q.value(0).isNull())
-                numbers.emplace_back(q.value(0).toLongLong(), q.value(1).toLongLong());
+            if (const auto range = orders::OrderStore(m_ctx.db).processingRange(o.slipNumber))
+                numbers.push_back(*range);
         }
         if (numbers.empty())
             return;

@@ -1,5 +1,6 @@
 #include "SlipWriter.h"
 
+#include "OrderStore.h"
 #include "StockMath.h"
 
 #include <core/Schema.h>
@@ -357,7 +358,7 @@ void SlipWriter::appendRows(const PostingSlip& slip, const std::vector<Goods>& g
                                   : dateOrNull(slip.deliveryDate);
     const QDate returnDate = slip.orderDate.isValid() ? slip.orderDate : slip.today;
 
-    qint64 n = core::nextProcessingNumber(m_db);
+    qint64 n = OrderStore(m_db).nextProcessingNumber();
     if (r.firstProcessingNumber == 0)
         r.firstProcessingNumber = n;
     RowInsert insert(m_db, u"Hattyu"_s, fields);
@@ -461,7 +462,7 @@ void SlipWriter::postCorrection(const PostingSlip& slip, const std::vector<Goods
     }
     if (!cancelled.empty()) {
         const QString cancelledNo = core::withKind(slip.loadedSlipNumber, core::SlipKind::Cancelled);
-        qint64 n = core::nextProcessingNumber(m_db);
+        qint64 n = OrderStore(m_db).nextProcessingNumber();
         if (r.firstProcessingNumber == 0)
             r.firstProcessingNumber = n;
         Batches update(m_db, u"WITH v(nr, newnr) AS (VALUES "_s, tupleOf(2, u"CAST(%1 AS BIGINT)"_s),

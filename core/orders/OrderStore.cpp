@@ -1,0 +1,122 @@
+#include "OrderStore.h"
+
+#include <core/SlipNumber.h>
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+using namespace Qt::StringLiterals;
+
+namespace orders {
+
+namespace {
+
+std::vector<OrderRow> rowsOf(QSqlQuery& q) {
+    std::vector<OrderRow> rows;
+    const OrderRowReader reader(q.record());
+    while (q.next())
+        rows.push_back(reader.read(q));
+    return rows;
+}
+
+const QString pendingCondition = u" AND "_s + core::kindCondition(core::SlipKind::Order) +
+                                 u" AND COALESCE(検品済フラグ, FALSE) = FALSE"
+                                 u" AND COALESCE(発注数, 0) - COALESCE(合計仕入数, 0) > 0"_s;
+
+} // namespace
+
+qint64 OrderStore::nextProcessingNumber() const {
+    // Run by every posting: kept prepared.
+    QSqlQuery& q = m_db.statement(u"SELECT MAX(処理ナンバー) AS 最大 FROM Hattyu"_s);
+    core::Database::run(q);
+    const QVariant max = q.next() ? q.value(0) : QVariant();
+    q.finish();
+    return max.isNull() ? 1 : max.toLongLong() + 1;
+}
+
+int OrderStore::deleteOldRows(QDate today, int days) const {
+    if (days < 1 || !today.isValid())
+        return 0;
+    QSqlQuery q =
+        m_db.exec(u"DELETE FROM Hattyu WHERE 取込日 < :DayCount"_s, {{u":DayCount"_s, today.addDays(-days)}});
+    return q.numRowsAffected();
+}
+
+std::optional<std::pair<qint64, qint64>> OrderStore::processingRange(const QString& slipNumber) const {
+    QSqlQuery q = m_db.exec(
+        u"SELECT MIN(処理ナンバー) AS 最小, MAX(処理ナンバー) AS 最大 FROM Hattyu WHERE 発注番号 = :No"_s,
+        {{u":No"_s, slipNumber}});
+    if (!q.next() || q.value(0).isNull())
+        return std::nullopt;
+    return std::pair{q.value(0).toLongLong(), q.value(1).toLongLong()};
+}
+
+std::vector<OrderRow> OrderStore::slipRows(const QString& slipNumber, const QString& condition,
+                                           const Params& params) const {
+    Params p{{u":SlipNo"_s, slipNumber}};
+    p.insert(p.end(), params.begin(), params.end());
+    QString where = u" WHERE 発注番号 = :SlipNo"_s;
+    if (!condition.isEmpty())
+        where += u" AND "_s + condition;
+    return select(u"発注番号, ＪＡＮ, 商品コード, インストアコード, バーコード, 型番1, 商品名, "
+                  "メーカー名, 発注数, 発注単価, 発注金額, 今回仕入数, 今回仕入金額, 仕入先コード, "
+                  "仕入先名, 入荷予定日, 納入先店舗コード, 自店コード, 担当者"_s,
+                  where + u" ORDER BY 処理ナンバー"_s, p);
+}
+
+QList<OrderStore::SlipGroup> OrderStore::slipsBetween(const QString& from, const QString& to,
+                                                      const QString& group) const {
+    const QString sql =
+        !group.isEmpty()
+            ? u"SELECT DISTINCT 発注番号, COALESCE(仕入先名, '') AS 仕入先名, %1 AS メーカー名 FROM Hattyu "
+              "WHERE 発注番号 BETWEEN :FromNo AND :ToNo ORDER BY 1, 2, 3"_s.arg(group)
+            : u"SELECT DISTINCT 発注番号, COALESCE(仕入先名, '') AS 仕入先名 FROM Hattyu "
+              "WHERE 発注番号 BETWEEN :FromNo AND :ToNo ORDER BY 1, 2"_s;
+    QSqlQuery q = m_db.exec(sql, {{u":FromNo"_s, from}, {u":ToNo"_s, to}});
+    QList<SlipGroup> slips;
+    const OrderRowReader reader(q.record());
+    while (q.next()) {
+        const OrderRow r = reader.read(q);
+        slips.append({r.slipNumber, r.supplierName, group.isEmpty() ? QString() : r.makerName});
+    }
+    return slips;
+}
+
+std::vector<OrderRow> OrderStore::select(const QString& select, const QString& rest,
+                                         const Params& params) const {
+    QSqlQuery q = m_db.exec(u"SELECT "_s + select + u" FROM Hattyu"_s + rest, params);
+    return rowsOf(q);
+}
+
+bool PendingOrders::pending(const QString& goodsCode) {
+    if (!m_one)
+        m_one = m_db.prepare(u"SELECT 1 FROM Hattyu WHERE 商品コード = :Code"_s + pendingCondition +
+                             u" LIMIT 1"_s);
+    m_one->bindValue(u":Code"_s, goodsCode);
+    core::Database::run(*m_one);
+    const bool found = m_one->next();
+    m_one->finish();
+    return found;
+}
+
+QStringList PendingOrders::pendingAmong(const QStringList& goodsCodes, int block) {
+    if (!m_block || m_blockSize != block) {
+        QStringList places;
+        for (int i = 0; i < block; ++i)
+            places << u"?"_s;
+        m_block = m_db.prepare(u"SELECT DISTINCT 商品コード FROM Hattyu WHERE 商品コード IN ("_s +
+                               places.join(u", "_s) + u')' + pendingCondition);
+        m_blockSize = block;
+    }
+    const QVariant noCode{QMetaType(QMetaType::QString)};
+    for (int i = 0; i < block; ++i)
+        m_block->bindValue(i, i < goodsCodes.size() ? QVariant(goodsCodes[i]) : noCode);
+    core::Database::run(*m_block);
+    QStringList found;
+    while (m_block->next())
+        found << m_block->value(0).toString();
+    m_block->finish();
+    return found;
+}
+
+} // namespace orders

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "OrderRow.h"
+
+#include <core/Database.h>
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace orders {
+
+// The reads and deletes of the order rows (Hattyu) that the programs share; the posting's writes
+// are SlipWriter's. Every value is bound. Every call throws core::DbError.
+class OrderStore {
+public:
+    using Params = std::vector<std::pair<QString, QVariant>>;
+
+    explicit OrderStore(const core::Database& db) : m_db(db) {}
+
+    // MAX(処理ナンバー) + 1 (1 on an empty table). Call inside the posting's write transaction.
+    qint64 nextProcessingNumber() const;
+    // Deletes every row whose 取込日 lies before today − days; days < 1 deletes nothing. Returns
+    // the number of rows deleted.
+    int deleteOldRows(QDate today, int days) const;
+    // The first and last 処理ナンバー of a slip; nothing when the slip has no rows.
+    std::optional<std::pair<qint64, qint64>> processingRange(const QString& slipNumber) const;
+
+    // The rows of one slip in 処理ナンバー order, with the fields a printed slip shows. `condition`,
+    // when given, narrows the rows further (" AND " + condition), its values in `params`.
+    std::vector<OrderRow> slipRows(const QString& slipNumber, const QString& condition = {},
+                                   const Params& params = {}) const;
+
+    // One slip of the range of slip numbers [from, to]: its number, 仕入先名 ('' for NULL) and,
+    // when `group` is given, the value of that expression over the slip's rows (as メーカー名).
+    struct SlipGroup {
+        QString slipNumber;
+        QString supplierName;
+        QString group;
+    };
+    QList<SlipGroup> slipsBetween(const QString& from, const QString& to, const QString& group = {}) const;
+
+    // The rows a statement over Hattyu selects: "SELECT " + select + " FROM Hattyu" + rest, every
+    // condition a bound value of `params`. For the lists whose shape their program chooses.
+    std::vector<OrderRow> select(const QString& select, const QString& rest, const Params& params) const;
+
+private:
+    const core::Database& m_db;
+};
+
+// Which goods have an open order: an order row (kind digit 0) not inspected and with ordered above
+// received. The statements are prepared once per object.
+class PendingOrders {
+public:
+    explicit PendingOrders(const core::Database& db) : m_db(db) {}
+
+    bool pending(const QString& goodsCode);
+    // The goods of `goodsCodes` (at most `block` of them) that have an open order; the statement
+    // always takes `block` places, the unused ones bound to NULL.
+    QStringList pendingAmong(const QStringList& goodsCodes, int block);
+
+private:
+    const core::Database& m_db;
+    std::optional<QSqlQuery> m_one;
+    std::optional<QSqlQuery> m_block;
+    int m_blockSize = 0;
+};
+
+} // namespace orders
