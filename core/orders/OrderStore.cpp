@@ -88,6 +88,71 @@ std::vector<OrderRow> OrderStore::select(const QString& select, const QString& r
     return rowsOf(q);
 }
 
+std::vector<OrderStore::EosLine> OrderStore::eosLines(const QString& inRun, const Params& params) const {
+    QSqlQuery q =
+        m_db.exec(u"SELECT h.処理ナンバー, h.仕入先コード, h.ＪＡＮ, h.発注数, h.発注単価, h.発注金額,"
+                  u" sh.ＴＥＬ２ AS ＴＥＬ２, sh.備考 AS 備考, g.容量 AS 容量, g.金額１０ AS 金額１０,"
+                  u" g.商品名カナ AS 商品名カナ"
+                  u" FROM Hattyu h"
+                  u" INNER JOIN Shiire sh ON (sh.仕入先コード = h.仕入先コード)"
+                  u" INNER JOIN GoodsMst g ON (g.商品コード = h.商品コード)"
+                  u" WHERE sh.取引区分 = '2' AND "_s +
+                      inRun + u" ORDER BY h.仕入先コード, h.処理ナンバー"_s,
+                  params);
+    const OrderRowReader reader(q.record());
+    std::vector<EosLine> lines;
+    while (q.next()) {
+        EosLine l;
+        l.order = reader.read(q);
+        l.tel2 = q.value(u"ＴＥＬ２"_s).toString();
+        l.remarks = q.value(u"備考"_s).toString();
+        l.capacity = q.value(u"容量"_s).toString();
+        l.price10 = q.value(u"金額１０"_s).toLongLong();
+        l.kana = q.value(u"商品名カナ"_s).toString();
+        lines.push_back(std::move(l));
+    }
+    return lines;
+}
+
+std::vector<OrderStore::FaxLine> OrderStore::faxLines(const QString& inRun, const Params& params) const {
+    QSqlQuery q = m_db.exec(
+        u"SELECT h.処理ナンバー, h.発注番号, h.ＪＡＮ, h.商品コード, h.取込日, h.発注数, h.発注単価, "
+        u"h.発注金額,"
+        u" h.発注日, g.型番１ AS 型番１, g.型番２ AS 型番２, h.商品名, h.仕入先コード, sh.仕入先名１ AS "
+        u"仕入先名１,"
+        u" sh.郵便番号 AS 郵便番号, sh.住所１ AS 住所１, sh.ＴＥＬ AS ＴＥＬ, sh.ＦＡＸ AS ＦＡＸ,"
+        u" sh.仕入先担当 AS 仕入先担当, h.担当者, st.担当者名 AS 担当者名, h.行番号, h.納入先店舗コード,"
+        u" sp.店舗名 AS 店舗名, gs.在庫 AS 在庫"
+        u" FROM Hattyu h"
+        u" INNER JOIN Shiire sh ON (sh.仕入先コード = h.仕入先コード)"
+        u" INNER JOIN GoodsMst g ON (g.商品コード = h.商品コード)"
+        u" LEFT OUTER JOIN Shop sp ON (sp.ＳＨＯＰコード = h.納入先店舗コード)"
+        u" LEFT OUTER JOIN Staff st ON (CAST(st.担当者コード AS TEXT) = h.担当者)"
+        u" LEFT OUTER JOIN GoodsSub gs ON (gs.商品コード = h.商品コード)"
+        u" WHERE sh.取引区分 = '1' AND "_s +
+            inRun + u" ORDER BY h.処理ナンバー"_s,
+        params);
+    const OrderRowReader reader(q.record());
+    std::vector<FaxLine> lines;
+    while (q.next()) {
+        FaxLine l;
+        l.order = reader.read(q);
+        l.model1 = q.value(u"型番１"_s).toString();
+        l.model2 = q.value(u"型番２"_s).toString();
+        l.supplierName = q.value(u"仕入先名１"_s).toString();
+        l.postCode = q.value(u"郵便番号"_s).toString();
+        l.address = q.value(u"住所１"_s).toString();
+        l.tel = q.value(u"ＴＥＬ"_s).toString();
+        l.fax = q.value(u"ＦＡＸ"_s).toString();
+        l.contact = q.value(u"仕入先担当"_s).toString();
+        l.staffName = q.value(u"担当者名"_s).toString();
+        l.shopName = q.value(u"店舗名"_s).toString();
+        l.stock = q.value(u"在庫"_s).toLongLong();
+        lines.push_back(std::move(l));
+    }
+    return lines;
+}
+
 bool PendingOrders::pending(const QString& goodsCode) {
     if (!m_one)
         m_one = m_db.prepare(u"SELECT 1 FROM Hattyu WHERE 商品コード = :Code"_s + pendingCondition +

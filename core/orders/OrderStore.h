@@ -50,6 +50,32 @@ public:
     // condition a bound value of `params`. For the lists whose shape their program chooses.
     std::vector<OrderRow> select(const QString& select, const QString& rest, const Params& params) const;
 
+    // The rows of a reflect run sent to one kind of supplier, in 処理ナンバー order within each
+    // supplier. `inRun` is a condition on h.処理ナンバー, its values in `params`.
+    // EOS suppliers (取引区分 "2"): the row with the EOS record's supplier and goods fields.
+    struct EosLine {
+        OrderRow order; // 処理ナンバー, 仕入先コード, ＪＡＮ, 発注数, 発注単価, 発注金額
+        QString tel2;       // Shiire ＴＥＬ２
+        QString remarks;    // Shiire 備考
+        QString capacity;   // GoodsMst 容量
+        qint64 price10 = 0; // GoodsMst 金額１０
+        QString kana;       // GoodsMst 商品名カナ
+    };
+    std::vector<EosLine> eosLines(const QString& inRun, const Params& params) const;
+    // FAX suppliers (取引区分 "1"): the row with what the FAX list shows of the supplier, the goods,
+    // the staff, the delivery shop and the stock (ordered by 処理ナンバー alone).
+    struct FaxLine {
+        OrderRow order; // 処理ナンバー, 発注番号, ＪＡＮ, 商品コード, 取込日, 発注数, 発注単価, 発注金額,
+                        // 発注日, 商品名, 仕入先コード, 担当者, 行番号, 納入先店舗コード
+        QString model1, model2;                       // GoodsMst 型番１, 型番２
+        QString supplierName;                         // Shiire 仕入先名１
+        QString postCode, address, tel, fax, contact; // Shiire 郵便番号, 住所１, ＴＥＬ, ＦＡＸ, 仕入先担当
+        QString staffName;                            // Staff 担当者名; empty when missing
+        QString shopName;                             // Shop 店舗名; empty when missing
+        qint64 stock = 0;                             // GoodsSub 在庫; 0 when missing
+    };
+    std::vector<FaxLine> faxLines(const QString& inRun, const Params& params) const;
+
 private:
     const core::Database& m_db;
 };
