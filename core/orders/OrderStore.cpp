@@ -19,6 +19,33 @@ std::vector<OrderRow> rowsOf(QSqlQuery& q) {
     return rows;
 }
 
+QList<OrderStore::SlipSummary> summariesOf(QSqlQuery& q) {
+    const OrderRowReader reader(q.record());
+    const int count = q.record().indexOf(u"商品数"_s);
+    QList<OrderStore::SlipSummary> slips;
+    while (q.next()) {
+        const OrderRow r = reader.read(q);
+        slips.append({r.slipNumber, r.supplierName, q.value(count).toLongLong(), r.orderAmount});
+    }
+    return slips;
+}
+
+// The order rows of one slip with the stock row and the master record of each goods. Hattyu's own
+// fields come first, so a name the master shares finds Hattyu's field; the joins only add the
+// stock and, as the last columns, the master record.
+const QString slipLinesStatement =
+    u"SELECT Hattyu.処理ナンバー, Hattyu.商品コード, Hattyu.ＪＡＮ, Hattyu.インストアコード, "
+    "Hattyu.バーコード, Hattyu.型番1, Hattyu.商品名, Hattyu.発注数, "
+    "COALESCE(Hattyu.合計仕入数, 0) AS 合計仕入数, Hattyu.発注単価, Hattyu.発注金額, "
+    "COALESCE(Hattyu.合計仕入金額, 0) AS 合計仕入金額, Hattyu.仕入先コード, Hattyu.仕入先名, "
+    "GoodsSub.商品コード AS sub_code, GoodsSub.在庫, "_s +
+    GoodsInfo::columns(u"GoodsMst"_s) +
+    u" FROM Hattyu "
+    "LEFT OUTER JOIN GoodsSub ON (GoodsSub.商品コード = Hattyu.商品コード) "
+    "LEFT OUTER JOIN GoodsMst ON (GoodsMst.商品コード = Hattyu.商品コード) "
+    "WHERE Hattyu.発注番号 = :HatsuNo "
+    "ORDER BY Hattyu.処理ナンバー"_s;
+
 const QString pendingCondition = u" AND "_s + core::kindCondition(core::SlipKind::Order) +
                                  u" AND COALESCE(検品済フラグ, FALSE) = FALSE"
                                  u" AND COALESCE(発注数, 0) - COALESCE(合計仕入数, 0) > 0"_s;
@@ -148,6 +175,61 @@ std::vector<OrderStore::FaxLine> OrderStore::faxLines(const QString& inRun, cons
         l.staffName = q.value(u"担当者名"_s).toString();
         l.shopName = q.value(u"店舗名"_s).toString();
         l.stock = q.value(u"在庫"_s).toLongLong();
+        lines.push_back(std::move(l));
+    }
+    return lines;
+}
+
+QList<OrderStore::SlipSummary> OrderStore::openOrderSlips(qint64 supplierCode) const {
+    QSqlQuery q =
+        m_db.exec(u"SELECT 発注番号, 仕入先名, COUNT(*) AS 商品数, SUM(発注数 * 発注単価) AS 発注金額 "
+                  "FROM Hattyu "
+                  "WHERE 仕入先コード = :ShiireCode AND "_s +
+                      core::kindCondition(core::SlipKind::Order) +
+                      u" AND 発注数 - COALESCE(合計仕入数, 0) > 0 "
+                      "GROUP BY 発注番号, 仕入先名 "
+                      "ORDER BY 発注番号, 仕入先名"_s,
+                  {{u":ShiireCode"_s, supplierCode}});
+    return summariesOf(q);
+}
+
+QString OrderStore::orderDayPattern(const QString& dayText) {
+    return core::likeEscaped(dayText + core::kindDigit(core::SlipKind::Order)) + u'%';
+}
+
+QList<OrderStore::SlipSummary> OrderStore::orderSlipsOfDay(const QString& dayText) const {
+    // The LIKE keeps the match exact; the range on the same prefix lets the engine use the slip
+    // number index (LIKE alone does not on SQLite, nor on PostgreSQL outside the C collation).
+    // The order numbers of the day lie between the day + "0" and the day + "1", the next kind digit.
+    const QString prefix = dayText + core::kindDigit(core::SlipKind::Order);
+    QSqlQuery q =
+        m_db.exec(u"SELECT 発注番号, 仕入先名, COUNT(*) AS 商品数, SUM(発注数 * 発注単価) AS 発注金額 "
+                  "FROM Hattyu "
+                  "WHERE 発注番号 >= :From AND 発注番号 < :Below "
+                  "AND 発注番号 LIKE :Prefix ESCAPE '\\' "
+                  "GROUP BY 発注番号, 仕入先名 "
+                  "ORDER BY 発注番号, 仕入先名"_s,
+                  {{u":From"_s, prefix},
+                   {u":Below"_s, dayText + core::kindDigit(core::SlipKind::Cancelled)},
+                   {u":Prefix"_s, orderDayPattern(dayText)}});
+    return summariesOf(q);
+}
+
+std::vector<OrderStore::SlipLine> OrderStore::orderSlipLines(const QString& slipNumber) const {
+    QSqlQuery q = m_db.exec(slipLinesStatement, {{u":HatsuNo"_s, slipNumber}});
+    const QSqlRecord record = q.record();
+    const OrderRowReader reader(record);
+    const int subCode = record.indexOf(u"sub_code"_s);
+    const int stock = record.indexOf(u"在庫"_s);
+    const int master = record.count() - GoodsInfo::ColumnCount;
+    std::vector<SlipLine> lines;
+    while (q.next()) {
+        SlipLine l;
+        l.order = reader.read(q);
+        if (!q.value(subCode).isNull())
+            l.stock = q.value(stock).toLongLong();
+        if (!q.value(master).isNull())
+            l.goods = GoodsInfo::fromRow(q, master);
         lines.push_back(std::move(l));
     }
     return lines;

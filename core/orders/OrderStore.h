@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GoodsRow.h"
 #include "OrderRow.h"
 
 #include <core/Database.h>
@@ -75,6 +76,31 @@ public:
         qint64 stock = 0;                             // GoodsSub 在庫; 0 when missing
     };
     std::vector<FaxLine> faxLines(const QString& inRun, const Params& params) const;
+
+    // The order slips (kind digit 0) of a supplier that still have an open line, and the order
+    // slips of a day ("yyyyMMdd"): per slip its 仕入先名, its rows and Σ 発注数 × 発注単価, in slip
+    // number order.
+    struct SlipSummary {
+        QString slipNumber;
+        QString supplierName;
+        qint64 goodsCount = 0;
+        qint64 amount = 0;
+    };
+    QList<SlipSummary> openOrderSlips(qint64 supplierCode) const;
+    QList<SlipSummary> orderSlipsOfDay(const QString& dayText) const;
+    // The day search's LIKE pattern ("ESCAPE '\\'"): the eight typed characters and "0", matched
+    // literally, then anything.
+    static QString orderDayPattern(const QString& dayText);
+
+    // The rows of order slip `slipNumber` in 処理ナンバー order with the stock (nothing when the
+    // goods has no stock row) and the master record of each goods (nothing when the master has
+    // none); 合計仕入数 and 合計仕入金額 read 0 when NULL.
+    struct SlipLine {
+        OrderRow order;
+        std::optional<qint64> stock;
+        std::optional<GoodsInfo> goods;
+    };
+    std::vector<SlipLine> orderSlipLines(const QString& slipNumber) const;
 
 private:
     const core::Database& m_db;
