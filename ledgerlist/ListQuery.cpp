@@ -1,7 +1,4 @@
 #include "ListQuery.h"
-
-#include <core/orders/OrderLists.h>
-
 using namespace Qt::StringLiterals;
 
 namespace ledgerlist {
@@ -68,33 +65,7 @@ ListStatement listStatement(const ListConditions& c, const ListSettings& s, cons
 
 std::vector<ListRow> runList(const core::Database& db, const ListConditions& c, const ListSettings& s) {
     const ListStatement st = listStatement(c, s, db.dialect());
-    std::vector<ListRow> rows;
-    for (orders::lists::ListedRow& l : orders::lists::run(db, st.sql, st.params)) {
-        const orders::OrderRow& o = l.order;
-        ListRow r;
-        r.slipNull = !o.holds(u"発注番号");
-        r.slip = o.slipNumber;
-        r.jan = o.jan;
-        r.goods = o.goodsCode;
-        r.instore = o.instore;
-        r.kataban = o.model1;
-        r.name = o.name;
-        r.hasBarcode = l.hasBarcode;
-        r.barcode = o.barcode;
-        r.date = l.date;
-        r.ordered = o.ordered;
-        r.price = o.unitPrice;
-        r.orderAmount = o.orderAmount;
-        r.received = o.received;
-        r.receivedAmount = o.receivedAmount;
-        r.totalReceived = o.totalReceived;
-        r.totalReceivedAmount = o.totalReceivedAmount;
-        r.supplier = o.supplierCode;
-        r.supplierName = o.supplierName;
-        r.inMaster = l.inMaster;
-        rows.push_back(std::move(r));
-    }
-    return rows;
+    return orders::lists::run(db, st.sql, st.params);
 }
 
 bool hasData(const std::vector<ListRow>& rows, const ListConditions& c) {
@@ -102,9 +73,9 @@ bool hasData(const std::vector<ListRow>& rows, const ListConditions& c) {
         return false;
     const ListRow& first = rows.front();
     if (c.grouping == Grouping::Goods)
-        return !first.goods.isEmpty();
+        return !first.goodsCode.isEmpty();
     if (c.grouping == Grouping::Slip || c.kind != ListKind::Outstanding)
-        return !first.slipNull;
+        return first.holds(u"発注番号");
     return true;
 }
 

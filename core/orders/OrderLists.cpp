@@ -66,7 +66,7 @@ std::vector<ListedRow> run(const core::Database& db, const QString& sql,
     std::vector<ListedRow> rows;
     while (q.next()) {
         ListedRow r;
-        r.order = reader.read(q);
+        static_cast<OrderRow&>(r) = reader.read(q);
         if (date >= 0)
             r.date = q.value(date).toDate();
         r.hasBarcode = hasBarcode;

@@ -29,12 +29,13 @@ QString slipStatement(const QString& where);
 // the goods is not in the master); `openOnly` sums only the order lines still open.
 QString goodsStatement(const QString& where, bool openOnly);
 
-// One row of a list statement: the order fields it selected and the two of its own.
-struct ListedRow {
-    OrderRow order;
-    QDate date;              // 日付
+// One row of a list statement: the order fields it selected (the others stay empty or 0) and the
+// two of its own. The goods statement carries the goods master's name and codes (empty when the
+// goods is not in the master).
+struct ListedRow : OrderRow {
+    QDate date;              // 日付, the date field the list filters on
     bool hasBarcode = false; // the statement selected バーコード
-    bool inMaster = false;   // 原商品コード is not NULL
+    bool inMaster = false;   // 原商品コード is not NULL: the goods was found in the master
 };
 
 // Runs one of the statements above and reads every row. Throws core::DbError.
