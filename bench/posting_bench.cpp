@@ -13,7 +13,7 @@
 // with --pg-master the copy is kept under that name and reused by later runs.
 // Prints "posting/CASE_LINES/ENGINE: ours=… floor=… ratio=…", medians in milliseconds.
 
-#include <core/orders/SlipLoader.h>
+#include <procura/SlipLoader.h>
 #include <procura/LineRules.h>
 #include <core/orders/PurchaseWeek.h>
 #include <procura/SlipHeader.h>
@@ -470,7 +470,7 @@ void runEngine(const QString& engine, Store& store, FloorPosting& floor, const s
             if (!large) {
                 procura::SlipHeader h = ours.header(Mode::Purchase);
                 procura::SlipGrid g(s.stocking());
-                const orders::SlipLoad load = orders::SlipLoader(db, s).load(orderNo, Mode::Purchase, g);
+                const procura::SlipLoad load = procura::SlipLoader(db, s).load(orderNo, Mode::Purchase, g);
                 if (!load.loaded())
                     throw std::runtime_error((u"cannot load "_s + load.message).toStdString());
                 h.applyLoad(load);

@@ -10,7 +10,7 @@
 
 #include <core/SlipCounter.h>
 #include <core/SlipNumber.h>
-#include <core/SlipSerial.h>
+#include <core/orders/SlipSerial.h>
 
 #include <algorithm>
 #include <optional>

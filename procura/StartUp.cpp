@@ -1,8 +1,8 @@
 #include "StartUp.h"
 
-#include <core/OldRows.h>
-#include <core/SlipSerial.h>
+#include <core/orders/OrderStore.h>
 #include <core/orders/SlipFileSteps.h>
+#include <core/orders/SlipSerial.h>
 #include <platform/Paths.h>
 
 using namespace Qt::StringLiterals;
@@ -90,7 +90,7 @@ int StartUp::deleteOldRows() {
     const int days = m_ctx.settings.dbDelete;
     if (days < 1)
         return 0;
-    return core::deleteOldRows(m_ctx.db, m_ctx.clock.today(), days);
+    return orders::OrderStore(m_ctx.db).deleteOldRows(m_ctx.clock.today(), days);
 }
 
 } // namespace procura

@@ -1,5 +1,6 @@
 #include "SlipWriter.h"
 
+#include "OrderStore.h"
 #include "StockMath.h"
 
 #include <core/Schema.h>
@@ -155,11 +156,6 @@ QVariant noDate() {
 QVariant dateOrNull(const QDate& d) {
     return d.isValid() ? QVariant(d) : noDate();
 }
-// A text cut from the master: NULL stays NULL, so the row holds what the master held.
-QString textOf(const QVariant& v) {
-    return v.isNull() ? QString() : v.toString();
-}
-
 bool isCancel(const QString& mark) {
     return mark == u"取消"_s;
 }
@@ -250,14 +246,10 @@ std::vector<SlipWriter::Goods> SlipWriter::readGoods(const PostingSlip& slip) co
             lockRows.row({code});
         lockRows.run();
     }
-    QString prices;
-    for (int n = 1; n <= 10; ++n)
-        prices += u", g."_s + core::schema::priceField(n);
     Batches read(m_db, u"WITH c(code) AS (VALUES "_s, u"(CAST(? AS TEXT))"_s,
-                 u") SELECT g.商品コード, g.ＪＡＮ, g.インストアコード, g.バーコード, g.型番１, g.型番２, "
-                 u"g.商品名, g.商品名サブ, g.メーカー, g.仕入先コード, g.ジャンルサブ"_s +
-                     prices +
-                     u", (SELECT MIN(メーカーコード) FROM Maker WHERE メーカー名 = g.メーカー) AS makercode,"
+                 u") SELECT "_s + GoodsInfo::columns(u"g"_s) +
+                     u", g.ジャンルサブ, (SELECT MIN(メーカーコード) FROM Maker WHERE メーカー名 = "
+                     u"g.メーカー) AS makercode,"
                      u" s.商品コード AS stockcode, s.在庫, s.在庫金額"
                      u" FROM c JOIN GoodsMst g ON g.商品コード = c.code"
                      u" LEFT JOIN GoodsSub s ON s.商品コード = c.code"_s);
@@ -267,27 +259,15 @@ std::vector<SlipWriter::Goods> SlipWriter::readGoods(const PostingSlip& slip) co
     read.run([&](const QSqlQuery& q) {
         Goods g;
         PostingGoods pg;
-        GoodsInfo& info = pg.info;
-        info.code = q.value(0).toString();
-        info.jan = textOf(q.value(1));
-        info.instore = textOf(q.value(2));
-        info.barcode = textOf(q.value(3));
-        info.model1 = textOf(q.value(4));
-        info.model2 = textOf(q.value(5));
-        info.name = textOf(q.value(6));
-        info.nameSub = textOf(q.value(7));
-        info.maker = textOf(q.value(8));
-        if (!q.value(9).isNull())
-            info.supplier = q.value(9).toLongLong();
-        pg.genreSub = q.value(10).toLongLong();
-        for (int n = 0; n < 10; ++n)
-            info.prices[size_t(n)] = q.value(11 + n).toLongLong();
-        if (!q.value(21).isNull())
-            pg.makerCode = QString::number(q.value(21).toLongLong());
-        const QString code = info.code;
+        pg.info = GoodsInfo::fromRow(q, 0);
+        constexpr int extra = GoodsInfo::ColumnCount;
+        pg.genreSub = q.value(extra).toLongLong();
+        if (!q.value(extra + 1).isNull())
+            pg.makerCode = QString::number(q.value(extra + 1).toLongLong());
+        const QString code = pg.info.code;
         g.master = std::move(pg);
-        if (!q.value(22).isNull())
-            g.stock = Stock{q.value(23).toLongLong(), q.value(24).toLongLong()};
+        if (!q.value(extra + 2).isNull())
+            g.stock = Stock{q.value(extra + 3).toLongLong(), q.value(extra + 4).toLongLong()};
         found.insert(code, std::move(g));
     });
     for (size_t i = 0; i < slip.lines.size(); ++i)
@@ -378,7 +358,7 @@ void SlipWriter::appendRows(const PostingSlip& slip, const std::vector<Goods>& g
                                   : dateOrNull(slip.deliveryDate);
     const QDate returnDate = slip.orderDate.isValid() ? slip.orderDate : slip.today;
 
-    qint64 n = core::nextProcessingNumber(m_db);
+    qint64 n = OrderStore(m_db).nextProcessingNumber();
     if (r.firstProcessingNumber == 0)
         r.firstProcessingNumber = n;
     RowInsert insert(m_db, u"Hattyu"_s, fields);
@@ -482,7 +462,7 @@ void SlipWriter::postCorrection(const PostingSlip& slip, const std::vector<Goods
     }
     if (!cancelled.empty()) {
         const QString cancelledNo = core::withKind(slip.loadedSlipNumber, core::SlipKind::Cancelled);
-        qint64 n = core::nextProcessingNumber(m_db);
+        qint64 n = OrderStore(m_db).nextProcessingNumber();
         if (r.firstProcessingNumber == 0)
             r.firstProcessingNumber = n;
         Batches update(m_db, u"WITH v(nr, newnr) AS (VALUES "_s, tupleOf(2, u"CAST(%1 AS BIGINT)"_s),

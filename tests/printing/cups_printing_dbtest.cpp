@@ -5,6 +5,7 @@
 
 #include <formprint/FormprintScreen.h>
 #include <formprint/PdfText.h>
+#include <support/WindowScreen.h>
 
 #include <ledgerlist/windows/Gomoramain.h>
 #include <ledgerlist/windows/ListView.h>
@@ -169,7 +170,7 @@ TEST_F(CupsPrinting, FormprintPrintsOrderFormsAndReturnSlipsOnA4) {
         EXPECT_EQ(t.find(2, u"商品13"_s).size(), 1);
     }
 
-    QTest::mouseClick(w.rdoReturn, Qt::LeftButton);
+    QTest::mouseClick(storetest::control<QRadioButton>(w, "rdoReturn"), Qt::LeftButton);
     s.search(u"20080501"_s);
     s.press(Qt::Key_F10);
     ASSERT_EQ(printed(), 2);
@@ -210,7 +211,7 @@ TEST_F(CupsPrinting, LedgerlistPrintsItsListInLandscape) {
     ledgerlist::TfrmHattyuListMain w(ctx);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    w.selectButtons->button(0)->setFocus();
+    storetest::control<QButtonGroup>(w, "selectButtons")->button(0)->setFocus();
     QApplication::processEvents();
 
     // F10 opens the list view; F9 on it, 印刷 chosen in the output choice, then F1 back.
@@ -233,9 +234,9 @@ TEST_F(CupsPrinting, LedgerlistPrintsItsListInLandscape) {
             QTest::keyClick(choice, Qt::Key_Return);
         });
         timer->start(10);
-        QTest::keyClick(v->grdListMain, Qt::Key_F9);
+        QTest::keyClick(storetest::control<QTableView>(*v, "grdListMain"), Qt::Key_F9);
         QApplication::processEvents();
-        QTest::keyClick(v->grdListMain, Qt::Key_F1);
+        QTest::keyClick(storetest::control<QTableView>(*v, "grdListMain"), Qt::Key_F1);
     });
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
     QApplication::processEvents();

@@ -10,7 +10,7 @@
 #include <core/Settings.h>
 #include <core/StoreServices.h>
 #include <core/orders/PurchaseWeek.h>
-#include <core/orders/SlipLoader.h>
+#include <core/orders/OrderStore.h>
 #include <core/orders/SlipPoster.h>
 #include <platform/Cp932.h>
 #include <platform/Prompt.h>
@@ -185,23 +185,22 @@ int DemoDay::post() {
                    {u":From"_s, today.addDays(-10).toString(Qt::ISODate)}})
             .toString();
     if (!open.isEmpty()) {
-        orders::SlipGrid grid(settings.stocking());
-        const orders::SlipLoad load =
-            orders::SlipLoader(db, settings).load(open, orders::Mode::Purchase, grid);
-        if (load.loaded() && load.supplier) {
+        const std::vector<orders::OrderStore::SlipLine> lines = orders::OrderStore(db).orderSlipLines(open);
+        if (!lines.empty()) {
+            const orders::OrderRow& first = lines.front().order;
             orders::PostingSlip p =
-                slip(orders::Mode::Purchase, {load.supplier->code, load.supplier->name, {}});
-            p.loadedSlipNumber = load.slipNumber;
-            for (qsizetype k = 0; k < load.rows.size(); ++k) {
-                const orders::LoadedRow& r = load.rows[k];
+                slip(orders::Mode::Purchase, {first.supplierCode, first.supplierName, {}});
+            p.loadedSlipNumber = open;
+            for (size_t k = 0; k < lines.size(); ++k) {
+                const orders::OrderRow& r = lines[k].order;
+                const qint64 outstanding = r.ordered - r.totalReceived;
                 orders::PostingLine l;
                 l.row = int(k) + 1;
                 l.goodsCode = r.goodsCode;
-                l.quantity =
-                    k + 1 == load.rows.size() ? qMax<qint64>(1, r.outstanding() / 2) : r.outstanding();
+                l.quantity = k + 1 == lines.size() ? qMax<qint64>(1, outstanding / 2) : outstanding;
                 l.price = r.unitPrice;
-                l.outstanding = r.outstanding();
-                l.outstandingAmount = r.outstandingAmount();
+                l.outstanding = outstanding;
+                l.outstandingAmount = r.orderAmount - r.totalReceivedAmount;
                 l.processingNumber = r.processingNumber;
                 p.lines.push_back(l);
             }

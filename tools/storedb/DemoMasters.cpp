@@ -3,11 +3,12 @@
 #include "ProgressLine.h"
 
 #include "DemoCatalog.h"
-#include "HalfWidthKana.h"
 #include "Jan.h"
 #include "Rng.h"
 #include "RowPipe.h"
 #include "TableWriter.h"
+
+#include <platform/HalfWidthKana.h>
 
 #include <QHash>
 #include <QTime>
@@ -301,7 +302,7 @@ void DemoMasters::makeGoods(TableWriter& gm, TableWriter& gs) const {
             const auto& prefix = catalog::makerPrefixes().at(m % catalog::makerPrefixes().size());
             makerNames << makerName(d, j);
             brands << prefix.text;
-            brandKana << halfWidthKana(prefix.kana);
+            brandKana << plat::halfWidthKana(prefix.kana);
             modelLetters << QString(QChar(u'A' + m % 26)) + QChar(u'A' + (m * 7 + 3) % 26);
         }
     }
@@ -309,9 +310,9 @@ void DemoMasters::makeGoods(TableWriter& gm, TableWriter& gs) const {
     for (const auto& d : departments) {
         QList<QString> ik, vk;
         for (const auto& w : d.items)
-            ik << halfWidthKana(w.kana);
+            ik << plat::halfWidthKana(w.kana);
         for (const auto& w : d.variants)
-            vk << halfWidthKana(w.kana);
+            vk << plat::halfWidthKana(w.kana);
         itemKana << ik;
         variantKana << vk;
     }
