@@ -78,6 +78,14 @@ std::optional<std::pair<qint64, qint64>> OrderStore::processingRange(const QStri
     return std::pair{q.value(0).toLongLong(), q.value(1).toLongLong()};
 }
 
+QString OrderStore::newestUnreceivedOrder(QDate from, QDate before) const {
+    return m_db
+        .scalar(u"SELECT 発注番号 FROM Hattyu WHERE substr(発注番号, 9, 1) = '0' AND 発注日 < :Before "
+                u"AND 発注日 >= :From AND 合計仕入数 = 0 AND 発注数 > 1 ORDER BY 処理ナンバー DESC LIMIT 1"_s,
+                {{u":Before"_s, before.toString(Qt::ISODate)}, {u":From"_s, from.toString(Qt::ISODate)}})
+        .toString();
+}
+
 std::vector<OrderRow> OrderStore::slipRows(const QString& slipNumber, const QString& condition,
                                            const Params& params) const {
     Params p{{u":SlipNo"_s, slipNumber}};

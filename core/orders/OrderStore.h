@@ -35,6 +35,9 @@ public:
 
     // The rows of one slip in 処理ナンバー order, with the fields a printed slip shows. `condition`,
     // when given, narrows the rows further (" AND " + condition), its values in `params`.
+    // The order slip of the newest order row ordered on a day of [from, before), nothing of it
+    // received yet and more than one piece ordered; empty when there is none.
+    QString newestUnreceivedOrder(QDate from, QDate before) const;
     std::vector<OrderRow> slipRows(const QString& slipNumber, const QString& condition = {},
                                    const Params& params = {}) const;
 

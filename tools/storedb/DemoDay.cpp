@@ -9,8 +9,8 @@
 #include <core/OperationLog.h>
 #include <core/Settings.h>
 #include <core/StoreServices.h>
-#include <core/orders/PurchaseWeek.h>
 #include <core/orders/OrderStore.h>
+#include <core/orders/PurchaseWeek.h>
 #include <core/orders/SlipPoster.h>
 #include <platform/Cp932.h>
 #include <platform/Prompt.h>
@@ -177,13 +177,7 @@ int DemoDay::post() {
     }
 
     // Yesterday's or an earlier open order arrives, its last line short.
-    const QString open =
-        db.scalar(u"SELECT 発注番号 FROM Hattyu WHERE substr(発注番号, 9, 1) = '0' AND 発注日 < :Today "
-                  u"AND 発注日 >= :From AND 合計仕入数 = 0 AND 発注数 > 1 "
-                  u"ORDER BY 処理ナンバー DESC LIMIT 1"_s,
-                  {{u":Today"_s, today.toString(Qt::ISODate)},
-                   {u":From"_s, today.addDays(-10).toString(Qt::ISODate)}})
-            .toString();
+    const QString open = orders::OrderStore(db).newestUnreceivedOrder(today.addDays(-10), today);
     if (!open.isEmpty()) {
         const std::vector<orders::OrderStore::SlipLine> lines = orders::OrderStore(db).orderSlipLines(open);
         if (!lines.empty()) {
