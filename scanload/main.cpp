@@ -1,6 +1,7 @@
 // Scanload, the handheld data import program.
 #include <scanload/windows/ScanloadMain.h>
 
+#include <core/DbError.h>
 #include <core/StoreOpening.h>
 #include <platform/Clock.h>
 #include <platform/Registry.h>
@@ -27,6 +28,14 @@ int main(int argc, char** argv) {
     core::StoreOpening store;
     if (const QString error = store.open(core::Program::Scanload, registry); !error.isEmpty()) {
         prompt.error(error);
+        return 2;
+    }
+
+    // The settings only this program reads: one out of its range refuses the start.
+    try {
+        scanload::ScanloadSettings::from(*store.settings);
+    } catch (const core::SetupError& e) {
+        prompt.error(e.text());
         return 2;
     }
 
