@@ -81,7 +81,8 @@ double ProposalMethod::seasonFactor(const GoodsMovement& g, const QDate& today, 
     for (int month = 1; month <= 12; ++month)
         mean += monthValue(m, month, today);
     mean /= 12;
-    if (mean <= 0)
+    // Too few sales in the year, and the months differ by chance more than by season.
+    if (mean <= 0 || mean * 12 < m_settings.seasonSales)
         return 1;
     // The months of the last 8 weeks and of the coming days, day by day.
     double recent = 0, ahead = 0;

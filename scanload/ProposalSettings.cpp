@@ -20,6 +20,7 @@ ProposalSettings ProposalSettings::from(const plat::IniFile& p) {
     o.reviewDays = read(u"ReviewDays"_s, o.reviewDays, 1, 90);
     o.slowSales = read(u"SlowSales"_s, o.slowSales, 0, 1000);
     o.seasonCap = read(u"SeasonCap"_s, o.seasonCap, 100, 1000);
+    o.seasonSales = read(u"SeasonSales"_s, o.seasonSales, 0, 100000);
     const QString prefix = u"ReviewDays"_s;
     for (const QString& key : p.keys(s)) {
         if (key.size() <= prefix.size() || !key.startsWith(prefix, Qt::CaseInsensitive))

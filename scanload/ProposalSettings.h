@@ -20,6 +20,7 @@ struct ProposalSettings {
     int reviewDays = 7;      // ReviewDays 1..90: days until a supplier is ordered from again
     int slowSales = 2;       // SlowSales 0..1000: 8-week sales at or below this make a slow mover
     int seasonCap = 300;     // SeasonCap, percent 100..1000: the season changes demand by at most this
+    int seasonSales = 240;   // SeasonSales 0..100000: a year's sales below this take no season
     QHash<qint64, int> reviewBySupplier; // ReviewDays<仕入先コード> 1..90: one supplier's review period
 
     // The review period of a supplier: its own key, or ReviewDays.

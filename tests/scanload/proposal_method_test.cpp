@@ -59,6 +59,15 @@ TEST(ProposalMethod, EachRuleOnItsCase) {
                   g.stock = 10;
               }),
          3, 7, QDate(2008, 5, 31), 10, ProposalReason::Season, 2.0},
+        {"no season from a year of few sales",
+         with(steady(7),
+              [&](GoodsMovement& g) {
+                  g.months.emplace();
+                  g.months->fill(3);
+                  g.months->at(5) = 6; // twice, but 39 in the year are below SeasonSales
+                  g.stock = 10;
+              }),
+         3, 7, QDate(2008, 5, 31), 0, ProposalReason::Enough, 1.0},
         {"season only with 12 months", with(steady(7), [](GoodsMovement& g) { g.stock = 10; }), 3, 7,
          QDate(2008, 5, 31), 0, ProposalReason::Enough, 1.0},
         {"the season within SeasonCap",
@@ -193,6 +202,7 @@ TEST(ProposalSettings, DefaultsAndRanges) {
         {{{"LeadSamples", "5"}, {"MinLeadSamples", "6"}}, true, {}},
         {{{"SeasonCap", "99"}}, true, {}},
         {{{"SlowSales", "-1"}}, true, {}},
+        {{{"SeasonSales", "-1"}}, true, {}},
         {{{"ReviewDays12", "91"}}, true, {}},
         {{{"ReviewDaysX", "7"}}, true, {}},
     };
