@@ -66,7 +66,8 @@ void ProposalScreen::choose(int i) {
     if (i < 0 || i > m_suppliers.size())
         return;
     ProposalReading reading(m_ctx.db);
-    ProposalReading::Request r;
+    ProposalReading::Request& r = m_request;
+    r = {};
     if (i > 0)
         r.supplier = orders::MasterLookup::codeValue(m_suppliers[i - 1].code);
     r.today = m_ctx.clock.today();
@@ -188,17 +189,30 @@ QString ProposalScreen::stageQuestion() const {
 }
 
 ImportOutcome ProposalScreen::stage() {
-    std::vector<ListLine> lines;
-    for (const ProposalLine& l : m_lines)
-        if (l.quantity > 0)
-            lines.push_back({l.goods.code, -l.quantity}); // a list gives the shortfall negative
     ImportRequest request;
     request.kind = InputKind::List;
     request.append = m_append;
     request.supplier = SupplierChoice::Master;
     request.price = PriceChoice::Master;
+    // Under the write lock: what was ordered or staged since the list was read (another station's
+    // F10 or reflect, or this window's F10 that committed before a kill) is taken off each line,
+    // so a proposal is never staged twice.
+    const auto linesUnderLock = [this] {
+        QHash<QString, qint64> now;
+        for (const ProposalGoods& g : ProposalReading(m_ctx.db).goods(m_request))
+            now.insert(g.code, g.movement.outstanding);
+        std::vector<ListLine> lines;
+        for (const ProposalLine& l : m_lines) {
+            const qint64 since =
+                now.value(l.goods.code, l.goods.movement.outstanding) - l.goods.movement.outstanding;
+            const qint64 q = l.quantity - std::max<qint64>(0, since);
+            if (q > 0)
+                lines.push_back({l.goods.code, -q}); // a list gives the shortfall negative
+        }
+        return lines;
+    };
     TextImport import(m_ctx.db, m_options, m_ctx.clock, m_ctx.settings.inst.installDir);
-    ImportOutcome r = import.stageList(request, lines);
+    ImportOutcome r = import.stageList(request, linesUnderLock);
     if (r.committed()) {
         // Staged lines count as ordered from now on: "追加" again adds nothing for them.
         m_append = true;

@@ -85,7 +85,8 @@ private:
     QList<orders::MasterEntry> m_suppliers;
     int m_chosen = -1;
     std::vector<ProposalLine> m_lines;
-    std::optional<LeadTime> m_lead; // of one chosen supplier
+    ProposalReading::Request m_request; // what the list was read with
+    std::optional<LeadTime> m_lead;     // of one chosen supplier
     int m_review = 0;
 };
 

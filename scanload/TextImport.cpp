@@ -72,7 +72,7 @@ public:
           m_list(req.kind == InputKind::Handheld ? ResultList::Kind::Handheld : ResultList::Kind::List) {}
 
     ImportOutcome run();
-    ImportOutcome stageList(const std::vector<ListLine>& lines);
+    ImportOutcome stageList(const std::function<std::vector<ListLine>()>& linesUnderLock);
 
 private:
     bool eos() const { return m_o.m_settings.eosUse; }
@@ -92,8 +92,9 @@ private:
     void listEntry(const QString& firstField, qint64 quantity);
     // The checks before anything is read; a status other than Done stops the run.
     ImportOutcome refusal();
-    // Stages `count` lines in one transaction, then writes the result file.
-    ImportOutcome stageAll(qsizetype count, const QDateTime& started,
+    // Stages the lines in one transaction, then writes the result file; count() gives how many
+    // there are once the transaction holds the write lock.
+    ImportOutcome stageAll(const std::function<qsizetype()>& count, const QDateTime& started,
                            const std::function<void(qsizetype from, qsizetype to)>& prefetchBlock,
                            const std::function<void(qsizetype)>& processLine);
     // The lookups of a block of lines in a few statements.
@@ -334,23 +335,28 @@ ImportOutcome TextImport::Run::run() {
         return outcome(Status::NotHandheld, notHandheldText());
     const bool layoutFits =
         firstLength == (m_o.m_settings.htAddCode ? HandheldRecord::LongLength : HandheldRecord::ShortLength);
-    return stageAll(
-        lines.size(), started, [&](qsizetype from, qsizetype to) { prefetch(lines, from, to, layoutFits); },
-        [&](qsizetype i) {
-            if (handheld)
-                handheldLine(lines[i], i + 1, layoutFits);
-            else
-                listLine(lines[i]);
-        });
+    return stageAll([&] { return lines.size(); }, started,
+                    [&](qsizetype from, qsizetype to) { prefetch(lines, from, to, layoutFits); },
+                    [&](qsizetype i) {
+                        if (handheld)
+                            handheldLine(lines[i], i + 1, layoutFits);
+                        else
+                            listLine(lines[i]);
+                    });
 }
 
-ImportOutcome TextImport::Run::stageList(const std::vector<ListLine>& lines) {
+ImportOutcome TextImport::Run::stageList(const std::function<std::vector<ListLine>()>& linesUnderLock) {
     if (m_req.kind != InputKind::List)
         throw std::logic_error("stageList stages reorder-point lines only");
     if (ImportOutcome r = refusal(); r.status != Status::Done)
         return r;
+    std::vector<ListLine> lines;
     return stageAll(
-        qsizetype(lines.size()), m_o.m_clock.now(),
+        [&] {
+            lines = linesUnderLock();
+            return qsizetype(lines.size());
+        },
+        m_o.m_clock.now(),
         [&](qsizetype from, qsizetype to) {
             QStringList codes;
             for (qsizetype i = from; i < to; ++i)
@@ -360,7 +366,8 @@ ImportOutcome TextImport::Run::stageList(const std::vector<ListLine>& lines) {
         [&](qsizetype i) { listEntry(lines[size_t(i)].code, lines[size_t(i)].quantity); });
 }
 
-ImportOutcome TextImport::Run::stageAll(qsizetype count, const QDateTime& started,
+ImportOutcome TextImport::Run::stageAll(const std::function<qsizetype()>& countLines,
+                                        const QDateTime& started,
                                         const std::function<void(qsizetype, qsizetype)>& prefetchBlock,
                                         const std::function<void(qsizetype)>& processLine) {
     m_today = started.date();
@@ -368,6 +375,7 @@ ImportOutcome TextImport::Run::stageAll(qsizetype count, const QDateTime& starte
     core::WriteTransaction tx(m_o.m_db);
     if (!m_req.append)
         m_staging.clear();
+    const qsizetype count = countLines();
     m_counts.lineCount = count;
     try {
         for (qsizetype i = 0; i < count; ++i) {
@@ -407,10 +415,11 @@ ImportOutcome TextImport::run(const ImportRequest& request, const Observer& obse
     return r.run();
 }
 
-ImportOutcome TextImport::stageList(const ImportRequest& request, const std::vector<ListLine>& lines,
+ImportOutcome TextImport::stageList(const ImportRequest& request,
+                                    const std::function<std::vector<ListLine>()>& linesUnderLock,
                                     const Observer& observer) {
     Run r(*this, request, observer);
-    return r.stageList(lines);
+    return r.stageList(linesUnderLock);
 }
 
 } // namespace scanload

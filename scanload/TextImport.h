@@ -104,8 +104,11 @@ public:
     // Stages lines of a reorder-point list that come from elsewhere than a file (the order
     // proposals) exactly as run() stages a list's lines: the same checks, テキスト種別 1, one
     // transaction with the emptying of "新規", and the result list saved as an IB file. The
-    // request's kind must be InputKind::List; its file name is not read.
-    ImportOutcome stageList(const ImportRequest& request, const std::vector<ListLine>& lines,
+    // request's kind must be InputKind::List; its file name is not read. The lines are asked for
+    // once the transaction holds the write lock (after the emptying of "新規"), so what they are
+    // worked out from cannot change before they are committed.
+    ImportOutcome stageList(const ImportRequest& request,
+                            const std::function<std::vector<ListLine>()>& linesUnderLock,
                             const Observer& observer = {});
 
     // The lines of a file: LF or CR LF line ends, the line end after the last line optional.

@@ -121,8 +121,9 @@ TEST(ProposalMethod, EachRuleOnItsCase) {
         const Proposal p = method.propose(c.goods, c.today, c.lead, c.review);
         EXPECT_EQ(p.quantity, c.quantity);
         EXPECT_EQ(p.reason, c.reason) << reasonText(p.reason).toStdString();
-        if (c.dailyDemand >= 0)
+        if (c.dailyDemand >= 0) {
             EXPECT_NEAR(p.dailyDemand, c.dailyDemand, 1e-9);
+        }
     }
 }
 
