@@ -65,7 +65,7 @@ void ProposalModel::reset() {
 }
 
 ProposalDelegate::ProposalDelegate(EditorOpened opened, QObject* parent)
-    : QStyledItemDelegate(parent), m_opened(std::move(opened)) {}
+    : plat::CellDelegate(parent), m_opened(std::move(opened)) {}
 
 QWidget* ProposalDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                         const QModelIndex& index) const {
@@ -75,35 +75,24 @@ QWidget* ProposalDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     e->setObjectName(u"cellEditor"_s);
     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     e->setFont(option.font);
-    m_editor = e;
+    opened(e);
     if (m_opened)
         m_opened(e);
     return e;
 }
 
 void ProposalDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {
-    if (editor == m_editor)
-        m_editor = nullptr;
+    closed(editor);
     QStyledItemDelegate::destroyEditor(editor, index);
 }
 
 bool ProposalDelegate::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && watched == m_editor) {
+    if (event->type() == QEvent::KeyPress && watched == editor()) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)
             return false;
     }
     return QStyledItemDelegate::eventFilter(watched, event);
-}
-
-void ProposalDelegate::finishEditing(bool commit) {
-    plat::CellEditor* e = m_editor;
-    if (!e)
-        return;
-    m_editor = nullptr;
-    if (commit)
-        emit commitData(e);
-    emit closeEditor(e, QAbstractItemDelegate::NoHint);
 }
 
 } // namespace scanload

@@ -2,11 +2,9 @@
 
 #include <scanload/ProposalScreen.h>
 
-#include <platform/widgets/CellEditor.h>
+#include <platform/widgets/CellDelegate.h>
 
 #include <QAbstractTableModel>
-#include <QPointer>
-#include <QStyledItemDelegate>
 
 #include <functional>
 
@@ -39,7 +37,7 @@ private:
 // The editor of a quantity cell: the shared cell editor with the screen's key filter. Enter is the
 // window's (it confirms); a cell left any other way (Tab, an arrow, the mouse) is confirmed as
 // Enter confirms it, through the model.
-class ProposalDelegate : public QStyledItemDelegate {
+class ProposalDelegate : public plat::CellDelegate {
     Q_OBJECT
 public:
     using EditorOpened = std::function<void(plat::CellEditor*)>;
@@ -49,17 +47,12 @@ public:
                           const QModelIndex& index) const override;
     void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
 
-    plat::CellEditor* editor() const { return m_editor; }
-    // Ends the open editor's editing; with commit its text goes to the model first.
-    void finishEditing(bool commit);
-
 protected:
     // Enter and Esc in the editor are the window's keys: they go on to its key preview.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     EditorOpened m_opened;
-    mutable QPointer<plat::CellEditor> m_editor;
 };
 
 } // namespace scanload
