@@ -108,8 +108,12 @@ double ours(const core::Settings& base, const core::DatabaseConfig& cfg, qsizety
 }
 
 // The same reads straight on the engine: the supplier list, the goods with their stock rows, the
-// open order quantity, the open staged lines and the supplier's last receipts.
-double floorRun(floorc::Db& db, const std::string& orderPrice, std::size_t* goodsRows) {
+// open order quantity of each, the open staged lines and the supplier's last receipts.
+struct FloorStatements {
+    int suppliers = -1, goods = -1, staged = -1, receipts = -1;
+};
+
+double floorRun(floorc::Db& db, FloorStatements& st, const std::string& orderPrice, std::size_t* goodsRows) {
     std::string columns =
         "g.商品コード, g.商品名, g.仕入先コード, g.容量, g.登録日, g." + orderPrice + ", s.在庫";
     for (int n = 1; n <= 8; ++n)
@@ -119,30 +123,27 @@ double floorRun(floorc::Db& db, const std::string& orderPrice, std::size_t* good
     for (int n = 1; n <= 12; ++n)
         columns += ", s.在庫数" + std::to_string(n) + "月";
     const std::string order = core::kindCondition(core::SlipKind::Order, u"h.発注番号"_s).toStdString();
-    static int suppliers = -1, goods = -1, open = -1, staged = -1, receipts = -1;
+    columns += ", (SELECT SUM(CASE WHEN h.発注数 > COALESCE(h.合計仕入数, 0) THEN h.発注数 - "
+               "COALESCE(h.合計仕入数, 0)"
+               " ELSE 0 END) FROM Hattyu h WHERE h.商品コード = g.商品コード AND " +
+               order + " AND COALESCE(h.検品済フラグ, FALSE) = FALSE)";
+    auto& [suppliers, goods, staged, receipts] = st;
     if (goods < 0) {
         suppliers = db.prepare("SELECT 仕入先コード, 仕入先名１ FROM Shiire ORDER BY 仕入先コード");
         goods = db.prepare("SELECT " + columns +
                            " FROM GoodsMst g JOIN GoodsSub s ON s.商品コード = g.商品コード"
                            " WHERE g.仕入先コード = ?1 ORDER BY g.商品コード");
-        open = db.prepare(
-            "SELECT h.商品コード, SUM(CASE WHEN h.発注数 > COALESCE(h.合計仕入数, 0)"
-            " THEN h.発注数 - COALESCE(h.合計仕入数, 0) ELSE 0 END) FROM Hattyu h WHERE " +
-            order +
-            " AND COALESCE(h.検品済フラグ, FALSE) = FALSE AND h.商品コード IN"
-            " (SELECT g.商品コード FROM GoodsMst g WHERE g.仕入先コード = ?1) GROUP BY h.商品コード");
         staged = db.prepare("SELECT 商品コード, CAST(SUM(数量) AS BIGINT) FROM Scanload"
                             " WHERE 反映伝票番号 IS NULL GROUP BY 商品コード");
         receipts = db.prepare("SELECT 発注日, 仕入日 FROM Hattyu h WHERE 仕入先コード = ?1 AND " + order +
                               " AND 仕入日 IS NOT NULL AND 発注日 IS NOT NULL"
                               " ORDER BY 仕入日 DESC, 処理ナンバー DESC LIMIT ?2");
     }
-    floorc::Rows a, b, c, d, e;
+    floorc::Rows a, b, d, e;
     QElapsedTimer t;
     t.start();
     db.queue(suppliers, {}, &a);
     db.queue(goods, {std::int64_t(BenchSupplier)}, &b);
-    db.queue(open, {std::int64_t(BenchSupplier)}, &c);
     db.queue(staged, {}, &d);
     db.queue(receipts, {std::int64_t(BenchSupplier), std::int64_t(20)}, &e);
     db.flush();
@@ -155,11 +156,12 @@ void runEngine(const QString& engine, const core::Settings& base, const core::Da
                floorc::Db& floor, int rounds) {
     const std::string orderPrice = core::schema::priceField(base.orderPrice).toStdString();
     std::vector<double> o, f;
+    FloorStatements statements;
     for (int round = 0; round <= rounds; ++round) { // round 0 warms up
         qsizetype listed = 0;
         std::size_t rows = 0;
         const double a = ours(base, cfg, &listed);
-        const double b = floorRun(floor, orderPrice, &rows);
+        const double b = floorRun(floor, statements, orderPrice, &rows);
         if (rows != size_t(ListedGoods) || listed != ListedGoods)
             throw std::runtime_error("the supplier's goods were not all listed");
         if (round == 0)

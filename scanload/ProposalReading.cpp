@@ -61,6 +61,13 @@ std::vector<ProposalGoods> ProposalReading::goods(const Request& r) const {
         u"s.在庫"_s};
     columns << numbered(u"販売数"_s, 8, u"週"_s) << numbered(u"販売数"_s, 12, u"月"_s)
             << numbered(u"在庫数"_s, 12, u"月"_s);
+    // The open order quantity of each goods, from the order rows' own index goods by goods (one
+    // statement in all; over-received lines count 0, not less).
+    columns << u"(SELECT SUM(CASE WHEN h.発注数 > COALESCE(h.合計仕入数, 0)"
+               u" THEN h.発注数 - COALESCE(h.合計仕入数, 0) ELSE 0 END) FROM Hattyu h"
+               u" WHERE h.商品コード = g.商品コード AND "_s +
+                   core::kindCondition(core::SlipKind::Order, u"h.発注番号"_s) +
+                   u" AND COALESCE(h.検品済フラグ, FALSE) = FALSE)"_s;
     std::vector<std::pair<QString, QVariant>> params;
     if (r.supplier)
         params.emplace_back(u":Supplier"_s, *r.supplier);
@@ -84,7 +91,7 @@ std::vector<ProposalGoods> ProposalReading::goods(const Request& r) const {
         const QVariant registered = q.value(4);
         g.price = q.value(5).toLongLong();
         g.movement.stock = q.value(6).toLongLong();
-        constexpr int Weeks = 7, Months = 15, Stocks = 27;
+        constexpr int Weeks = 7, Months = 15, Stocks = 27, Ordered = 39;
         for (int i = 0; i < 8; ++i)
             g.movement.weeks[size_t(i)] = q.value(Weeks + weekOrder[size_t(i)] - 1).toLongLong();
         g.movement.currentWeekDays = weekDays;
@@ -98,24 +105,12 @@ std::vector<ProposalGoods> ProposalReading::goods(const Request& r) const {
         const bool fullYear = registered.isNull() ? year > 0 : registered.toDate() <= yearAgo;
         if (fullYear)
             g.movement.months = g.monthSales;
+        g.ordered = q.value(Ordered).toLongLong();
         index.insert(g.code, out.size());
         out.push_back(std::move(g));
     }
     if (out.empty())
         return out;
-
-    // The open order quantity, from the order rows' own index; over-received lines count 0.
-    QSqlQuery open =
-        m_db.exec(u"SELECT h.商品コード, SUM(CASE WHEN h.発注数 > COALESCE(h.合計仕入数, 0)"
-                  u" THEN h.発注数 - COALESCE(h.合計仕入数, 0) ELSE 0 END) FROM Hattyu h WHERE "_s +
-                      core::kindCondition(core::SlipKind::Order, u"h.発注番号"_s) +
-                      u" AND COALESCE(h.検品済フラグ, FALSE) = FALSE"
-                      u" AND h.商品コード IN (SELECT g.商品コード FROM GoodsMst g WHERE "_s +
-                      where + u") GROUP BY h.商品コード"_s,
-                  params);
-    while (open.next())
-        if (const auto it = index.constFind(open.value(0).toString()); it != index.cend())
-            out[*it].ordered = open.value(1).toLongLong();
 
     if (r.countStaged) {
         StagingTable staging(m_db);

@@ -34,9 +34,9 @@ class RadioGroup;
 
 // The main window of the import program: the choices of the step F10 runs (取込 reads a file into
 // the staging table, 反映 turns it into orders), the import and reflect settings, the counters and
-// the result list. Keyboard-driven: Enter moves on as Tab does, F1 ends, F8 shows the staging data,
-// F10 runs the step after its confirmation, F6 opens the order proposals. The rules of the choices live in
-// ImportScreen; the import itself in TextImport.
+// the result list. Keyboard-driven: Enter moves on as Tab does, F1 ends, F6 opens the order
+// proposals, F8 shows the staging data, F10 runs the step after its confirmation. The rules of the
+// choices live in ImportScreen; the import itself in TextImport.
 class TfrmScanloadMain : public QWidget {
     Q_OBJECT
 public:
