@@ -57,7 +57,8 @@ struct Proposal {
 // The proposal method, a periodic-review order-up-to rule:
 //   demand per day   = the 8 weeks' sales over their days (the current week by its days so far),
 //                      times the season: the coming days' months against the last 8 weeks' months,
-//                      by last year's monthly sales, within SeasonCap either way;
+//                      by last year's monthly sales, within SeasonCap either way (none for a
+//                      year of fewer than SeasonSales sales, whose months differ by chance);
 //   safety stock     = z(ServiceLevel) × the spread of the weekly sales per day × √(lead + review);
 //   order-up-to      = demand × (lead + review) + safety stock;
 //   proposal         = order-up-to − (stock + outstanding), rounded up to the order unit, never
