@@ -57,12 +57,17 @@ void replaceSeries(QChartView* view, const std::vector<QLineSeries*>& all, doubl
     auto* y = new QValueAxis;
     x->setRange(xMin, xMax);
     x->setLabelFormat(u"%d"_s);
+    // Whole weeks and months, with 0 (now) on a tick.
+    x->setTickType(QValueAxis::TicksDynamic);
+    x->setTickAnchor(0);
+    x->setTickInterval(xMax - xMin > 12 ? 2 : 1);
     y->setLabelFormat(u"%d"_s);
     double top = 1;
     for (QLineSeries* s : all)
         for (const QPointF& p : s->points())
             top = std::max(top, p.y());
-    y->setRange(0, top * 1.1);
+    y->setRange(0, std::max(4.0, top * 1.1));
+    y->applyNiceNumbers();
     c->addAxis(x, Qt::AlignBottom);
     c->addAxis(y, Qt::AlignLeft);
     for (QLineSeries* s : all) {
@@ -115,11 +120,11 @@ void ProposalWindow::buildWidgets() {
     grdProposal->verticalHeader()->setDefaultSectionSize(22);
     grdProposal->horizontalHeader()->setStretchLastSection(true);
     grdProposal->setColumnWidth(ProposalScreen::Code, 120);
-    grdProposal->setColumnWidth(ProposalScreen::Name, 200);
+    grdProposal->setColumnWidth(ProposalScreen::Name, 170);
     for (int c :
          {int(ProposalScreen::Stock), int(ProposalScreen::Outstanding), int(ProposalScreen::WeeklySales),
           int(ProposalScreen::CoverWeeks), int(ProposalScreen::Quantity)})
-        grdProposal->setColumnWidth(c, 70);
+        grdProposal->setColumnWidth(c, 62);
     body->addWidget(grdProposal, 3);
     auto* charts = new QVBoxLayout;
     chtWeeks = chartView(this, u"chtWeeks"_s, u"週販と在庫見込（週）"_s);
