@@ -15,6 +15,7 @@
 // it is there) and measured there too; --pg-keep leaves those databases on the server.
 
 #include "FloorDb.h"
+#include "LookupStatements.h"
 #include "PgStores.h"
 
 #include <core/Database.h>
@@ -55,13 +56,6 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// The statement of the order-mode lookup: the master row, the stock row and the goods' open
-// order quantity.
-const QString lookupSelect =
-    u"SELECT "_s + orders::GoodsInfo::columns(u"g"_s) +
-    u", s.商品コード, s.在庫, (SELECT SUM(h.発注数) - SUM(h.合計仕入数) FROM Hattyu h "
-    u"WHERE h.商品コード = g.商品コード AND substr(h.発注番号, 9, 1) = '0') "
-    u"FROM GoodsMst g LEFT JOIN GoodsSub s ON s.商品コード = g.商品コード WHERE "_s;
 const QString screenSelect = u"SELECT 商品コード, 商品名カナ, 商品名, ＪＡＮ, 型番１ FROM GoodsMst "_s;
 
 // One case on one store: per call of ours and of the floor, the key it takes.
@@ -127,12 +121,8 @@ private:
     }
 
     void addLookups() {
-        const int anyCode = m_floor->prepare(
-            (lookupSelect +
-             u"g.商品コード = ?1 OR g.ＪＡＮ = ?1 OR g.インストアコード = ?1 OR g.バーコード = ?1 "
-             u"OR g.型番１ = ?1"_s)
-                .toStdString());
-        const int byCode = m_floor->prepare((lookupSelect + u"g.商品コード = ?1"_s).toStdString());
+        const int anyCode = m_floor->prepare(lookupsql::anyCode().toStdString());
+        const int byCode = m_floor->prepare(lookupsql::byCode().toStdString());
         const struct {
             const char16_t* name;
             const char16_t* field;
