@@ -5,19 +5,26 @@
 //                     line's goods name and price are painted (every scan of --scans)
 //   post200_to_paint  Procura: F10 of a 200-line order until the issued slip number is painted
 //                     (--posts slips)
+//   list_to_paint     Ledgerlist: F10 of the supplier list of one month (--from, --to; the month
+//                     before the business day) until the first screen of its view is painted
+//   import_to_paint   Scanload: F10 of the import of a 100,000-line handheld file until the
+//                     counters of the finished import are painted
 // Prints "latency/<what>/<goods>/<engine>: median=…ms p99=…ms floor=…ms", the floor a median.
 //
 //   latency_bench --store DIR [--pg HOST:PORT] [--pg-user USER] [--pg-master NAME]
-//                 [--scans N] [--posts N] [--only WHAT] [--no-sqlite]
+//                 [--scans N] [--posts N] [--rounds N] [--from yyyy/mm/dd --to yyyy/mm/dd]
+//                 [--only WHAT] [--no-sqlite]
 //
 // DIR is a demo installation (storedb demo DIR --goods N --transactions M); the windows work on a
 // copy of it in a temporary folder. With --pg the store is copied into PostgreSQL as the posting
 // benchmark copies it (--pg-master keeps the copy for later runs).
 
 #include "BenchArgs.h"
+#include "FloorImport.h"
 #include "LatencyFigures.h"
 #include "PgStores.h"
 #include "ProcuraLatency.h"
+#include "WindowLatency.h"
 
 #include <core/Database.h>
 #include <core/Settings.h>
@@ -47,7 +54,7 @@ void say(const QString& text) {
 
 // A copy of the installation's files in `to`, the database left out (each engine gets its own),
 // with a registry file of its own whose journal printer is a file there.
-core::Settings copyInstallation(const QString& storeDir, const QString& to) {
+void copyInstallation(const QString& storeDir, const QString& to) {
     QDirIterator it(storeDir, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
@@ -66,10 +73,15 @@ core::Settings copyInstallation(const QString& storeDir, const QString& to) {
          "\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\JOURNAL]\nDevice=file://" +
          to.toUtf8() + "/journal.txt\n"));
     reg.close();
-    core::Settings s =
-        core::Settings::loadFrom(core::Program::Procura, storeDir, plat::Registry::fromFile(QString()));
+}
+
+// A program's settings of the store, pointed at the copy in `to` and at the engine's database.
+core::Settings settingsOf(core::Program program, const QString& storeDir, const QString& to,
+                          const core::DatabaseConfig& db) {
+    core::Settings s = core::Settings::loadFrom(program, storeDir, plat::Registry::fromFile(QString()));
     s.inst.installDir = to;
     s.inst.dataDir = to + u"/DATA"_s;
+    s.database = db;
     return s;
 }
 
@@ -80,6 +92,16 @@ struct Keys {
     std::vector<qint64> prices;
     qint64 goods = 0;
 };
+
+// The handheld file of the import, written once into the folder.
+QString handheld(const core::Settings& s, const QString& folder) {
+    const QString path = folder + u"/HANDY.DAT"_s;
+    QFile f(path);
+    const QByteArray bytes = floorc::handheldFile(s);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write the handheld file");
+    return path;
+}
 
 Keys pickKeys(const core::DatabaseConfig& cfg, int scans, int posts) {
     core::Database db(cfg, u"keys"_s);
@@ -128,6 +150,7 @@ int main(int argc, char** argv) {
     if (!parsed)
         return 2;
     int scans = 2000, posts = 7;
+    QString from = u"2008/04/01"_s, to = u"2008/04/30"_s;
     QString only;
     bool sqlite = true;
     const QStringList args = app.arguments();
@@ -137,12 +160,19 @@ int main(int argc, char** argv) {
             scans = args[++i].toInt();
         else if (args[i] == u"--posts"_s && more)
             posts = args[++i].toInt();
+        else if (args[i] == u"--from"_s && more)
+            from = args[++i];
+        else if (args[i] == u"--to"_s && more)
+            to = args[++i];
         else if (args[i] == u"--only"_s && more)
             only = args[++i];
         else if (args[i] == u"--no-sqlite"_s)
             sqlite = false;
     }
     const QString storeDir = QDir(parsed->storeDir).absolutePath();
+    // Rounds of the list and of the import (a first list round warms up and is not counted).
+    const bool roundsGiven = args.contains(u"--rounds"_s);
+    const int listRounds = roundsGiven ? parsed->rounds : 11, importRounds = roundsGiven ? parsed->rounds : 5;
     const auto wanted = [&](const char* what) { return only.isEmpty() || only == QLatin1String(what); };
     try {
         const core::Settings base =
@@ -154,13 +184,25 @@ int main(int argc, char** argv) {
                 .arg(keys.codes.size() / 200));
         const auto runAll = [&](const char* engine, const core::DatabaseConfig& ours,
                                 const core::DatabaseConfig& floor, const QString& folder) {
-            latency::ProcuraRun run{copyInstallation(storeDir, folder), floor, keys.jans, keys.codes,
-                                    keys.prices};
-            run.settings.database = ours;
+            copyInstallation(storeDir, folder);
+            const latency::ProcuraRun run{settingsOf(core::Program::Procura, storeDir, folder, ours), floor,
+                                          keys.jans, keys.codes, keys.prices};
             if (wanted("scan_to_paint"))
                 latency::print("scan_to_paint", keys.goods, engine, latency::scanToPaint(run));
             if (wanted("post200_to_paint"))
                 latency::print("post200_to_paint", keys.goods, engine, latency::post200ToPaint(run));
+            if (wanted("list_to_paint"))
+                latency::print(
+                    "list_to_paint", keys.goods, engine,
+                    latency::listToPaint(
+                        {settingsOf(core::Program::Ledgerlist, storeDir, folder, ours), floor, listRounds},
+                        from, to));
+            if (wanted("import_to_paint")) {
+                const latency::WindowRun importRun{
+                    settingsOf(core::Program::Scanload, storeDir, folder, ours), floor, importRounds};
+                latency::print("import_to_paint", keys.goods, engine,
+                               latency::importToPaint(importRun, handheld(importRun.settings, folder)));
+            }
         };
         if (sqlite) {
             QTemporaryDir tmp;
