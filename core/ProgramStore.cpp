@@ -15,7 +15,7 @@ QString ProgramStore::open(plat::Prompt& prompt) {
             return e.text();
         }
     }
-    m_services.emplace(*m_store.settings, *m_registry, *m_store.db, m_clock, prompt, m_shell);
+    m_services.emplace(StoreServices{*m_store.settings, *m_registry, *m_store.db, m_clock, prompt, m_shell});
     return {};
 }
 
