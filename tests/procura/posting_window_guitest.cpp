@@ -77,6 +77,14 @@ struct Screen : procuratest::OrderWindow {
         ASSERT_EQ(w->grid().lineCount(), int(lines.size()));
     }
 
+    // The order of 10 chocolates at 120 and 4 crisps at 90 typed and posted as slip 12.
+    void postOrderOfTwoLines() {
+        orderHeader();
+        typeLines({{Choco, 10, 120}, {Chips, 4, 90}});
+        press(Qt::Key_F10);
+        ASSERT_EQ(w->message(), u"発行伝票番号： 2008050100012"_s);
+    }
+
     QTableView* grid() const { return find<QTableView>(u"grdMain"_s); }
     // A click on a cell of the grid (which leaves a cell being typed in), then the queued events.
     void clickCell(int row, int column) {
@@ -249,10 +257,7 @@ TEST(PostingWindow, PurchaseAgainstAnOrder) {
     Screen s;
     s.fx.setVmpos(u"KIHON"_s, u"ShirePricecardPrint"_s, u"YES"_s);
     Tfrm_OrderInputMain& w = s.open();
-    s.orderHeader();
-    s.typeLines({{Choco, 10, 120}, {Chips, 4, 90}});
-    s.press(Qt::Key_F10);
-    ASSERT_EQ(w.message(), u"発行伝票番号： 2008050100012"_s);
+    s.postOrderOfTwoLines();
     const QByteArray reportBefore = fileBytes(s.fx.dailyReportPath());
 
     s.press(Qt::Key_F7);
@@ -312,10 +317,7 @@ TEST(PostingWindow, OrderCorrectionPrintsItsJournal) {
     journaltest::setUpJournal(s.fx, u"file://"_s + journal, 0);
     s.fx.setProcura(u"KIHON"_s, u"OrderHenpinPrnNUM"_s, u"1"_s);
     Tfrm_OrderInputMain& w = s.open();
-    s.orderHeader();
-    s.typeLines({{Choco, 10, 120}, {Chips, 4, 90}});
-    s.press(Qt::Key_F10);
-    ASSERT_EQ(w.message(), u"発行伝票番号： 2008050100012"_s);
+    s.postOrderOfTwoLines();
 
     s.press(Qt::Key_F8);
     ASSERT_EQ(w.mode(), orders::Mode::Correction);
