@@ -2,10 +2,15 @@
 
 namespace ledgerlist {
 
-CellLook cellLook(ViewKind view, const GridRow& row, int column) {
+CellLook cellLook(const ListGrid& grid, size_t rowIndex, int column) {
+    const ViewKind view = grid.view;
+    const GridRow& row = grid.rows[rowIndex];
     CellLook look;
-    if (row.kind == RowKind::Heading)
-        return {Ink::Header, Align::Centre};
+    if (row.kind == RowKind::Heading) {
+        if (rowIndex == 0)
+            return {Ink::Header, Align::Centre};
+        return {Ink::Header, column >= 3 ? Align::Right : Align::Left};
+    }
 
     const bool totalInColumn0 = row.kind == RowKind::SlipTotal || row.kind == RowKind::OrderSlipTotal ||
                                 row.kind == RowKind::SupplierTotal;

@@ -13,8 +13,9 @@ struct CellLook {
     Align align = Align::Left;
 };
 
-// Total rows ("合計" in column 0) are maroon, supplier and slip headings blue (the supplier view
-// only its supplier headings), heading rows centred, numbers right-aligned.
-CellLook cellLook(ViewKind view, const GridRow& row, int column);
+// The look of a cell of the grid's row: total rows ("合計" in column 0) are maroon, supplier and
+// slip headings blue (the supplier view only its supplier headings), numbers right-aligned. The
+// first heading row is centred; a heading row below it is aligned as the column it heads.
+CellLook cellLook(const ListGrid& grid, size_t row, int column);
 
 } // namespace ledgerlist

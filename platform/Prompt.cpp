@@ -8,6 +8,8 @@ QString Prompt::openFileName(const QString&, const QList<FileFilter>&, int, cons
 
 void RecordingPrompt::message(const QString& text, const QString& title) {
     entries.append({QStringLiteral("message"), text, title});
+    if (onMessage)
+        onMessage(text);
 }
 
 void RecordingPrompt::error(const QString& text, const QString& title) {

@@ -60,6 +60,8 @@ public:
         bool defaultNo = false; // a question whose default button is No
     };
     void message(const QString& text, const QString& title = {}) override;
+    // Called with each message as it is shown, so a test sees what is there at that moment.
+    std::function<void(const QString&)> onMessage;
     void error(const QString& text, const QString& title = {}) override;
     bool warningYesNo(const QString& text, const QString& title = {}) override;
     bool question(const QString& text, const QString& title = {}) override;

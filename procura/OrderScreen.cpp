@@ -612,10 +612,9 @@ void OrderScreen::printLabels() {
     if (!labelsWanted())
         return;
     const QList<LabelLine> lines = labelLines();
-    if (m_view)
-        m_view->printLabels(lines);
-    // The cursor ends below the last line, ready for the next goods.
-    if (!lines.isEmpty())
+    // Once labels are printed the cursor ends below the last line, ready for the next goods;
+    // when none was (no printer, nothing to print) it stays where the user had it.
+    if (!lines.isEmpty() && m_view && m_view->printLabels(lines))
         goToCell(m_grid.lineCount() + 1, C::Code);
 }
 

@@ -57,8 +57,8 @@ public:
     // A mode switch or a reset: the header fields, the title and the focus of the change.
     virtual void screenChanged(const ScreenChange& change) {}
     // The labels of these lines go to the label printer (F2, or a purchase just posted with
-    // ShirePricecardPrint "YES").
-    virtual void printLabels(const QList<LabelLine>& lines) {}
+    // ShirePricecardPrint "YES"); true when at least one label was printed.
+    virtual bool printLabels(const QList<LabelLine>& lines) { return false; }
     // historyShown() changed, or the current goods of a shown panel did.
     virtual void historyChanged() {}
 };

@@ -668,12 +668,10 @@ void Reflect::writeFax(const QString& inRun, const Params& p, ReflectOutcome& r)
         m_ctx.prompt.error(faxFolderText(QString::fromStdString(e.what())));
         return;
     }
-    if (!plat::paths::exists(folder)) {
-        if (!plat::paths::makeDirs(folder)) {
-            m_ctx.prompt.error(faxFolderText(folder));
-            return;
-        }
-        m_ctx.prompt.message(FaxList::folderCreatedText(folder), u"確認"_s);
+    const bool created = !plat::paths::exists(folder);
+    if (created && !plat::paths::makeDirs(folder)) {
+        m_ctx.prompt.error(faxFolderText(folder));
+        return;
     }
     QString error;
     r.faxPath = list.save(folder, m_ctx.clock.now(), &error);
@@ -681,6 +679,9 @@ void Reflect::writeFax(const QString& inRun, const Params& p, ReflectOutcome& r)
         m_ctx.prompt.error(error);
         return;
     }
+    // Told once the folder holds the list, so what the box says is there.
+    if (created)
+        m_ctx.prompt.message(FaxList::folderCreatedText(folder), u"確認"_s);
     r.faxSenderStarted = startSender(u"FaxExeName"_s, m_o.faxExeName);
 }
 

@@ -6,6 +6,7 @@
 
 #include <platform/widgets/Fonts.h>
 #include <platform/widgets/FunctionKeyBar.h>
+#include <platform/widgets/RadioGroup.h>
 #include <platform/widgets/ShowingErrors.h>
 
 #include <QAction>
@@ -15,7 +16,6 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFocusEvent>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,7 +25,6 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -60,17 +59,13 @@ void TfrmFormprintMain::build() {
     setFont(plat::fonts::gothic(14));
     setFixedSize(width, 420);
 
-    grpPrintSelect = new QGroupBox(u"印刷種別"_s, this);
-    grpPrintSelect->setObjectName(u"grpPrintSelect"_s);
+    grpPrintSelect = new plat::RadioGroup(u"grpPrintSelect"_s, u"印刷種別"_s, this);
     grpPrintSelect->setGeometry(8, 4, 200, 72);
-    auto* kinds = new QVBoxLayout(grpPrintSelect);
-    rdoOrder = new QRadioButton(kindItemText(core::SlipKind::Order), grpPrintSelect);
+    grpPrintSelect->setItems({kindItemText(core::SlipKind::Order), kindItemText(core::SlipKind::Return)}, 1);
+    rdoOrder = grpPrintSelect->button(0);
     rdoOrder->setObjectName(u"rdoOrder"_s);
-    rdoReturn = new QRadioButton(kindItemText(core::SlipKind::Return), grpPrintSelect);
+    rdoReturn = grpPrintSelect->button(1);
     rdoReturn->setObjectName(u"rdoReturn"_s);
-    kinds->addWidget(rdoOrder);
-    kinds->addWidget(rdoReturn);
-    rdoOrder->setChecked(true);
     connect(rdoOrder, &QRadioButton::toggled, this, [this] { kindChanged(); });
 
     auto* dateLabel = new QLabel(u"日付"_s, this);
@@ -167,11 +162,7 @@ void TfrmFormprintMain::build() {
     const QDate today = m_ctx.clock.today();
     txtPrintDate->setText(dateText(today));
     DateTimePicker1->setDate(today);
-    setTabOrder(rdoOrder, rdoReturn);
-    setTabOrder(rdoReturn, txtPrintDate);
-    setTabOrder(txtPrintDate, grdSMain);
-    setTabOrder(grdSMain, chkPreView);
-    setTabOrder(chkPreView, chkTax);
+    setFormOrder({grpPrintSelect, txtPrintDate, grdSMain, chkPreView, chkTax});
     txtPrintDate->setFocus();
 }
 
@@ -197,7 +188,7 @@ bool TfrmFormprintMain::handleKey(int key) {
         if (QApplication::focusWidget() == txtPrintDate)
             txtPrintDateKeyDown();
         else
-            focusNextChild();
+            moveOn(QApplication::focusWidget());
         return true;
     }
     switch (plat::FunctionKeyBar::keyNumber(key)) {

@@ -11,7 +11,6 @@
 
 class QCheckBox;
 class QDateEdit;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -20,7 +19,8 @@ class QTableWidget;
 
 namespace plat {
 class FunctionKeyBar;
-}
+class RadioGroup;
+} // namespace plat
 
 namespace formprint {
 
@@ -45,7 +45,7 @@ protected:
     bool previewKey(QWidget* target, QKeyEvent* event) override;
 
 private:
-    QGroupBox* grpPrintSelect = nullptr;
+    plat::RadioGroup* grpPrintSelect = nullptr;
     QRadioButton* rdoOrder = nullptr;
     QRadioButton* rdoReturn = nullptr;
     QLineEdit* txtPrintDate = nullptr;

@@ -8,18 +8,16 @@
 #include <platform/widgets/Fonts.h>
 #include <platform/widgets/FunctionKeyBar.h>
 #include <platform/widgets/Numedit.h>
+#include <platform/widgets/RadioGroup.h>
 #include <platform/widgets/ShowingErrors.h>
 
 #include <QAction>
 #include <QApplication>
-#include <QButtonGroup>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
 
@@ -33,18 +31,12 @@ namespace {
 
 const QColor aqua(Qt::cyan);
 
-QButtonGroup* radioGroup(QGroupBox* box, const QStringList& captions, int columns) {
-    auto* group = new QButtonGroup(box);
-    auto* grid = new QGridLayout(box);
-    grid->setContentsMargins(8, 4, 8, 4);
-    for (int i = 0; i < captions.size(); ++i) {
-        auto* b = new QRadioButton(captions.at(i), box);
-        b->setObjectName(box->objectName() + QString::number(i));
-        group->addButton(b, i);
-        grid->addWidget(b, i / columns, i % columns);
-    }
-    group->button(0)->setChecked(true);
-    return group;
+plat::RadioGroup* radioGroup(QWidget* parent, const QString& name, const QString& caption,
+                             const QStringList& items, int columns, const QRect& at) {
+    auto* g = new plat::RadioGroup(name, caption, parent);
+    g->setGeometry(at);
+    g->setItems(items, columns);
+    return g;
 }
 
 QLabel* label(QWidget* parent, const QString& name, const QString& text, const QRect& at) {
@@ -94,24 +86,15 @@ TfrmHattyuListMain::TfrmHattyuListMain(core::StoreServices& ctx, QWidget* parent
     const QString today = ctx.clock.now().date().toString(u"yyyy/MM/dd"_s);
 
     lblSelect = label(this, u"lblSelect"_s, u"帳票種別"_s, {16, 12, 80, 20});
-    grpSelect = new QGroupBox(this);
-    grpSelect->setObjectName(u"grpSelect"_s);
-    grpSelect->setGeometry(100, 4, 380, 56);
-    selectButtons =
-        radioGroup(grpSelect, {u"発注"_s, u"発注取消"_s, u"仕入"_s, u"仕入返品"_s, u"発注残"_s}, 3);
-    selectButtons->setObjectName(u"selectButtons"_s);
+    grpSelect =
+        radioGroup(this, u"grpSelect"_s, {},
+                   {u"発注"_s, u"発注取消"_s, u"仕入"_s, u"仕入返品"_s, u"発注残"_s}, 3, {100, 4, 380, 56});
 
     lblOutPut = label(this, u"lblOutPut"_s, u"集計方法"_s, {16, 72, 80, 20});
-    grpOutPutType = new QGroupBox(this);
-    grpOutPutType->setObjectName(u"grpOutPutType"_s);
-    grpOutPutType->setGeometry(100, 64, 380, 32);
-    outPutButtons = radioGroup(grpOutPutType, {u"仕入先"_s, u"伝票番号"_s, u"商品コード"_s}, 3);
-    outPutButtons->setObjectName(u"outPutButtons"_s);
-    grpDayType = new QGroupBox(u"対象日付"_s, this);
-    grpDayType->setObjectName(u"grpDayType"_s);
-    grpDayType->setGeometry(100, 100, 380, 44);
-    dayButtons = radioGroup(grpDayType, {u"処理日"_s, u"発注日"_s, u"仕入日"_s, u"予定日"_s}, 4);
-    dayButtons->setObjectName(u"dayButtons"_s);
+    grpOutPutType = radioGroup(this, u"grpOutPutType"_s, {}, {u"仕入先"_s, u"伝票番号"_s, u"商品コード"_s}, 3,
+                               {100, 64, 380, 32});
+    grpDayType = radioGroup(this, u"grpDayType"_s, u"対象日付"_s,
+                            {u"処理日"_s, u"発注日"_s, u"仕入日"_s, u"予定日"_s}, 4, {100, 100, 380, 44});
 
     lblDate = label(this, u"lblDate"_s, u"日付範囲"_s, {16, 156, 80, 20});
     txtDateS = dateField(this, u"txtDateS"_s, {100, 154, 100, 24}, today);
@@ -170,34 +153,16 @@ TfrmHattyuListMain::TfrmHattyuListMain(core::StoreServices& ctx, QWidget* parent
     m_status->setGeometry(0, height - 22, 500, 22);
     setFixedSize(500, height);
 
-    const QList<QWidget*> order = {selectButtons->button(0),
-                                   outPutButtons->button(0),
-                                   dayButtons->button(0),
-                                   txtDateS,
-                                   txtDateE,
-                                   txtShireS,
-                                   txtShireE,
-                                   txtHatsuS,
-                                   txtHatsuE,
-                                   txtKyokuS,
-                                   txtKyokuE};
-    for (int i = 0; i + 1 < order.size(); ++i)
-        setTabOrder(order.at(i), order.at(i + 1));
+    setFormOrder({grpSelect, grpOutPutType, grpDayType, txtDateS, txtDateE, txtShireS, txtShireE, txtHatsuS,
+                  txtHatsuE, txtKyokuS, txtKyokuE});
 
     // The conditions live in the screen: each choice and each field's text goes to it as it
     // changes (the groups start on their first choice, as the screen does).
-    connect(selectButtons, &QButtonGroup::idToggled, this, [this](int id, bool on) {
-        if (on)
-            m_screen.setKind(ListKind(id));
-    });
-    connect(outPutButtons, &QButtonGroup::idToggled, this, [this](int id, bool on) {
-        if (on)
-            m_screen.setGrouping(Grouping(id));
-    });
-    connect(dayButtons, &QButtonGroup::idToggled, this, [this](int id, bool on) {
-        if (on)
-            m_screen.setDateBasis(DateBasis(id));
-    });
+    connect(grpSelect, &plat::RadioGroup::changed, this, [this](int id) { m_screen.setKind(ListKind(id)); });
+    connect(grpOutPutType, &plat::RadioGroup::changed, this,
+            [this](int id) { m_screen.setGrouping(Grouping(id)); });
+    connect(grpDayType, &plat::RadioGroup::changed, this,
+            [this](int id) { m_screen.setDateBasis(DateBasis(id)); });
     const std::pair<QLineEdit*, QString ConditionTexts::*> fields[] = {
         {txtDateS, &ConditionTexts::dateS},   {txtDateE, &ConditionTexts::dateE},
         {txtShireS, &ConditionTexts::shireS}, {txtShireE, &ConditionTexts::shireE},
@@ -208,7 +173,7 @@ TfrmHattyuListMain::TfrmHattyuListMain(core::StoreServices& ctx, QWidget* parent
         connect(field, &QLineEdit::textChanged, this,
                 [this, text](const QString& now) { m_screen.setText(text, now); });
     }
-    connect(selectButtons, &QButtonGroup::idClicked, this, [this] { grpSelectClick(); });
+    connect(grpSelect, &plat::RadioGroup::clicked, this, [this] { grpSelectClick(); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusChanged(now); });
     ResetLabelColors();
 
@@ -220,10 +185,9 @@ TfrmHattyuListMain::~TfrmHattyuListMain() = default;
 
 void TfrmHattyuListMain::grpSelectClick() {
     const bool allowed = m_screen.slipGroupingAllowed();
-    QAbstractButton* slip = outPutButtons->button(int(Grouping::Slip));
-    slip->setEnabled(allowed);
-    if (!allowed && slip->isChecked())
-        outPutButtons->button(int(Grouping::Supplier))->setChecked(true);
+    grpOutPutType->setItemEnabled(int(Grouping::Slip), allowed);
+    if (!allowed && grpOutPutType->itemIndex() == int(Grouping::Slip))
+        grpOutPutType->setItemIndex(int(Grouping::Supplier));
 }
 
 void TfrmHattyuListMain::colourLabel(QLabel* l, const QColor& c) {
@@ -271,7 +235,7 @@ void TfrmHattyuListMain::focusChanged(QWidget* now) {
 
 bool TfrmHattyuListMain::handleKey(int key) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        focusNextChild();
+        moveOn(QApplication::focusWidget());
         return true;
     }
     if (key == Qt::Key_F1 || key == Qt::Key_F10) {

@@ -11,14 +11,13 @@
 
 #include <functional>
 
-class QButtonGroup;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QStatusBar;
 
 namespace plat {
 class FunctionKeyBar;
+class RadioGroup;
 class TNumEdit;
 } // namespace plat
 
@@ -43,12 +42,9 @@ protected:
     bool previewKey(QWidget* target, QKeyEvent* event) override;
 
 private:
-    QGroupBox* grpSelect = nullptr;
-    QGroupBox* grpOutPutType = nullptr;
-    QGroupBox* grpDayType = nullptr;
-    QButtonGroup* selectButtons = nullptr;
-    QButtonGroup* outPutButtons = nullptr;
-    QButtonGroup* dayButtons = nullptr;
+    plat::RadioGroup* grpSelect = nullptr;     // 帳票種別
+    plat::RadioGroup* grpOutPutType = nullptr; // 集計方法
+    plat::RadioGroup* grpDayType = nullptr;    // 対象日付
     QLineEdit* txtDateS = nullptr;
     QLineEdit* txtDateE = nullptr;
     plat::TNumEdit* txtShireS = nullptr;

@@ -20,12 +20,13 @@ int ListGridModel::columnCount(const QModelIndex& parent) const {
 QVariant ListGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid())
         return {};
-    const GridRow& row = m_grid.rows[size_t(m_first + index.row())];
+    const size_t at = size_t(m_first + index.row());
+    const GridRow& row = m_grid.rows[at];
     switch (role) {
     case Qt::DisplayRole:
         return row.cells[size_t(index.column())];
     case Qt::ForegroundRole: {
-        switch (cellLook(m_grid.view, row, index.column()).ink) {
+        switch (cellLook(m_grid, at, index.column()).ink) {
         case Ink::Total:
             return QColor(0x80, 0x00, 0x00);
         case Ink::Heading:
@@ -39,7 +40,7 @@ QVariant ListGridModel::data(const QModelIndex& index, int role) const {
     }
     case Qt::TextAlignmentRole: {
         const Qt::Alignment v = Qt::AlignTop;
-        switch (cellLook(m_grid.view, row, index.column()).align) {
+        switch (cellLook(m_grid, at, index.column()).align) {
         case Align::Left:
             return QVariant::fromValue(v | Qt::AlignLeft);
         case Align::Centre:

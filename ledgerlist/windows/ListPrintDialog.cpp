@@ -4,14 +4,13 @@
 
 #include <ledgerlist/ListCsv.h>
 #include <platform/widgets/Fonts.h>
+#include <platform/widgets/RadioGroup.h>
 
-#include <QButtonGroup>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QPainter>
 #include <QPrinter>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -77,15 +76,9 @@ void printList(ListView& view, ListKind kind, const ConditionTexts& conditions, 
     QDialog choice(&view);
     choice.setWindowTitle(u"リスト"_s);
     auto* layout = new QVBoxLayout(&choice);
-    auto* group = new QButtonGroup(&choice);
-    const QStringList captions = {u"印刷"_s, u"印刷プレビュー"_s, u"CSV保存（シフトJIS）"_s,
-                                  u"CSV保存（UTF-8）"_s};
-    for (int i = 0; i < captions.size(); ++i) {
-        auto* b = new QRadioButton(captions.at(i), &choice);
-        group->addButton(b, i);
-        layout->addWidget(b);
-    }
-    group->button(0)->setChecked(true);
+    auto* group = new plat::RadioGroup(u"grpOutput"_s, {}, &choice);
+    group->setItems({u"印刷"_s, u"印刷プレビュー"_s, u"CSV保存（シフトJIS）"_s, u"CSV保存（UTF-8）"_s}, 1);
+    layout->addWidget(group);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &choice);
     layout->addWidget(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &choice, &QDialog::accept);
@@ -93,7 +86,7 @@ void printList(ListView& view, ListKind kind, const ConditionTexts& conditions, 
     if (choice.exec() != QDialog::Accepted)
         return;
 
-    const int what = group->checkedId();
+    const int what = group->itemIndex();
     if (what >= 2) {
         const QString path =
             ctx.prompt.saveFileName(u"CSV保存"_s, {{u"CSV"_s, {u"*.csv"_s}}}, view.windowTitle() + u".csv"_s);

@@ -4,11 +4,9 @@
 
 #include <core/DbError.h>
 #include <platform/widgets/Fonts.h>
+#include <platform/widgets/RadioGroup.h>
 #include <platform/widgets/ShowingErrors.h>
 
-#include <QButtonGroup>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +14,7 @@
 #include <QRadioButton>
 #include <QTableView>
 
+#include <array>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -34,12 +33,8 @@ TfrmEx_Kanaken::TfrmEx_Kanaken(const core::Database& db, plat::Prompt& prompt, Q
     : KeyDialog(u"frmEx_Kanaken"_s, u"商品検索"_s, QSize(785, 446), parent), m_prompt(prompt) {
     setFont(pGothic(15));
 
-    auto* group = new QGroupBox(this);
-    group->setObjectName(u"rgpSearch"_s);
+    auto* group = new plat::RadioGroup(u"rgpSearch"_s, {}, this);
     group->setGeometry(8, 4, 440, 44);
-    auto* row = new QHBoxLayout(group);
-    row->setContentsMargins(8, 4, 8, 4);
-    auto* buttons = new QButtonGroup(this);
     const struct {
         Field field;
         const char16_t* name;
@@ -50,15 +45,19 @@ TfrmEx_Kanaken::TfrmEx_Kanaken(const core::Database& db, plat::Prompt& prompt, Q
         {Field::Model, u"rbModel", u"型番１"},
         {Field::Supplier, u"rbSupplier", u"仕入先コード"},
     };
-    for (const auto& it : items) {
-        auto* b = new QRadioButton(QString::fromUtf16(it.text), group);
-        b->setObjectName(QString::fromUtf16(it.name));
+    QStringList texts;
+    for (const auto& it : items)
+        texts << QString::fromUtf16(it.text);
+    group->setItems(texts, int(texts.size()));
+    for (int i = 0; i < group->count(); ++i) {
+        // The field is chosen by F3 to F6 or the mouse; the keys stay in the search box.
+        QRadioButton* b = group->button(i);
+        b->setObjectName(QString::fromUtf16(items[i].name));
         b->setFocusPolicy(Qt::NoFocus);
-        row->addWidget(b);
-        buttons->addButton(b, indexOf(it.field));
-        m_fields[size_t(indexOf(it.field))] = b;
+        m_fields[size_t(indexOf(items[i].field))] = b;
     }
-    connect(buttons, &QButtonGroup::idClicked, this, [this](int id) { selectField(Field(id)); });
+    connect(group, &plat::RadioGroup::clicked, this,
+            [this, fields = std::to_array(items)](int i) { selectField(fields[size_t(i)].field); });
 
     m_label = new QLabel(u"検索情報"_s, this);
     m_label->setObjectName(u"lblSearch"_s);

@@ -9,6 +9,7 @@
 #include "SlipGridModel.h"
 
 #include <platform/Paths.h>
+#include <platform/widgets/CodeField.h>
 #include <platform/widgets/Fonts.h>
 #include <platform/widgets/FunctionKeyBar.h>
 #include <platform/widgets/ShowingErrors.h>
@@ -171,8 +172,10 @@ void Tfrm_OrderInputMain::buildWidgets() {
     txtTanCD = make<QLineEdit>(pnlHeader, u"txtTanCD"_s);
     cmbTantou = make<QComboBox>(pnlHeader, u"cmbTantou"_s);
     lblTanName = makeLabel(pnlHeader, u"lblTanName"_s);
-    for (QLineEdit* code : {txtShiire, txtShop, txtTanCD})
+    for (QLineEdit* code : {txtShiire, txtShop, txtTanCD}) {
         code->setMaxLength(4);
+        plat::fitToCode(*code, 4);
+    }
     cmbShiire->view()->setMinimumWidth(300);
     cmbShop->view()->setMinimumWidth(250);
     cmbTantou->view()->setMinimumWidth(250);
@@ -590,10 +593,11 @@ void Tfrm_OrderInputMain::btnF2Click() {
     plat::showingErrors(m_ctx.prompt, [this] { m_entry->printLabels(); });
 }
 
-void Tfrm_OrderInputMain::printLabels(const QList<LabelLine>& lines) {
+bool Tfrm_OrderInputMain::printLabels(const QList<LabelLine>& lines) {
     const TfrmLabelPrint::Outcome out = m_labelPrint->print(lines);
     if (!out.error.isEmpty())
         m_ctx.prompt.error(out.error);
+    return out.labels > 0;
 }
 
 void Tfrm_OrderInputMain::btnF3Click() {

@@ -118,7 +118,7 @@ private:
     void linesChanged() override;
     void goToCell(const CellPos& pos) override;
     void screenChanged(const ScreenChange& change) override;
-    void printLabels(const QList<LabelLine>& lines) override;
+    bool printLabels(const QList<LabelLine>& lines) override;
     void historyChanged() override;
     // LineDialogs
     std::optional<QString> chooseGoods(const QList<orders::Candidate>& candidates) override;

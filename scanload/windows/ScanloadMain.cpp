@@ -1,7 +1,6 @@
 #include "ScanloadMain.h"
 
 #include "ProposalWindow.h"
-#include "RadioGroup.h"
 #include "ScanloadDbView.h"
 
 #include <scanload/HandheldRecord.h>
@@ -12,8 +11,10 @@
 #include <core/LanLock.h>
 #include <core/OperationLog.h>
 #include <platform/Paths.h>
+#include <platform/widgets/CodeField.h>
 #include <platform/widgets/Fonts.h>
 #include <platform/widgets/FunctionKeyBar.h>
+#include <platform/widgets/RadioGroup.h>
 #include <platform/widgets/ShowingErrors.h>
 
 #include <QAction>
@@ -38,6 +39,8 @@ using namespace Qt::StringLiterals;
 
 namespace scanload {
 
+using plat::RadioGroup;
+
 namespace {
 
 // The notes txtMsg holds at start.
@@ -49,6 +52,9 @@ const QStringList startNotes = {
     u"　　●仕入先をマスタにした場合、商品マスタの主仕入先に登録がなければ取り込まれません。"_s,
     u"　　●ハンディで金額を入れる際、合計金額にせず必ず単価金額を入力してください。"_s,
 };
+
+// Supplier, staff and shop codes have at most four digits.
+constexpr int CodeDigits = 4;
 
 template <class W> W* make(QWidget* parent, const QString& name) {
     auto* w = new W(parent);
@@ -68,10 +74,11 @@ QGridLayout* captionedGrid(QWidget* parent, QGroupBox*& box, const QString& name
     return new QGridLayout(box);
 }
 
-// A code field beside its drop-down.
+// A code field beside its drop-down, wide enough for a code of four digits in the window's font.
 QLineEdit* codeField(QWidget* parent, const QString& name) {
     auto* f = make<QLineEdit>(parent, name);
     f->setMaximumWidth(80);
+    plat::fitToCode(*f, CodeDigits);
     return f;
 }
 
@@ -251,6 +258,8 @@ void TfrmScanloadMain::buildWidgets() {
                 f->setText(l->itemData(i).toString());
         });
     }
+    setFormOrder({grpSelect, grpSyubetsu, grpInputDat, grpShiire, grpMoney, txtFileName, txtShiireCode,
+                  cmbShiire, txtStaffCode, cmbStaff, txtNouki, txtShopCode, cmbShop});
 }
 
 void TfrmScanloadMain::fillList(QComboBox* list, const QList<orders::MasterEntry>& entries) {
@@ -303,7 +312,9 @@ void TfrmScanloadMain::runStartUp() {
 }
 
 void TfrmScanloadMain::showF8() {
-    pnlKeys->setShown(8, StagingTable(m_ctx.db).exists());
+    // The staging view has something to show only while lines are staged.
+    const StagingTable staging(m_ctx.db);
+    pnlKeys->setShown(8, staging.exists() && staging.counts().rows > 0);
 }
 
 void TfrmScanloadMain::showCounters(qint64 read, qint64 valid, qint64 rejected) {
@@ -535,10 +546,10 @@ void TfrmScanloadMain::btnOrderClick() {
         return;
     ProgressBar1->hide();
     m_ctx.prompt.message(u"データ反映終了"_s);
-    if (m_ctx.prompt.question(u"元データを削除しますか？"_s)) {
+    if (m_ctx.prompt.questionDefaultNo(u"元データを削除しますか？"_s)) {
         StagingTable(m_ctx.db).clear();
         Reflect::forgetMark(m_ctx.settings);
-        pnlKeys->setShown(8, false);
+        showF8();
     }
 }
 
@@ -559,21 +570,10 @@ bool TfrmScanloadMain::handleKey(int key) {
     }
 }
 
-void TfrmScanloadMain::focusAfter(QWidget* w) {
-    // Out of a radio group at once: its items are one stop, as Tab treats them.
-    auto* group = qobject_cast<RadioGroup*>(w->parentWidget());
-    for (int guard = 0; guard < 40; ++guard) {
-        focusNextChild();
-        QWidget* f = QApplication::focusWidget();
-        if (!f || !group || !group->isAncestorOf(f))
-            break;
-    }
-}
-
 void TfrmScanloadMain::enter(QWidget* w) {
     if (w == txtShiireCode) {
         if (CheckSupplierCode())
-            focusAfter(w);
+            moveOn(w);
         return;
     }
     if (w == txtFileName && txtFileName->text().isEmpty()) {
@@ -588,7 +588,7 @@ void TfrmScanloadMain::enter(QWidget* w) {
         if (i >= 0)
             list->setCurrentIndex(i);
     }
-    focusAfter(w);
+    moveOn(w);
 }
 
 bool TfrmScanloadMain::previewKey(QWidget* target, QKeyEvent* event) {

@@ -29,11 +29,10 @@ class OperationLog;
 
 namespace plat {
 class FunctionKeyBar;
-}
+class RadioGroup;
+} // namespace plat
 
 namespace scanload {
-
-class RadioGroup;
 
 // The main window of the import program: the choices of the step F10 runs (取込 reads a file into
 // the staging table, 反映 turns it into orders), the import and reflect settings, the counters and
@@ -80,7 +79,6 @@ private:
     void runStartUp();
     bool handleKey(int key);
     void enter(QWidget* w);
-    void focusAfter(QWidget* w);
     void applyControls();
     void openSuppliers();
     void openStaffAndShops();
@@ -101,11 +99,11 @@ private:
     QList<orders::MasterEntry> m_suppliers, m_staff, m_shops;
 
     QLabel* lblRialDate = nullptr;
-    RadioGroup* grpSelect = nullptr;
-    RadioGroup* grpSyubetsu = nullptr;
-    RadioGroup* grpInputDat = nullptr;
-    RadioGroup* grpShiire = nullptr;
-    RadioGroup* grpMoney = nullptr;
+    plat::RadioGroup* grpSelect = nullptr;
+    plat::RadioGroup* grpSyubetsu = nullptr;
+    plat::RadioGroup* grpInputDat = nullptr;
+    plat::RadioGroup* grpShiire = nullptr;
+    plat::RadioGroup* grpMoney = nullptr;
     QGroupBox* gbImport = nullptr;  // 取込設定
     QGroupBox* gbReflect = nullptr; // 反映設定
     QGroupBox* gbCounts = nullptr;  // 取込件数

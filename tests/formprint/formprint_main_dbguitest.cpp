@@ -341,3 +341,26 @@ TEST(FormprintMain, APrinterThatCannotBeOpenedSaysSo) {
     s.press(Qt::Key_F10);
     EXPECT_EQ(s.messages(), QStringList{u"印刷できませんでした："_s + unwritable});
 }
+
+// The screen walked with the keys alone: the kind chosen with an arrow key, Enter through the
+// form in its order (the search in the date field moving on to the list), Shift+Tab back.
+TEST(FormprintMain, ArrowKeysChooseAndEnterWalksTheFormInItsOrder) {
+    FormprintScreen s;
+    s.rows.add({.slip = u"2008050130004"_s});
+    auto& w = s.open();
+    storetest::expectFocusWalk(
+        &w, {
+                {Qt::Key_Tab, Qt::ShiftModifier, "rdoOrder"},
+                {Qt::Key_Down, Qt::NoModifier, "rdoReturn"}, // 仕入返品伝票
+                {Qt::Key_Return, Qt::NoModifier, "txtPrintDate"},
+                {Qt::Key_Return, Qt::NoModifier, "grdSMain"}, // the day's return slip listed
+                {Qt::Key_Return, Qt::NoModifier, "chkPreView"},
+                {Qt::Key_Return, Qt::NoModifier, "rdoReturn"}, // 消費税印字 is hidden: round
+                {Qt::Key_Up, Qt::NoModifier, "rdoOrder"},
+                {Qt::Key_Up, Qt::NoModifier, "rdoReturn"}, // round the end
+            });
+    EXPECT_TRUE(storetest::control<QRadioButton>(w, "rdoReturn")->isChecked());
+    // The change of kind emptied the list again.
+    EXPECT_EQ(storetest::control<QTableWidget>(w, "grdSMain")->rowCount(), 0);
+    EXPECT_TRUE(s.prompt.entries.isEmpty()) << s.prompt.texts().join(u" | "_s).toStdString();
+}

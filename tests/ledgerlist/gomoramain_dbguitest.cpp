@@ -4,13 +4,13 @@
 #include <platform/Prompt.h>
 #include <platform/ShellOpen.h>
 #include <platform/widgets/Numedit.h>
+#include <platform/widgets/RadioGroup.h>
 #include <support/StoreFixture.h>
 #include <support/WindowScreen.h>
 #include <support/WindowServices.h>
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QButtonGroup>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,7 +66,7 @@ struct Screen : storetest::WindowServices {
         w = std::make_unique<TfrmHattyuListMain>(buildServices(fx, core::Program::Ledgerlist));
         w->show();
         EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
-        storetest::control<QButtonGroup>(*w, "selectButtons")->button(0)->setFocus();
+        storetest::control<plat::RadioGroup>(*w, "grpSelect")->button(0)->setFocus();
         QApplication::processEvents();
         return *w;
     }
@@ -81,7 +81,7 @@ struct Screen : storetest::WindowServices {
         QApplication::processEvents();
     }
     // A radio button chosen with the keyboard: focus, then Space.
-    void choose(QButtonGroup* g, int id) {
+    void choose(plat::RadioGroup* g, int id) {
         g->button(id)->setFocus();
         QTest::keyClick(g->button(id), Qt::Key_Space);
         QApplication::processEvents();
@@ -131,9 +131,9 @@ TEST(HattyuListMain, StartsWithTheInitialConditions) {
     EXPECT_FALSE(storetest::control<plat::TNumEdit>(w, "txtKyokuS")->isVisible())
         << "NetUse NO hides the register range";
     EXPECT_FALSE(storetest::control<QLabel>(w, "lblKyoku")->isVisible());
-    EXPECT_EQ(storetest::control<QButtonGroup>(w, "selectButtons")->checkedId(), 0);
-    EXPECT_EQ(storetest::control<QButtonGroup>(w, "outPutButtons")->checkedId(), 0);
-    EXPECT_EQ(storetest::control<QButtonGroup>(w, "dayButtons")->checkedId(), 0);
+    EXPECT_EQ(storetest::control<plat::RadioGroup>(w, "grpSelect")->itemIndex(), 0);
+    EXPECT_EQ(storetest::control<plat::RadioGroup>(w, "grpOutPutType")->itemIndex(), 0);
+    EXPECT_EQ(storetest::control<plat::RadioGroup>(w, "grpDayType")->itemIndex(), 0);
     EXPECT_TRUE(w.findChild<QWidget*>(u"btnF10"_s)->isVisible());
     EXPECT_EQ(w.findChild<QWidget*>(u"btnF10"_s)->focusPolicy(), Qt::NoFocus);
 }
@@ -141,16 +141,16 @@ TEST(HattyuListMain, StartsWithTheInitialConditions) {
 TEST(HattyuListMain, GroupingBySlipOnlyForOrdersAndPurchases) {
     Screen s;
     TfrmHattyuListMain& w = s.open();
-    QAbstractButton* slip = storetest::control<QButtonGroup>(w, "outPutButtons")->button(1);
+    QAbstractButton* slip = storetest::control<plat::RadioGroup>(w, "grpOutPutType")->button(1);
     for (int kind : {1, 3, 4}) {
-        s.choose(storetest::control<QButtonGroup>(w, "outPutButtons"), 1);
-        s.choose(storetest::control<QButtonGroup>(w, "selectButtons"), 0);
-        s.choose(storetest::control<QButtonGroup>(w, "outPutButtons"), 1);
+        s.choose(storetest::control<plat::RadioGroup>(w, "grpOutPutType"), 1);
+        s.choose(storetest::control<plat::RadioGroup>(w, "grpSelect"), 0);
+        s.choose(storetest::control<plat::RadioGroup>(w, "grpOutPutType"), 1);
         ASSERT_TRUE(slip->isChecked());
-        s.choose(storetest::control<QButtonGroup>(w, "selectButtons"), kind);
+        s.choose(storetest::control<plat::RadioGroup>(w, "grpSelect"), kind);
         EXPECT_FALSE(slip->isEnabled()) << kind;
-        EXPECT_EQ(storetest::control<QButtonGroup>(w, "outPutButtons")->checkedId(), 0) << kind;
-        s.choose(storetest::control<QButtonGroup>(w, "selectButtons"), kind == 3 ? 2 : 0);
+        EXPECT_EQ(storetest::control<plat::RadioGroup>(w, "grpOutPutType")->itemIndex(), 0) << kind;
+        s.choose(storetest::control<plat::RadioGroup>(w, "grpSelect"), kind == 3 ? 2 : 0);
         EXPECT_TRUE(slip->isEnabled()) << kind;
     }
 }
@@ -216,8 +216,8 @@ TEST(HattyuListMain, TypedSlipRangeAndPurchaseKindChooseTheSlipView) {
     s.line(u"2008050120006"_s, u"100000000002"_s, 1, 100);
     s.line(u"2008050100005"_s, u"100000000003"_s, 1, 100);
     TfrmHattyuListMain& w = s.open();
-    s.choose(storetest::control<QButtonGroup>(w, "selectButtons"), 2);
-    s.choose(storetest::control<QButtonGroup>(w, "outPutButtons"), 1);
+    s.choose(storetest::control<plat::RadioGroup>(w, "grpSelect"), 2);
+    s.choose(storetest::control<plat::RadioGroup>(w, "grpOutPutType"), 1);
     storetest::control<plat::TNumEdit>(w, "txtHatsuS")->setFocus(Qt::TabFocusReason);
     s.type(u"5"_s);
     s.press(Qt::Key_Return);
@@ -239,7 +239,7 @@ TEST(HattyuListMain, TypedSlipRangeAndPurchaseKindChooseTheSlipView) {
 TEST(HattyuListMain, NoDataAndBadDatesGiveMessagesAndNoView) {
     Screen s;
     TfrmHattyuListMain& w = s.open();
-    s.choose(storetest::control<QButtonGroup>(w, "selectButtons"), 2);
+    s.choose(storetest::control<plat::RadioGroup>(w, "grpSelect"), 2);
     s.runAndLook([](ListView* v) { EXPECT_EQ(v, nullptr); });
     EXPECT_EQ(s.prompt.texts(), QStringList{u"指定された範囲の仕入データがありません"_s});
     s.prompt.clear();
@@ -252,7 +252,7 @@ TEST(HattyuListMain, NoDataAndBadDatesGiveMessagesAndNoView) {
     ASSERT_EQ(s.prompt.texts().size(), 1);
     EXPECT_TRUE(s.prompt.texts().first().contains(u"終了日"_s));
     EXPECT_EQ(storetest::control<QLineEdit>(w, "txtDateE")->text(), u"2008/02/30"_s) << "the conditions stay";
-    EXPECT_EQ(storetest::control<QButtonGroup>(w, "selectButtons")->checkedId(), 2);
+    EXPECT_EQ(storetest::control<plat::RadioGroup>(w, "grpSelect")->itemIndex(), 2);
 }
 
 TEST(HattyuListMain, RegisterRangeShownAndFilteringInLanMode) {
@@ -262,7 +262,7 @@ TEST(HattyuListMain, RegisterRangeShownAndFilteringInLanMode) {
     s.line(u"2008050100002"_s, u"100000000001"_s, 1, 10, 3);
     TfrmHattyuListMain& w = s.open();
     EXPECT_TRUE(storetest::control<plat::TNumEdit>(w, "txtKyokuS")->isVisible());
-    s.choose(storetest::control<QButtonGroup>(w, "outPutButtons"), 2);
+    s.choose(storetest::control<plat::RadioGroup>(w, "grpOutPutType"), 2);
     s.runAndLook([&](ListView* v) {
         ASSERT_NE(v, nullptr);
         EXPECT_EQ(v->objectName(), u"TfrmBarutan"_s);
@@ -399,4 +399,52 @@ TEST(HattyuListMain, F9PrintsThroughThePrintDialogAndPreviewsThePages) {
         kinds << e.kind;
     EXPECT_EQ(kinds, (QStringList{u"print"_s, u"print"_s, u"preview"_s}));
     EXPECT_EQ(orientations, QList<QPageLayout::Orientation>(3, QPageLayout::Landscape));
+}
+
+// The conditions walked with the keys alone: each arrow key chooses the next item of its group,
+// Enter then goes on to the next control of the form, Tab and Shift+Tab the same way; the
+// focus lands on each group's chosen item.
+TEST(HattyuListMain, ArrowKeysChooseAndEnterWalksTheFormInItsOrder) {
+    Screen s;
+    TfrmHattyuListMain& w = s.open();
+    storetest::expectFocusWalk(
+        &w, {
+                {Qt::Key_Right, Qt::NoModifier, "grpSelect_1"}, // 発注取消
+                {Qt::Key_Right, Qt::NoModifier, "grpSelect_2"}, // 仕入
+                {Qt::Key_Return, Qt::NoModifier, "grpOutPutType_0"},
+                {Qt::Key_Right, Qt::NoModifier, "grpOutPutType_1"}, // 伝票番号
+                {Qt::Key_Return, Qt::NoModifier, "grpDayType_0"},
+                {Qt::Key_Right, Qt::NoModifier, "grpDayType_1"}, // 発注日
+                {Qt::Key_Tab, Qt::ShiftModifier, "grpOutPutType_1"},
+                {Qt::Key_Tab, Qt::NoModifier, "grpDayType_1"},
+                {Qt::Key_Return, Qt::NoModifier, "txtDateS"},
+                {Qt::Key_Return, Qt::NoModifier, "txtDateE"},
+                {Qt::Key_Return, Qt::NoModifier, "txtShireS"},
+                {Qt::Key_Return, Qt::NoModifier, "txtShireE"},
+                {Qt::Key_Return, Qt::NoModifier, "txtHatsuS"},
+                {Qt::Key_Return, Qt::NoModifier, "txtHatsuE"},
+                {Qt::Key_Return, Qt::NoModifier, "grpSelect_2"}, // the register range is hidden: round
+                {Qt::Key_Left, Qt::NoModifier, "grpSelect_1"},   // 発注取消: no slip grouping
+                {Qt::Key_Return, Qt::NoModifier, "grpOutPutType_0"},
+                {Qt::Key_Right, Qt::NoModifier, "grpOutPutType_2"}, // 伝票番号 is passed over
+                {Qt::Key_Right, Qt::NoModifier, "grpOutPutType_0"}, // and round the end
+            });
+    // The focused items are the chosen ones, and the screen holds them.
+    EXPECT_EQ(storetest::control<plat::RadioGroup>(w, "grpSelect")->itemIndex(), 1);
+    EXPECT_EQ(storetest::control<plat::RadioGroup>(w, "grpOutPutType")->itemIndex(), 0);
+    EXPECT_EQ(storetest::control<plat::RadioGroup>(w, "grpDayType")->itemIndex(), 1);
+    EXPECT_EQ(w.screen().kind(), ledgerlist::ListKind::OrderCancel);
+    EXPECT_EQ(w.screen().grouping(), ledgerlist::Grouping::Supplier);
+    EXPECT_EQ(w.screen().dateBasis(), ledgerlist::DateBasis::Ordered);
+}
+
+// The supplier and slip number ranges show four digits whole, the register range two.
+TEST(HattyuListMain, RangeFieldsShowTheirLongestNumberWhole) {
+    Screen s;
+    s.fx.setVmpos(u"KIHON"_s, u"NetUse"_s, u"YES"_s);
+    TfrmHattyuListMain& w = s.open();
+    const std::pair<const char*, int> fields[] = {{"txtShireS", 4}, {"txtShireE", 4}, {"txtHatsuS", 4},
+                                                  {"txtHatsuE", 4}, {"txtKyokuS", 2}, {"txtKyokuE", 2}};
+    for (const auto& [name, digits] : fields)
+        EXPECT_EQ(storetest::codeCutOff(*storetest::control<QLineEdit>(w, name), digits), QString()) << name;
 }

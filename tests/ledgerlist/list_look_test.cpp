@@ -33,22 +33,30 @@ TEST(ListLook, ColoursAndAlignmentsByRow) {
         Ink ink;
         Align align;
     } cases[] = {
-        {&sup, 0, 1, Ink::Header, Align::Centre},  // heading
-        {&sup, 2, 0, Ink::Heading, Align::Centre}, // "0007"
-        {&sup, 3, 0, Ink::Normal, Align::Left},    // "伝票番号"
-        {&sup, 4, 0, Ink::Normal, Align::Left},    // goods code
-        {&sup, 4, 3, Ink::Normal, Align::Right},   // quantity
-        {&sup, 5, 0, Ink::Total, Align::Right},    // "合計" （伝票）
-        {&sup, 6, 1, Ink::Total, Align::Left},     // "（仕入先）"
-        {&sup, 7, 1, Ink::Normal, Align::Left},    // grand total: column 0 empty
-        {&slip, 2, 0, Ink::Heading, Align::Left},  // slip heading
-        {&slip, 2, 2, Ink::Heading, Align::Right}, // "(second slip number)"
-        {&slip, 5, 0, Ink::Total, Align::Right},   // "（発注伝票）"
-        {&slip, 6, 0, Ink::Normal, Align::Left},   // "総合計"
-        {&goods, 1, 0, Ink::Normal, Align::Left},  {&goods, 1, 5, Ink::Normal, Align::Right},
+        {&sup, 0, 1, Ink::Header, Align::Centre}, // heading
+        {&sup, 1, 0, Ink::Header, Align::Left},   // second heading row: "商品コード"
+        {&sup, 1, 1, Ink::Header, Align::Left},
+        {&sup, 1, 3, Ink::Header, Align::Right}, // over the quantities
+        {&sup, 1, 5, Ink::Header, Align::Right},
+        {&slip, 1, 0, Ink::Header, Align::Left},
+        {&slip, 1, 4, Ink::Header, Align::Right},
+        {&goods, 0, 0, Ink::Header, Align::Centre}, // the goods view's only heading row
+        {&sup, 2, 0, Ink::Heading, Align::Centre},  // "0007"
+        {&sup, 3, 0, Ink::Normal, Align::Left},     // "伝票番号"
+        {&sup, 4, 0, Ink::Normal, Align::Left},     // goods code
+        {&sup, 4, 3, Ink::Normal, Align::Right},    // quantity
+        {&sup, 5, 0, Ink::Total, Align::Right},     // "合計" （伝票）
+        {&sup, 6, 1, Ink::Total, Align::Left},      // "（仕入先）"
+        {&sup, 7, 1, Ink::Normal, Align::Left},     // grand total: column 0 empty
+        {&slip, 2, 0, Ink::Heading, Align::Left},   // slip heading
+        {&slip, 2, 2, Ink::Heading, Align::Right},  // "(second slip number)"
+        {&slip, 5, 0, Ink::Total, Align::Right},    // "（発注伝票）"
+        {&slip, 6, 0, Ink::Normal, Align::Left},    // "総合計"
+        {&goods, 1, 0, Ink::Normal, Align::Left},
+        {&goods, 1, 5, Ink::Normal, Align::Right},
     };
     for (const auto& c : cases) {
-        const CellLook l = cellLook(c.grid->view, c.grid->rows[c.row], c.column);
+        const CellLook l = cellLook(*c.grid, c.row, c.column);
         EXPECT_EQ(l.ink, c.ink) << int(c.grid->view) << " row " << c.row << " col " << c.column;
         EXPECT_EQ(l.align, c.align) << int(c.grid->view) << " row " << c.row << " col " << c.column;
     }

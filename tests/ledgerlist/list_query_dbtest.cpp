@@ -177,6 +177,34 @@ TEST_F(ListQueryTest, ExpectedDateChangesOnlyTheSupplierListOfKindsZeroToThree) 
     EXPECT_EQ(run(conditions(ListKind::Outstanding, Grouping::Supplier, DateBasis::Expected)).size(), 2u);
 }
 
+// Each slip's order date and purchase date differ, the other way round from the other slip's, so
+// each date basis lists its own slip with its own date and a swap of the two columns shows.
+TEST_F(ListQueryTest, OrderAndPurchaseDatesEachChooseTheirOwnColumn) {
+    const QDate may10(2008, 5, 10), may20(2008, 5, 20);
+    add({.slip = u"2008050100001"_s, .ordered = 1, .ordered_on = may10, .purchased_on = may20});
+    add({.slip = u"2008050100002"_s, .ordered = 1, .ordered_on = may20, .purchased_on = may10});
+    add({.slip = u"2008050120001"_s, .received = 1, .ordered_on = may10, .purchased_on = may20});
+    add({.slip = u"2008050120002"_s, .received = 1, .ordered_on = may20, .purchased_on = may10});
+    const struct {
+        ListKind kind;
+        DateBasis basis;
+        const char16_t* slip; // the one slip listed for 2008/05/10
+    } cases[] = {
+        {ListKind::Order, DateBasis::Ordered, u"2008050100001"},
+        {ListKind::Order, DateBasis::Purchased, u"2008050100002"},
+        {ListKind::Purchase, DateBasis::Ordered, u"2008050120001"},
+        {ListKind::Purchase, DateBasis::Purchased, u"2008050120002"},
+    };
+    ConditionTexts may10Only = initialTexts();
+    may10Only.dateS = may10Only.dateE = u"2008/05/10"_s;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.slip).toStdString());
+        const auto rows = run(conditions(c.kind, Grouping::Supplier, c.basis, may10Only));
+        ASSERT_EQ(slips(rows), (std::vector<QString>{QString::fromUtf16(c.slip)}));
+        EXPECT_EQ(rows[0].date, may10) << "the row shows the date it was chosen by";
+    }
+}
+
 TEST_F(ListQueryTest, PurchaseSupplierSlipNumberKeepsLinesApart) {
     add({.slip = u"2008050120001"_s, .received = 1, .barcode = u"A-11"_s});
     add({.slip = u"2008050120001"_s, .received = 2, .barcode = u"A-12"_s});

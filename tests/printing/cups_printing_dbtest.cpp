@@ -5,6 +5,7 @@
 
 #include <formprint/FormprintScreen.h>
 #include <formprint/PdfText.h>
+#include <platform/widgets/RadioGroup.h>
 #include <support/WindowScreen.h>
 
 #include <ledgerlist/windows/Gomoramain.h>
@@ -211,7 +212,7 @@ TEST_F(CupsPrinting, LedgerlistPrintsItsListInLandscape) {
     ledgerlist::TfrmHattyuListMain w(ctx);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    storetest::control<QButtonGroup>(w, "selectButtons")->button(0)->setFocus();
+    storetest::control<plat::RadioGroup>(w, "grpSelect")->button(0)->setFocus();
     QApplication::processEvents();
 
     // F10 opens the list view; F9 on it, 印刷 chosen in the output choice, then F1 back.

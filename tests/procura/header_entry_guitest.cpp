@@ -622,3 +622,57 @@ TEST(HeaderEntry, NextSlipNumberSkipsTheDaysUsedSerials) {
     s.press(Qt::Key_Escape);
     EXPECT_EQ(s.text(u"txtDenNo"_s), u"0014"_s);
 }
+
+// Each mode's new slip walked with Enter alone, in the form's order of that mode: order date,
+// delivery date, supplier, shop, staff, grid for an order; slip number (a new number), supplier,
+// staff, grid for a purchase; supplier, staff, grid for a return.
+TEST(HeaderEntry, EnterWalksEachModesHeaderInTheFormsOrder) {
+    const struct {
+        const char* name;
+        std::vector<int> switches; // the keys that reach the mode from order mode
+        const char* start;         // where the focus is in the mode
+        std::vector<std::pair<const char16_t*, const char*>> steps; // typed (nullptr: the text
+                                                                    // as it is), Enter: focus
+    } cases[] = {
+        {"order",
+         {},
+         "txtHatsuDay",
+         {{nullptr, "txtNounyuDay"},
+          {nullptr, "txtShiire"},
+          {u"1", "txtShop"},
+          {u"1", "txtTanCD"},
+          {u"1", "grdMain"}}},
+        {"purchase",
+         {Qt::Key_F7},
+         "txtDenNo",
+         {{nullptr, "txtShiire"}, {u"1", "txtTanCD"}, {u"1", "grdMain"}}},
+        {"return", {Qt::Key_F7, Qt::Key_F8}, "txtShiire", {{u"1", "txtTanCD"}, {u"1", "grdMain"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Screen s;
+        s.open();
+        for (int key : c.switches)
+            s.press(key);
+        QStringList want{QString::fromLatin1(c.start)}, seen{s.focus()};
+        for (const auto& [typed, focus] : c.steps) {
+            s.enter(typed ? QString::fromUtf16(typed) : QString());
+            want << QString::fromLatin1(focus);
+            seen << s.focus();
+        }
+        EXPECT_EQ(seen, want);
+        EXPECT_TRUE(s.messages().isEmpty()) << s.messages().join(u" | "_s).toStdString();
+    }
+}
+
+// The supplier, shop and staff codes show four digits whole, in the normal and the compact layout.
+TEST(HeaderEntry, CodeFieldsShowAFourDigitCodeWhole) {
+    for (const char* stocking : {"NO", "YES"}) {
+        SCOPED_TRACE(stocking);
+        Screen s;
+        s.fx.setProcura(u"OTHER"_s, u"VMStocking"_s, QString::fromLatin1(stocking));
+        s.open();
+        for (const QString& name : {u"txtShiire"_s, u"txtShop"_s, u"txtTanCD"_s})
+            EXPECT_EQ(storetest::codeCutOff(*s.find<QLineEdit>(name), 4), QString()) << name.toStdString();
+    }
+}

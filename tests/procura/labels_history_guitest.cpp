@@ -206,7 +206,7 @@ TEST(Labels, F2PrintsTheSlipsLabels) {
     EXPECT_EQ(current.column(), int(SlipGrid::Code));
 }
 
-// Without any printer the user is told and nothing else happens.
+// Without any printer the user is told and nothing else happens, the cursor included.
 TEST(Labels, NoPrinter) {
     Screen s;
     s.fx.setVmpos(u"Kaitori"_s, u"KaiTagPrint"_s, u"YES"_s);
@@ -220,9 +220,16 @@ TEST(Labels, NoPrinter) {
     s.enter(u"4900000000016"_s);
     s.enter(u"2"_s);
     s.enter();
+    // The user goes back up to the line just typed.
+    s.goToRow(1);
+    auto* grid = s.find<QTableView>(u"grdMain"_s);
+    const QModelIndex before = grid->currentIndex();
+    ASSERT_EQ(before.row(), 0);
     s.press(Qt::Key_F2);
     EXPECT_EQ(s.prompt.texts(), QStringList{TfrmLabelPrint::noPrinterText()});
     EXPECT_EQ(w.grid().goodsCode(1), Choco);
+    // Nothing printed: the cursor stays where the user had it.
+    EXPECT_EQ(grid->currentIndex(), before);
 }
 
 // With ShirePricecardPrint "YES" a posted purchase prints the labels of the lines it posted, taken

@@ -22,7 +22,10 @@ struct NoDialogs : LineDialogs {
 struct RecordingView : OrderScreenView {
     QList<QList<LabelLine>> printed;
     int historyChanges = 0;
-    void printLabels(const QList<LabelLine>& lines) override { printed << lines; }
+    bool printLabels(const QList<LabelLine>& lines) override {
+        printed << lines;
+        return true;
+    }
     void historyChanged() override { ++historyChanges; }
 };
 

@@ -8,6 +8,7 @@
 #include <procura/windows/Procura_main.h>
 #include <procura/windows/SlipGridModel.h>
 
+#include "JournalTestSupport.h"
 #include "OrderWindow.h"
 #include <support/PostingGoods.h>
 
@@ -74,6 +75,14 @@ struct Screen : procuratest::OrderWindow {
         }
         ASSERT_TRUE(prompt.entries.isEmpty()) << prompt.texts().join(u" | "_s).toStdString();
         ASSERT_EQ(w->grid().lineCount(), int(lines.size()));
+    }
+
+    // The order of 10 chocolates at 120 and 4 crisps at 90 typed and posted as slip 12.
+    void postOrderOfTwoLines() {
+        orderHeader();
+        typeLines({{Choco, 10, 120}, {Chips, 4, 90}});
+        press(Qt::Key_F10);
+        ASSERT_EQ(w->message(), u"発行伝票番号： 2008050100012"_s);
     }
 
     QTableView* grid() const { return find<QTableView>(u"grdMain"_s); }
@@ -248,10 +257,7 @@ TEST(PostingWindow, PurchaseAgainstAnOrder) {
     Screen s;
     s.fx.setVmpos(u"KIHON"_s, u"ShirePricecardPrint"_s, u"YES"_s);
     Tfrm_OrderInputMain& w = s.open();
-    s.orderHeader();
-    s.typeLines({{Choco, 10, 120}, {Chips, 4, 90}});
-    s.press(Qt::Key_F10);
-    ASSERT_EQ(w.message(), u"発行伝票番号： 2008050100012"_s);
+    s.postOrderOfTwoLines();
     const QByteArray reportBefore = fileBytes(s.fx.dailyReportPath());
 
     s.press(Qt::Key_F7);
@@ -300,6 +306,51 @@ TEST(PostingWindow, PurchaseAgainstAnOrder) {
     EXPECT_FALSE(w.entry().hasTypedLines());
     EXPECT_FALSE(w.header().slipLoaded);
     EXPECT_EQ(w.entry().lastPosting().lineStock[0], 15);
+}
+
+// An order corrected from the window with the keys alone: F8, the order's number, the staff, a
+// smaller quantity on its first line, F10. The journal prints the correction: only the changed
+// line, with the quantity and amount it takes off the order.
+TEST(PostingWindow, OrderCorrectionPrintsItsJournal) {
+    Screen s;
+    const QString journal = s.fx.root() + u"/journal.txt"_s;
+    journaltest::setUpJournal(s.fx, u"file://"_s + journal, 0);
+    s.fx.setProcura(u"KIHON"_s, u"OrderHenpinPrnNUM"_s, u"1"_s);
+    Tfrm_OrderInputMain& w = s.open();
+    s.postOrderOfTwoLines();
+
+    s.press(Qt::Key_F8);
+    ASSERT_EQ(w.mode(), orders::Mode::Correction);
+    ASSERT_EQ(s.focus(), u"txtDenNo"_s);
+    s.enter(u"2008050100012"_s); // loads the order
+    ASSERT_TRUE(s.prompt.entries.isEmpty()) << s.prompt.texts().join(u" | "_s).toStdString();
+    ASSERT_EQ(w.grid().goodsCode(2), Chips);
+    s.enter(u"1"_s); // staff: into the grid, at the first line's quantity
+    ASSERT_EQ(s.focus(), u"grdMain"_s);
+    s.typeCell(u"7"_s);
+    ASSERT_EQ(w.grid().cell(1, SlipGrid::Quantity), u"7"_s);
+    s.press(Qt::Key_F10);
+    ASSERT_TRUE(s.prompt.entries.isEmpty()) << s.prompt.texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(s.fx.db()
+                  .scalar(u"SELECT 発注数 FROM Hattyu WHERE 発注番号 = :N AND 商品コード = :C"_s,
+                          {{u":N"_s, u"2008050100012"_s}, {u":C"_s, Choco}})
+                  .toLongLong(),
+              7);
+
+    const QStringList text = plat::cp932::decode(fileBytes(journal)).split(u"\r\n"_s);
+    EXPECT_EQ(text.filter(u"＊＊"_s), QStringList{u"＊＊　発注訂正　＊＊"_s})
+        << text.join(u"\n"_s).toStdString();
+    EXPECT_EQ(text.filter(u"番号："_s), QStringList{u"(元発注番号：2008050100012)"_s})
+        << text.join(u"\n"_s).toStdString();
+    // The lines between the headings and the foot: the first goods, 3 off its order at 120 yen.
+    const qsizetype head = text.indexOf(u"            数         単価       金額  "_s);
+    ASSERT_GE(head, 0) << text.join(u"\n"_s).toStdString();
+    EXPECT_EQ(text.mid(head + 2, 3), (QStringList{u" 100-000000-001  チョコレート　ミルク"_s,
+                                                  u"                 4900000000016       "_s,
+                                                  u"            -3          120       -360返"_s}))
+        << text.join(u"\n"_s).toStdString();
+    EXPECT_EQ(text.value(head + 5), u"----------------------------------------"_s)
+        << "the unchanged second line is not printed";
 }
 
 // An engine error while the rows are written: the error box with the engine's text, nothing in

@@ -7,13 +7,14 @@
 
 #include <platform/Prompt.h>
 #include <platform/ShellOpen.h>
+#include <platform/widgets/RadioGroup.h>
 #include <support/StoreFixture.h>
 #include <support/WindowScreen.h>
 #include <support/WindowServices.h>
 
 #include <QAbstractItemModel>
 #include <QApplication>
-#include <QButtonGroup>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -34,19 +35,17 @@ struct LedgerlistWindow : storetest::WindowScreen, storetest::WindowServices {
     }
     QWidget* window() const override { return w.get(); }
 
-    // The list kind chosen as the user does: from the first kind (発注) with the arrow keys over
-    // the two rows of three (発注 発注取消 仕入 / 仕入返品 発注残).
+    // The list kind chosen as the user does: from the first kind (発注) with → over the items
+    // (発注 発注取消 仕入 / 仕入返品 発注残), each press choosing the next.
     void chooseKind(ledgerlist::ListKind kind) {
         w->activateWindow(); // back from a list view
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-        storetest::control<QButtonGroup>(*w, "selectButtons")->button(0)->setFocus(Qt::TabFocusReason);
+        storetest::control<plat::RadioGroup>(*w, "grpSelect")->button(0)->setFocus(Qt::TabFocusReason);
         press(Qt::Key_Space);
         const int id = int(kind);
-        for (int i = 0; i < id / 3; ++i)
-            press(Qt::Key_Down);
-        for (int i = 0; i < id % 3; ++i)
+        for (int i = 0; i < id; ++i)
             press(Qt::Key_Right);
-        ASSERT_EQ(storetest::control<QButtonGroup>(*w, "selectButtons")->checkedId(), id);
+        ASSERT_EQ(storetest::control<plat::RadioGroup>(*w, "grpSelect")->itemIndex(), id);
     }
 
     // F10 on the conditions as they stand: the caption and every body row of the view that opens

@@ -2,7 +2,7 @@
 
 // The import window on a store fixture, for the window tests: the set-up they share and the few
 // ways they look at the window and press its keys.
-#include <scanload/windows/RadioGroup.h>
+#include <platform/widgets/RadioGroup.h>
 #include <scanload/windows/ScanloadMain.h>
 
 #include <support/StoreFixture.h>
@@ -46,7 +46,7 @@ struct ScanloadScreen : storetest::WindowScreen, storetest::WindowServices {
     QWidget* window() const override { return w.get(); }
 
     QStringList messageLines() const { return text(QStringLiteral("txtMsg")).split(u'\n'); }
-    int chosen(const QString& group) const { return find<scanload::RadioGroup>(group)->itemIndex(); }
+    int chosen(const QString& group) const { return find<plat::RadioGroup>(group)->itemIndex(); }
 
     // Enter until the focus is on the named control (at most 20 presses).
     void enterTo(const QString& name) {

@@ -133,7 +133,9 @@ TEST(ProposalWindow, ProposeEditStageReflectAndProposeAgain) {
     EXPECT_TRUE(QDir(s.fx.installDir() + u"/EXH"_s).entryList({u"IB*.TXT"_s}).size() == 1);
 
     // The reflect of the staged lines, as every staged line is ordered.
-    s.press(Qt::Key_Right); // 反映
+    // Back from the proposals with lines staged, the window stands on 反映.
+    EXPECT_EQ(s.focus(), u"grpSelect_1"_s);
+    EXPECT_EQ(s.chosen(u"grpSelect"_s), 1);
     s.prompt.clear();
     s.prompt.queueAnswers({true, true});
     s.press(Qt::Key_F10);

@@ -13,6 +13,7 @@
 #include <road/StoreRows.h>
 #include <support/PostingRun.h>
 
+#include <QDir>
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
@@ -644,6 +645,11 @@ TEST(ReflectEos, ThirteenLinesOfAnEosSupplierMakeSlipsOfSixAndTheOtherSupplierUp
     Reflect::Observer obs;
     obs.listing = [&](qint64 n) { listing = n; };
     obs.listed = [&](qint64 n) { listed = n; };
+    QStringList filesWhenToldOfFolder{u"not told"_s};
+    f.prompt.onMessage = [&](const QString& text) {
+        if (text == FaxList::folderCreatedText(f.faxFolder()))
+            filesWhenToldOfFolder = QDir(f.faxFolder()).entryList(QDir::Files);
+    };
     const ReflectOutcome r = f.run({u"1"_s, u"2008/05/02"_s, u"2"_s}, obs);
     ASSERT_EQ(r.status, Status::Done) << r.message.toStdString();
     EXPECT_EQ(linesPerSlip(f.fx.db()), (QList<int>{13, 6, 6, 1}));
@@ -670,6 +676,8 @@ TEST(ReflectEos, ThirteenLinesOfAnEosSupplierMakeSlipsOfSixAndTheOtherSupplierUp
     EXPECT_TRUE(faxLines[0].endsWith(u",1,\"山田太郎\",1,\"0002\",\"駅前店\",\"10\""_s))
         << faxLines[0].toStdString();
     EXPECT_TRUE(f.prompt.texts().contains(FaxList::folderCreatedText(f.faxFolder())));
+    // The box about the new folder came when the folder held the list.
+    EXPECT_EQ(filesWhenToldOfFolder, QStringList{u"20080501100000.TXT"_s});
 }
 
 // A reflect stopped after its first EOS slip, then F10 again: the second run orders the rest only,

@@ -51,7 +51,7 @@ TEST(ScanloadMain, StartShowsTheDatesTheFirstSupplierAndTheNotes) {
     EXPECT_EQ(s.messageLines().size(), 6);
     EXPECT_EQ(s.text(u"lblReadCount"_s), u"0件"_s);
     EXPECT_TRUE(s.shown(u"btnF1"_s));
-    EXPECT_TRUE(s.shown(u"btnF8"_s));
+    EXPECT_FALSE(s.shown(u"btnF8"_s)) << "nothing is staged";
     EXPECT_TRUE(s.shown(u"btnF10"_s));
     EXPECT_FALSE(s.shown(u"btnF2"_s));
     EXPECT_EQ(s.text(u"lblVersion"_s), u"Ver 1.10"_s);
@@ -63,7 +63,7 @@ TEST(ScanloadMain, StartShowsTheDatesTheFirstSupplierAndTheNotes) {
     EXPECT_FALSE(s.enabled(u"txtShiireCode"_s));
     EXPECT_FALSE(s.enabled(u"txtStaffCode"_s));
     EXPECT_EQ(s.focus(), u"grpSelect_0"_s);
-    EXPECT_EQ(s.find<scanload::RadioGroup>(u"grpShiire"_s)->count(), 2);
+    EXPECT_EQ(s.find<plat::RadioGroup>(u"grpShiire"_s)->count(), 2);
 }
 
 TEST(ScanloadMain, StartWithoutTheDailyReportIsRefused) {
@@ -100,6 +100,8 @@ TEST(ScanloadMain, F10ImportsTheFileAndShowsTheResultList) {
     EXPECT_EQ(rows[0].goodsCode, u"100000000001"_s);
     EXPECT_EQ(rows[1].goodsCode, u"200000000001"_s);
     EXPECT_EQ(rows[1].quantity, 3);
+    // The staged lines can be looked at.
+    EXPECT_TRUE(s.shown(u"btnF8"_s));
     // Afterwards every control is back and the focus on the step choice.
     EXPECT_TRUE(s.enabled(u"btnF10"_s));
     EXPECT_TRUE(s.enabled(u"grpSelect"_s));
@@ -212,7 +214,7 @@ TEST(ScanloadMain, ListKindForcesThePriceOnMasterAndPresetsTheTextFilter) {
     s.enterTo(u"grpMoney_0"_s);
     s.press(Qt::Key_Right);
     EXPECT_EQ(s.chosen(u"grpMoney"_s), 1);
-    s.find<scanload::RadioGroup>(u"grpSyubetsu"_s)->focusChosen();
+    s.find<plat::RadioGroup>(u"grpSyubetsu"_s)->focusChosen();
     s.press(Qt::Key_Right);
     EXPECT_EQ(s.chosen(u"grpSyubetsu"_s), 1);
     EXPECT_EQ(s.chosen(u"grpMoney"_s), 0);
@@ -254,13 +256,53 @@ TEST(ScanloadMain, HtAddCodeOffersTextSuppliersInThreeColumns) {
     ScanloadScreen s;
     s.fx.setVmpos(u"KIHON"_s, u"HTaddCode"_s, u"YES"_s);
     s.open();
-    auto* g = s.find<scanload::RadioGroup>(u"grpShiire"_s);
+    auto* g = s.find<plat::RadioGroup>(u"grpShiire"_s);
     ASSERT_EQ(g->count(), 3);
     EXPECT_EQ(g->button(2)->text(), u"テキスト"_s);
     // Three items side by side.
     EXPECT_EQ(g->button(0)->y(), g->button(2)->y());
     EXPECT_LT(g->button(1)->x(), g->button(2)->x());
     EXPECT_EQ(g->width(), 236);
+}
+
+// The import choices walked with the keys alone: an arrow key chooses the next item of its group,
+// Enter goes on to the next control of the form (a disabled group or field is passed over) and
+// lands on a group's chosen item; Shift+Tab goes back the same way.
+TEST(ScanloadMain, ArrowKeysChooseAndEnterWalksTheFormInItsOrder) {
+    ScanloadScreen s;
+    s.open();
+    storetest::expectFocusWalk(s.w.get(),
+                               {
+                                   {Qt::Key_Return, Qt::NoModifier, "grpSyubetsu_0"},
+                                   {Qt::Key_Right, Qt::NoModifier, "grpSyubetsu_1"}, // 発注点切れ
+                                   {Qt::Key_Return, Qt::NoModifier, "grpInputDat_0"},
+                                   {Qt::Key_Right, Qt::NoModifier, "grpInputDat_1"}, // 追加
+                                   {Qt::Key_Return, Qt::NoModifier, "grpShiire_0"},
+                                   {Qt::Key_Right, Qt::NoModifier, "grpShiire_1"},  // 選択
+                                   {Qt::Key_Return, Qt::NoModifier, "txtFileName"}, // 金額 is disabled
+                                   {Qt::Key_Tab, Qt::ShiftModifier, "grpShiire_1"},
+                                   {Qt::Key_Tab, Qt::NoModifier, "txtFileName"},
+                               });
+    s.type(u"/srv/lists/HATTYU.TXT"_s);
+    // Enter on: the supplier code checked, its list, then round (反映設定 is disabled).
+    storetest::expectFocusWalk(s.w.get(), {{Qt::Key_Return, Qt::NoModifier, "txtShiireCode"},
+                                           {Qt::Key_Return, Qt::NoModifier, "cmbShiire"},
+                                           {Qt::Key_Return, Qt::NoModifier, "grpSelect_0"}});
+    EXPECT_EQ(s.chosen(u"grpSyubetsu"_s), 1);
+    EXPECT_EQ(s.chosen(u"grpInputDat"_s), 1);
+    EXPECT_EQ(s.chosen(u"grpShiire"_s), 1);
+    EXPECT_EQ(s.chosen(u"grpMoney"_s), 0);
+    EXPECT_TRUE(s.w->screen().append());
+    EXPECT_EQ(s.w->screen().supplier(), scanload::SupplierChoice(1));
+    EXPECT_EQ(s.prompt.texts(), QStringList{scanload::StartUp::registerNotice()});
+}
+
+// Supplier, staff and shop codes of four digits ("0003") show whole in their fields.
+TEST(ScanloadMain, CodeFieldsShowAFourDigitCodeWhole) {
+    ScanloadScreen s;
+    s.open();
+    for (const QString& name : {u"txtShiireCode"_s, u"txtStaffCode"_s, u"txtShopCode"_s})
+        EXPECT_EQ(storetest::codeCutOff(*s.find<QLineEdit>(name), 4), QString()) << name.toStdString();
 }
 
 TEST(ScanloadMain, SupplierCodeCheckedOnEnterAndOnLeaving) {
@@ -374,6 +416,8 @@ TEST(ScanloadMain, F10ReflectsTheStagedLinesAndDeletesThemOnYes) {
     s.press(Qt::Key_F10);
     EXPECT_EQ(s.prompt.texts(), (QStringList{u"発注しますよろしいですか？"_s, u"データ反映終了"_s,
                                              u"元データを削除しますか？"_s}));
+    // Deleting cannot be undone: the question's default is No, so a stray Enter keeps the lines.
+    EXPECT_TRUE(s.prompt.entries.back().defaultNo);
     EXPECT_EQ(orderRows(s),
               (QList<QVariantList>{
                   {u"2008050100001"_s, u"100000000001"_s, qint64(5), u"1"_s, QDate(2008, 5, 2), u"0001"_s},
