@@ -9,6 +9,62 @@
 
 using namespace Qt::StringLiterals;
 
+namespace core {
+
+void FastStatement::bind(int index, const QDate& value) {
+    if (value.isValid())
+        bind(index, value.toString(Qt::ISODate));
+    else
+        bindNull(index);
+}
+
+void FastStatement::bindValue(int index, const QVariant& value) {
+    if (value.isNull()) {
+        bindNull(index);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        bind(index, value.toBool());
+        return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Long:
+    case QMetaType::Short:
+        bind(index, value.toLongLong());
+        return;
+    case QMetaType::QString:
+        bind(index, value.toString());
+        return;
+    case QMetaType::QDate:
+        bind(index, value.toDate());
+        return;
+    default:
+        throw DbError(
+            u"パラメータ %1 の型 %2 は書き込めません"_s.arg(index).arg(QString::fromLatin1(value.typeName())),
+            sql());
+    }
+}
+
+QDate FastStatement::date(int column) const {
+    if (isNull(column))
+        return {};
+    return QDate::fromString(text(column), Qt::ISODate);
+}
+
+QDateTime FastStatement::dateTime(int column) const {
+    if (isNull(column))
+        return {};
+    QString t = text(column);
+    // PostgreSQL writes a space between the date and the time, Qt's SQLite texts a "T".
+    if (t.size() > 10 && t.at(10) == u' ')
+        t[10] = u'T';
+    return QDateTime::fromString(t, Qt::ISODate);
+}
+
+} // namespace core
+
 namespace core::fast {
 
 namespace {
@@ -38,8 +94,11 @@ public:
 
     void exec() override {
         sqlite3_reset(m_stmt);
+        m_changes = 0;
         step();
         m_first = true;
+        if (!m_row)
+            m_changes = sqlite3_changes64(m_db);
     }
     bool next() override {
         if (m_first)
@@ -57,6 +116,7 @@ public:
         return QString(reinterpret_cast<const QChar*>(chars), sqlite3_column_bytes16(m_stmt, column) / 2);
     }
     bool boolean(int column) const override { return int64(column) != 0; }
+    qint64 rowsAffected() const override { return m_changes; }
     void finish() override {
         sqlite3_reset(m_stmt);
         m_row = false;
@@ -87,6 +147,7 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
     bool m_row = false;
     bool m_first = false;
+    qint64 m_changes = 0;
 };
 
 // PostgreSQL: a named prepared statement of the session, its values sent as text in one round
@@ -147,6 +208,9 @@ public:
         m_row = -1;
     }
     bool next() override { return m_result && ++m_row < m_rows; }
+    qint64 rowsAffected() const override {
+        return m_result ? std::strtoll(PQcmdTuples(m_result), nullptr, 10) : 0;
+    }
     bool isNull(int column) const override { return PQgetisnull(m_result, m_row, column) != 0; }
     qint64 int64(int column) const override {
         return std::strtoll(PQgetvalue(m_result, m_row, column), nullptr, 10);
