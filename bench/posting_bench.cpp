@@ -13,9 +13,9 @@
 // with --pg-master the copy is kept under that name and reused by later runs.
 // Prints "posting/CASE_LINES/ENGINE: ours=… floor=… ratio=…", medians in milliseconds.
 
-#include <core/orders/SlipLoader.h>
+#include <procura/SlipLoader.h>
 #include <procura/LineRules.h>
-#include <procura/PurchaseWeek.h>
+#include <core/orders/PurchaseWeek.h>
 #include <procura/SlipHeader.h>
 #include <procura/SlipPosting.h>
 
@@ -470,7 +470,7 @@ void runEngine(const QString& engine, Store& store, FloorPosting& floor, const s
             if (!large) {
                 procura::SlipHeader h = ours.header(Mode::Purchase);
                 procura::SlipGrid g(s.stocking());
-                const orders::SlipLoad load = orders::SlipLoader(db, s).load(orderNo, Mode::Purchase, g);
+                const procura::SlipLoad load = procura::SlipLoader(db, s).load(orderNo, Mode::Purchase, g);
                 if (!load.loaded())
                     throw std::runtime_error((u"cannot load "_s + load.message).toStdString());
                 h.applyLoad(load);
@@ -532,9 +532,9 @@ int main(int argc, char** argv) {
         core::Settings base =
             core::Settings::loadFrom(core::Program::Procura, storeDir, plat::Registry::fromFile(QString()));
         const QString day = base.readBusinessDay().remove(u'/');
-        const QDate weekSet = procura::parseSettingsDate(base.weekSet);
+        const QDate weekSet = orders::parseSettingsDate(base.weekSet);
         const int week =
-            weekSet.isValid() ? procura::weekNumber(weekSet, QDate::fromString(day, u"yyyyMMdd"_s)) : 1;
+            weekSet.isValid() ? orders::weekNumber(weekSet, QDate::fromString(day, u"yyyyMMdd"_s)) : 1;
         std::vector<GoodsRow> goods;
         {
             core::Database demo(base.database, u"demo"_s);

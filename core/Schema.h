@@ -15,8 +15,8 @@
 //   an unquoted ASCII alias in lower case.
 // - Values are named parameters bound with QDate / qint64 / QString / bool, never part of the text.
 //   Example:
-//     db.exec(u"SELECT MAX(処理ナンバー) AS 最大 FROM Hattyu WHERE 取込日 < :Day"_s,
-//             {{u":Day"_s, QDate(2008, 5, 1)}});
+//     db.exec(u"SELECT MAX(在庫) AS 最大 FROM GoodsSub WHERE 商品コード < :Code"_s,
+//             {{u":Code"_s, code}});
 // - Engine-neutral SQL only: substr(発注番号, 9, 1) = '0', not SubString(… from … for …);
 //   LIKE with an ESCAPE clause when a bound pattern must match % or _ literally.
 namespace core::schema {

@@ -1,7 +1,5 @@
 #include "SlipNumber.h"
 
-#include <QSqlQuery>
-
 using namespace Qt::StringLiterals;
 
 namespace core {
@@ -64,15 +62,6 @@ bool isSlipNumber(const QString& text) {
 
 int serialOf(const QString& slipNo) {
     return isSlipNumber(slipNo) ? slipNo.mid(9, 4).toInt() : 0;
-}
-
-qint64 nextProcessingNumber(const Database& db) {
-    // Run by every posting: kept prepared.
-    QSqlQuery& q = db.statement(u"SELECT MAX(処理ナンバー) AS 最大 FROM Hattyu"_s);
-    Database::run(q);
-    const QVariant max = q.next() ? q.value(0) : QVariant();
-    q.finish();
-    return max.isNull() ? 1 : max.toLongLong() + 1;
 }
 
 } // namespace core

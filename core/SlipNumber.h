@@ -34,7 +34,4 @@ QString withKind(const QString& slipNo, SlipKind kind);
 bool isSlipNumber(const QString& text);
 int serialOf(const QString& slipNo); // characters 10-13 as a number; 0 when not a slip number
 
-// MAX(処理ナンバー) + 1 over Hattyu (1 on an empty table). Call inside the posting's write transaction.
-qint64 nextProcessingNumber(const Database& db);
-
 } // namespace core

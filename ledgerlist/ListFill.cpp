@@ -17,7 +17,7 @@ std::array<QString, 6> lineHeadings(ListKind kind) {
 // The barcode is empty where the statement carries none.
 QString secondCodeOf(const ListRow& r, const ListSettings& s) {
     const std::optional<core::SecondCode> second = s.secondCode();
-    return second ? core::pick(*second, r.jan, r.instore, r.barcode, r.kataban) : QString();
+    return second ? core::pick(*second, r.jan, r.instore, r.barcode, r.model1) : QString();
 }
 
 bool isPurchase(ListKind k) {
@@ -39,7 +39,7 @@ GridRow totalRow(RowKind kind, const QString& c0, const QString& c1, const QStri
 
 // A line row and what it adds to the slip totals.
 GridRow lineRow(const ListRow& r, ListKind kind, const ListSettings& s, Sums& slip) {
-    GridRow g{RowKind::Line, {r.goods, r.name, secondCodeOf(r, s), {}, {}, {}}};
+    GridRow g{RowKind::Line, {r.goodsCode, r.name, secondCodeOf(r, s), {}, {}, {}}};
     if (kind == ListKind::Outstanding) {
         const qint64 open = r.ordered - r.totalReceived;
         g.cells[3] = quantityText(r.ordered);
@@ -49,13 +49,13 @@ GridRow lineRow(const ListRow& r, ListKind kind, const ListSettings& s, Sums& sl
         slip.amount += open;
     } else if (isPurchase(kind)) {
         g.cells[3] = quantityText(r.received);
-        g.cells[4] = amountText(r.price);
+        g.cells[4] = amountText(r.unitPrice);
         g.cells[5] = amountText(r.receivedAmount);
         slip.quantity += r.received;
         slip.amount += r.receivedAmount;
     } else {
         g.cells[3] = quantityText(r.ordered);
-        g.cells[4] = amountText(r.price);
+        g.cells[4] = amountText(r.unitPrice);
         g.cells[5] = amountText(r.orderAmount);
         slip.quantity += r.ordered;
         slip.amount += r.orderAmount;
@@ -102,18 +102,18 @@ ListGrid fillSupplierView(const std::vector<ListRow>& rows, ListKind kind, const
     const bool withSecondSlip = kind == ListKind::Purchase && s.secondSlipNo;
     const auto supplierHeading = [&](const ListRow& r) {
         g.rows.push_back(
-            {RowKind::SupplierHeading, {supplierCodeText(r.supplier), r.supplierName, {}, {}, {}, {}}});
+            {RowKind::SupplierHeading, {supplierCodeText(r.supplierCode), r.supplierName, {}, {}, {}, {}}});
     };
     const auto slipHeading = [&](const ListRow& r) {
-        QString c1 = r.slip;
+        QString c1 = r.slipNumber;
         if (withSecondSlip)
             c1 += u"       ("_s + r.barcode + u")"_s;
         g.rows.push_back({RowKind::SlipHeading, {u"伝票番号"_s, c1, {}, {}, {}, {}}});
     };
 
     Sums slip, supplier, grand;
-    QString currentSlip = rows.front().slip;
-    qint64 currentSupplier = rows.front().supplier;
+    QString currentSlip = rows.front().slipNumber;
+    qint64 currentSupplier = rows.front().supplierCode;
     supplierHeading(rows.front());
     slipHeading(rows.front());
     g.rows.push_back(lineRow(rows.front(), kind, s, slip));
@@ -130,15 +130,15 @@ ListGrid fillSupplierView(const std::vector<ListRow>& rows, ListKind kind, const
     };
     for (size_t i = 1; i < rows.size(); ++i) {
         const ListRow& r = rows[i];
-        if (r.slip != currentSlip || r.supplier != currentSupplier) {
+        if (r.slipNumber != currentSlip || r.supplierCode != currentSupplier) {
             closeSlip();
-            if (r.supplier != currentSupplier) {
+            if (r.supplierCode != currentSupplier) {
                 closeSupplier();
                 supplierHeading(r);
-                currentSupplier = r.supplier;
+                currentSupplier = r.supplierCode;
             }
             slipHeading(r);
-            currentSlip = r.slip;
+            currentSlip = r.slipNumber;
         }
         g.rows.push_back(lineRow(r, kind, s, slip));
     }
@@ -159,14 +159,14 @@ ListGrid fillSlipView(const std::vector<ListRow>& rows, ListKind kind, const Lis
 
     const bool withSecondSlip = kind == ListKind::Purchase && s.secondSlipNo;
     const auto slipHeading = [&](const ListRow& r) {
-        GridRow h{RowKind::SlipHeading, {r.slip, r.supplierName, {}, {}, {}, {}}};
+        GridRow h{RowKind::SlipHeading, {r.slipNumber, r.supplierName, {}, {}, {}, {}}};
         if (withSecondSlip)
             h.cells[2] = u"("_s + r.barcode + u")"_s;
         g.rows.push_back(std::move(h));
     };
 
     Sums slip, orderSlip, grand;
-    QString currentSlip = rows.front().slip;
+    QString currentSlip = rows.front().slipNumber;
     QString currentBarcode = rows.front().barcode;
     slipHeading(rows.front());
     g.rows.push_back(lineRow(rows.front(), kind, s, slip));
@@ -183,13 +183,13 @@ ListGrid fillSlipView(const std::vector<ListRow>& rows, ListKind kind, const Lis
     };
     for (size_t i = 1; i < rows.size(); ++i) {
         const ListRow& r = rows[i];
-        const bool newSlip = r.slip != currentSlip;
+        const bool newSlip = r.slipNumber != currentSlip;
         if (newSlip || (withSecondSlip && r.barcode != currentBarcode)) {
             closeSlip();
             if (newSlip)
                 closeOrderSlip();
             slipHeading(r);
-            currentSlip = r.slip;
+            currentSlip = r.slipNumber;
             currentBarcode = r.barcode;
         }
         g.rows.push_back(lineRow(r, kind, s, slip));
@@ -207,7 +207,7 @@ ListGrid fillGoodsView(const std::vector<ListRow>& rows, ListKind kind, const Li
     g.rows = headingRows(ViewKind::Goods, kind);
     g.rows.reserve(rows.size() + 1);
     for (const ListRow& r : rows) {
-        GridRow l{RowKind::Line, {r.goods, {}, {}, {}, {}, {}}};
+        GridRow l{RowKind::Line, {r.goodsCode, {}, {}, {}, {}, {}}};
         if (r.inMaster) {
             l.cells[1] = r.name;
             l.cells[2] = secondCodeOf(r, s);

@@ -3,6 +3,7 @@
 #include "ListConditions.h"
 
 #include <core/Database.h>
+#include <core/orders/OrderLists.h>
 
 #include <QDate>
 #include <QString>
@@ -13,25 +14,8 @@
 
 namespace ledgerlist {
 
-// One result row of a list statement. Fields a statement does not select stay empty or 0; the
-// goods list carries the goods master's name and codes (empty when the goods is not in the master).
-struct ListRow {
-    QString slip; // 発注番号 (empty when NULL)
-    bool slipNull = false;
-    QString jan, goods, instore, kataban, name, barcode;
-    bool hasBarcode = false; // the statement selected バーコード
-    QDate date;              // the date column the list filters on
-    qint64 ordered = 0;      // 発注数 (summed where the statement sums)
-    qint64 price = 0;        // 発注単価
-    qint64 orderAmount = 0;  // 発注金額
-    qint64 received = 0;     // 今回仕入数
-    qint64 receivedAmount = 0;
-    qint64 totalReceived = 0; // 合計仕入数
-    qint64 totalReceivedAmount = 0;
-    qint64 supplier = 0;
-    QString supplierName;
-    bool inMaster = false; // goods list: the goods was found in the master
-};
+// One result row of a list statement.
+using ListRow = orders::lists::ListedRow;
 
 // The statement of a run: its text and its bound values. Every condition is a bound value.
 struct ListStatement {

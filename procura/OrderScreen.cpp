@@ -227,13 +227,13 @@ void OrderScreen::newPurchaseNumber() {
     m_header.applyNewPurchaseNumber(m_state.businessDay, nextSerial());
 }
 
-orders::SlipLoad OrderScreen::loadSlip(const QString& number) {
-    const orders::SlipLoad load = orders::SlipLoader(m_ctx.db, m_ctx.settings).load(number, mode(), m_grid);
-    if (load.status == orders::SlipLoad::Status::NotFound)
+procura::SlipLoad OrderScreen::loadSlip(const QString& number) {
+    const procura::SlipLoad load = procura::SlipLoader(m_ctx.db, m_ctx.settings).load(number, mode(), m_grid);
+    if (load.status == procura::SlipLoad::Status::NotFound)
         return load;
     m_header.applyLoad(load);
     linesChanged();
-    if (load.status == orders::SlipLoad::Status::Loaded) {
+    if (load.status == procura::SlipLoad::Status::Loaded) {
         for (int n : {7, 8, 10})
             showKey(n, false);
     }

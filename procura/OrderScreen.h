@@ -15,7 +15,7 @@
 #include <core/StoreServices.h>
 #include <core/orders/GoodsLookup.h>
 #include <core/orders/GoodsRow.h>
-#include <core/orders/SlipLoader.h>
+#include <procura/SlipLoader.h>
 #include <core/orders/SlipMode.h>
 #include <procura/SlipPosting.h>
 
@@ -137,7 +137,7 @@ public:
     void newPurchaseNumber();
     // Loads an order slip by its number into the lines (order correction, purchase against an
     // order). Throws core::DbError.
-    orders::SlipLoad loadSlip(const QString& number);
+    procura::SlipLoad loadSlip(const QString& number);
 
     // --- lines --------------------------------------------------------------------------------
 

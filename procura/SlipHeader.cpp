@@ -2,7 +2,7 @@
 
 #include <core/BusinessDay.h>
 #include <core/SlipNumber.h>
-#include <core/SlipSerial.h>
+#include <core/orders/SlipSerial.h>
 
 #include <algorithm>
 
@@ -44,7 +44,7 @@ bool supplierSlipShown(orders::Mode m, const core::Settings& s) {
 } // namespace
 
 QString SlipHeader::notFoundMessage() {
-    return orders::SlipLoader::notFoundMessage();
+    return procura::SlipLoader::notFoundMessage();
 }
 QString SlipHeader::dateErrorMessage() {
     return u"入力日付エラー"_s;
@@ -144,7 +144,7 @@ int SlipHeader::nextSlipSerial(const core::Settings& s, int logSerial, const cor
     return procura::nextSlipSerial(s, logSerial, counter, db, businessDay);
 }
 
-void SlipHeader::applyLoad(const orders::SlipLoad& load) {
+void SlipHeader::applyLoad(const procura::SlipLoad& load) {
     if (load.supplier)
         supplier = load.supplier;
     if (!load.loaded())

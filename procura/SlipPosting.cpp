@@ -1,7 +1,7 @@
 #include "SlipPosting.h"
 
 #include <core/orders/LineLimits.h>
-#include <procura/PurchaseWeek.h>
+#include <core/orders/PurchaseWeek.h>
 
 #include <core/BusinessDay.h>
 #include <core/DailyReport.h>
@@ -10,7 +10,7 @@
 
 #include <core/SlipCounter.h>
 #include <core/SlipNumber.h>
-#include <core/SlipSerial.h>
+#include <core/orders/SlipSerial.h>
 
 #include <algorithm>
 #include <optional>

@@ -4,7 +4,7 @@
 #include "SlipGrid.h"
 
 #include <core/orders/MasterRecords.h>
-#include <core/orders/SlipLoader.h>
+#include <procura/SlipLoader.h>
 #include <core/orders/SlipMode.h>
 
 #include <core/orders/SlipPoster.h>
@@ -42,7 +42,7 @@ struct PostingHeader {
     QString supplierSlipNumber;
     bool loaded = false;                 // an order slip was loaded by its number
     QString loadedSlipNumber;            // the number it was loaded by
-    QList<orders::LoadedRow> loadedRows; // item k belongs to grid row k + 1
+    QList<procura::LoadedRow> loadedRows; // item k belongs to grid row k + 1
 };
 
 // The serial the slip number field shows for the next slip: logSerial (the operation log's, as

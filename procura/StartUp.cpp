@@ -1,8 +1,8 @@
 #include "StartUp.h"
 
-#include <core/OldRows.h>
-#include <core/SlipSerial.h>
+#include <core/orders/OrderStore.h>
 #include <core/orders/SlipFileSteps.h>
+#include <core/orders/SlipSerial.h>
 #include <platform/Paths.h>
 
 using namespace Qt::StringLiterals;
@@ -38,9 +38,9 @@ StartUp::Outcome StartUp::settle() {
     // The counter file's serial; a value the counter cannot hold starts again at 1.
     m_state.nextSlipNumber = core::SlipSerial::normalise(s.billNumber);
 
-    const QDate weekSet = parseSettingsDate(s.weekSet);
+    const QDate weekSet = orders::parseSettingsDate(s.weekSet);
     if (!weekSet.isValid()) {
-        m_ctx.prompt.error(weekSetErrorText(s.inst.installDir));
+        m_ctx.prompt.error(orders::weekSetErrorText(s.inst.installDir));
         m_state.setupComplete = false;
         return Outcome::WeekSetError;
     }
@@ -53,7 +53,7 @@ StartUp::Outcome StartUp::settle() {
     if (day.date().isValid()) {
         m_state.businessDay = day.day();
         // The week is counted to the business day, like the month of the monthly totals.
-        m_state.weekNumber = weekNumber(weekSet, day.date());
+        m_state.weekNumber = orders::weekNumber(weekSet, day.date());
         m_state.dailyReportPath = s.inst.dailyReport(m_state.businessDay, s.shopCode);
         m_state.stationReportPath = s.inst.stationReport(m_state.businessDay, s.shopCode, s.station);
         m_state.logPath = s.inst.operationLog(m_state.businessDay, s.shopCode);
@@ -90,7 +90,7 @@ int StartUp::deleteOldRows() {
     const int days = m_ctx.settings.dbDelete;
     if (days < 1)
         return 0;
-    return core::deleteOldRows(m_ctx.db, m_ctx.clock.today(), days);
+    return orders::OrderStore(m_ctx.db).deleteOldRows(m_ctx.clock.today(), days);
 }
 
 } // namespace procura

@@ -2,7 +2,7 @@
 
 #include "OrderScreenState.h"
 
-#include "PurchaseWeek.h"
+#include <core/orders/PurchaseWeek.h>
 
 #include <core/StoreServices.h>
 

@@ -1,6 +1,7 @@
 #include "EosRecords.h"
 
 #include <platform/Cp932.h>
+#include <platform/HalfWidthKana.h>
 
 #include <array>
 
@@ -30,44 +31,11 @@ constexpr std::array<unsigned char, 256> ebcdik = {
     0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, //
 };
 
-// Full-width katakana and signs, in the order of the half-width forms U+FF61 … U+FF9F.
-const QString fullKana =
-    u"。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワン゛゜"_s;
-const QString voiced = u"ガギグゲゴザジズゼゾダヂヅデドバビブベボ"_s;
-const QString voicedBase = u"カキクケコサシスセソタチツテトハヒフヘホ"_s;
-const QString semiVoiced = u"パピプペポ"_s;
-const QString semiVoicedBase = u"ハヒフヘホ"_s;
-
-QString halfKana(QChar full) {
-    const qsizetype i = fullKana.indexOf(full);
-    return i < 0 ? QString() : QString(QChar(char16_t(0xFF61 + i)));
-}
-
-// The half-width form of one character, or a space.
-QString halfWidth(QChar c) {
+// What a record's text field can hold of a character after the half-width conversion: ASCII and
+// the half-width katakana.
+bool singleByte(QChar c) {
     const char16_t u = c.unicode();
-    if (u >= 0x20 && u < 0x7F)
-        return QString(c);
-    if (u >= 0xFF61 && u <= 0xFF9F)
-        return QString(c);
-    if (u >= 0xFF01 && u <= 0xFF5E)
-        return QString(QChar(char16_t(u - 0xFEE0)));
-    if (u == 0x3000)
-        return u" "_s;
-    if (u == 0xFFE5)
-        return u"\\"_s; // the yen sign of JIS X 0201
-    QChar k = c;
-    if (u >= 0x3041 && u <= 0x3096) // hiragana read as katakana
-        k = QChar(char16_t(u + 0x60));
-    if (k == u'ヴ')
-        return halfKana(u'ウ') + u"ﾞ"_s;
-    if (const qsizetype i = voiced.indexOf(k); i >= 0)
-        return halfKana(voicedBase[i]) + u"ﾞ"_s;
-    if (const qsizetype i = semiVoiced.indexOf(k); i >= 0)
-        return halfKana(semiVoicedBase[i]) + u"ﾟ"_s;
-    if (const QString h = halfKana(k); !h.isEmpty())
-        return h;
-    return u" "_s;
+    return (u >= 0x20 && u < 0x7F) || (u >= 0xFF61 && u <= 0xFF9F);
 }
 
 void put(QByteArray& r, int offset, const QByteArray& bytes) {
@@ -114,9 +82,19 @@ QByteArray toEbcdik(const QByteArray& record) {
 }
 
 QByteArray singleByteText(const QString& text, int width) {
-    QString half;
-    for (QChar c : text)
-        half += halfWidth(c);
+    // Hiragana are read as katakana, the full-width yen sign as the yen of JIS X 0201.
+    QString read = text;
+    for (QChar& c : read) {
+        const char16_t u = c.unicode();
+        if (u >= 0x3041 && u <= 0x3096)
+            c = QChar(char16_t(u + 0x60));
+        else if (u == 0xFFE5)
+            c = u'\\';
+    }
+    QString half = plat::halfWidthKana(read);
+    for (QChar& c : half)
+        if (!singleByte(c))
+            c = u' ';
     QByteArray bytes = plat::cp932::encode(half);
     bytes.truncate(width);
     return bytes.leftJustified(width, ' ');

@@ -62,10 +62,6 @@ QString fieldName(CodeField f) {
     return {};
 }
 
-const QString pendingCondition = u" AND "_s + core::kindCondition(core::SlipKind::Order) +
-                                 u" AND COALESCE(検品済フラグ, FALSE) = FALSE"
-                                 u" AND COALESCE(発注数, 0) - COALESCE(合計仕入数, 0) > 0"_s;
-
 ImportGoods goodsOf(const QSqlQuery& q) {
     ImportGoods g;
     g.info.code = q.value(Code).toString();
@@ -100,7 +96,8 @@ QString fieldValue(const ImportGoods& g, CodeField f) {
 
 } // namespace
 
-GoodsFinder::GoodsFinder(const core::Database& db, Options options) : m_db(db), m_options(options) {}
+GoodsFinder::GoodsFinder(const core::Database& db, Options options)
+    : m_db(db), m_options(options), m_pendingOrders(db) {}
 
 QList<CodeField> GoodsFinder::candidates(const QString& code) const {
     QList<CodeField> order;
@@ -235,14 +232,7 @@ std::optional<ImportSupplier> GoodsFinder::supplier(qint64 code) {
 bool GoodsFinder::isOrderPending(const QString& goodsCode) {
     if (auto it = m_pendingGoods.constFind(goodsCode); it != m_pendingGoods.constEnd())
         return *it;
-    if (!m_pending)
-        m_pending = m_db.prepare(u"SELECT 1 FROM Hattyu WHERE 商品コード = :Code"_s + pendingCondition +
-                                 u" LIMIT 1"_s);
-    m_pending->bindValue(u":Code"_s, goodsCode);
-    core::Database::run(*m_pending);
-    const bool pending = m_pending->next();
-    m_pending->finish();
-    return pending;
+    return m_pendingOrders.pending(goodsCode);
 }
 
 void GoodsFinder::prefetchPending(const QStringList& goodsCodes) {
@@ -258,15 +248,8 @@ void GoodsFinder::prefetchPending(const QStringList& goodsCodes) {
 }
 
 void GoodsFinder::prefetchPendingBlock(const QStringList& goodsCodes) {
-    if (!m_pendingBlock)
-        m_pendingBlock = m_db.prepare(u"SELECT DISTINCT 商品コード FROM Hattyu WHERE 商品コード IN "_s +
-                                      places(BlockCodes) + pendingCondition);
-    for (int i = 0; i < BlockCodes; ++i)
-        m_pendingBlock->bindValue(i, i < goodsCodes.size() ? QVariant(goodsCodes[i]) : noCode);
-    core::Database::run(*m_pendingBlock);
-    while (m_pendingBlock->next())
-        m_pendingGoods.insert(m_pendingBlock->value(0).toString(), true);
-    m_pendingBlock->finish();
+    for (const QString& code : m_pendingOrders.pendingAmong(goodsCodes, BlockCodes))
+        m_pendingGoods.insert(code, true);
 }
 
 } // namespace scanload

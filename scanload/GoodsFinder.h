@@ -3,6 +3,7 @@
 #include <core/Database.h>
 #include <core/orders/GoodsLookup.h>
 #include <core/orders/GoodsRow.h>
+#include <core/orders/OrderStore.h>
 
 #include <QHash>
 #include <QList>
@@ -76,9 +77,8 @@ private:
     Options m_options;
     std::optional<QSqlQuery> m_find;
     std::optional<QSqlQuery> m_supplier;
-    std::optional<QSqlQuery> m_pending;
     std::array<std::optional<QSqlQuery>, 5> m_fieldBlock; // by CodeField
-    std::optional<QSqlQuery> m_pendingBlock;
+    orders::PendingOrders m_pendingOrders;
     QHash<qint64, std::optional<ImportSupplier>> m_suppliers;
     QHash<QString, std::optional<ImportGoods>> m_goods; // the block of the last prefetch()
     QHash<QString, bool> m_pendingGoods;                // the block of the last prefetchPending()

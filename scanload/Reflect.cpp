@@ -5,12 +5,13 @@
 #include "StagingTable.h"
 
 #include <core/DailyReport.h>
-#include <core/SlipSerial.h>
 #include <core/orders/LineLimits.h>
 #include <core/orders/LogLines.h>
 #include <core/orders/MasterRecords.h>
+#include <core/orders/OrderStore.h>
 #include <core/orders/SlipFileSteps.h>
 #include <core/orders/SlipPoster.h>
+#include <core/orders/SlipSerial.h>
 #include <core/orders/SlipWriter.h>
 #include <platform/Paths.h>
 #include <platform/ReplaceFile.h>
@@ -543,11 +544,8 @@ void Reflect::sendOrders(const Checked& c, ReflectOutcome& r) {
         for (const orders::OrderFileSteps::Owed& o : owed) {
             if (r.slipNumbers.contains(o.slipNumber))
                 continue;
-            QSqlQuery q = m_ctx.db.exec(
-                u"SELECT MIN(処理ナンバー), MAX(処理ナンバー) FROM Hattyu WHERE 発注番号 = :No"_s,
-                {{u":No"_s, o.slipNumber}});
-            if (q.next() && !q.value(0).isNull())
-                numbers.emplace_back(q.value(0).toLongLong(), q.value(1).toLongLong());
+            if (const auto range = orders::OrderStore(m_ctx.db).processingRange(o.slipNumber))
+                numbers.push_back(*range);
         }
         if (numbers.empty())
             return;
@@ -575,29 +573,20 @@ void Reflect::sendOrders(const Checked& c, ReflectOutcome& r) {
 }
 
 void Reflect::writeEos(const Checked& c, const QString& inRun, const Params& p, ReflectOutcome& r) {
-    QSqlQuery q = m_ctx.db.exec(u"SELECT h.処理ナンバー, h.仕入先コード, h.ＪＡＮ, h.発注数, h.発注単価, "
-                                u"h.発注金額, sh.ＴＥＬ２, sh.備考,"
-                                u" g.容量, g.金額１０, g.商品名カナ"
-                                u" FROM Hattyu h"
-                                u" INNER JOIN Shiire sh ON (sh.仕入先コード = h.仕入先コード)"
-                                u" INNER JOIN GoodsMst g ON (g.商品コード = h.商品コード)"
-                                u" WHERE sh.取引区分 = '2' AND "_s +
-                                    inRun + u" ORDER BY h.仕入先コード, h.処理ナンバー"_s,
-                                p);
     std::vector<eos::EosRow> rows;
-    while (q.next()) {
+    for (const orders::OrderStore::EosLine& l : orders::OrderStore(m_ctx.db).eosLines(inRun, p)) {
         eos::EosRow e;
-        e.processingNumber = q.value(0).toLongLong();
-        e.supplier = q.value(1).toLongLong();
-        e.jan = textOf(q.value(2));
-        e.quantity = q.value(3).toLongLong();
-        e.price = q.value(4).toLongLong();
-        e.amount = q.value(5).toLongLong();
-        e.tel2 = textOf(q.value(6));
-        e.remarks = textOf(q.value(7));
-        e.capacity = textOf(q.value(8));
-        e.price10 = q.value(9).toLongLong();
-        e.kana = textOf(q.value(10));
+        e.processingNumber = l.order.processingNumber;
+        e.supplier = l.order.supplierCode;
+        e.jan = l.order.jan;
+        e.quantity = l.order.ordered;
+        e.price = l.order.unitPrice;
+        e.amount = l.order.orderAmount;
+        e.tel2 = l.tel2;
+        e.remarks = l.remarks;
+        e.capacity = l.capacity;
+        e.price10 = l.price10;
+        e.kana = l.kana;
         rows.push_back(std::move(e));
     }
     // No EOS rows: an earlier EOS file is left as it is and nothing is sent.
@@ -631,50 +620,35 @@ void Reflect::writeEos(const Checked& c, const QString& inRun, const Params& p, 
 }
 
 void Reflect::writeFax(const QString& inRun, const Params& p, ReflectOutcome& r) {
-    QSqlQuery q = m_ctx.db.exec(
-        u"SELECT h.処理ナンバー, h.発注番号, h.ＪＡＮ, h.商品コード, h.取込日, h.発注数, h.発注単価, "
-        u"h.発注金額,"
-        u" h.発注日, g.型番１, g.型番２, h.商品名, h.仕入先コード, sh.仕入先名１, sh.郵便番号, sh.住所１,"
-        u" sh.ＴＥＬ, sh.ＦＡＸ, sh.仕入先担当, h.担当者, st.担当者名, h.行番号, h.納入先店舗コード, "
-        u"sp.店舗名,"
-        u" gs.在庫"
-        u" FROM Hattyu h"
-        u" INNER JOIN Shiire sh ON (sh.仕入先コード = h.仕入先コード)"
-        u" INNER JOIN GoodsMst g ON (g.商品コード = h.商品コード)"
-        u" LEFT OUTER JOIN Shop sp ON (sp.ＳＨＯＰコード = h.納入先店舗コード)"
-        u" LEFT OUTER JOIN Staff st ON (CAST(st.担当者コード AS TEXT) = h.担当者)"
-        u" LEFT OUTER JOIN GoodsSub gs ON (gs.商品コード = h.商品コード)"
-        u" WHERE sh.取引区分 = '1' AND "_s +
-            inRun + u" ORDER BY h.処理ナンバー"_s,
-        p);
     std::vector<FaxRow> rows;
-    while (q.next()) {
+    for (const orders::OrderStore::FaxLine& l : orders::OrderStore(m_ctx.db).faxLines(inRun, p)) {
+        const orders::OrderRow& o = l.order;
         FaxRow f;
-        f.processingNumber = q.value(0).toLongLong();
-        f.slipNumber = textOf(q.value(1));
-        f.jan = textOf(q.value(2));
-        f.goodsCode = textOf(q.value(3));
-        f.importedOn = q.value(4).toDate();
-        f.quantity = q.value(5).toLongLong();
-        f.price = q.value(6).toLongLong();
-        f.amount = q.value(7).toLongLong();
-        f.orderDate = q.value(8).toDate();
-        f.model1 = textOf(q.value(9));
-        f.model2 = textOf(q.value(10));
-        f.name = textOf(q.value(11));
-        f.supplierCode = textOf(q.value(12));
-        f.supplierName = textOf(q.value(13));
-        f.postCode = textOf(q.value(14));
-        f.address = textOf(q.value(15));
-        f.tel = textOf(q.value(16));
-        f.fax = textOf(q.value(17));
-        f.contact = textOf(q.value(18));
-        f.staff = textOf(q.value(19)).toLongLong();
-        f.staffName = textOf(q.value(20));
-        f.line = q.value(21).toLongLong();
-        f.shopCode = textOf(q.value(22));
-        f.shopName = textOf(q.value(23));
-        f.stock = q.value(24).toLongLong();
+        f.processingNumber = o.processingNumber;
+        f.slipNumber = o.slipNumber;
+        f.jan = o.jan;
+        f.goodsCode = o.goodsCode;
+        f.importedOn = o.importDay;
+        f.quantity = o.ordered;
+        f.price = o.unitPrice;
+        f.amount = o.orderAmount;
+        f.orderDate = o.orderDay;
+        f.model1 = l.model1;
+        f.model2 = l.model2;
+        f.name = o.name;
+        f.supplierCode = QString::number(o.supplierCode);
+        f.supplierName = l.supplierName;
+        f.postCode = l.postCode;
+        f.address = l.address;
+        f.tel = l.tel;
+        f.fax = l.fax;
+        f.contact = l.contact;
+        f.staff = o.staff.toLongLong();
+        f.staffName = l.staffName;
+        f.line = o.line;
+        f.shopCode = o.deliveryShop;
+        f.shopName = l.shopName;
+        f.stock = l.stock;
         rows.push_back(std::move(f));
     }
     FaxList list;

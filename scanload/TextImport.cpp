@@ -3,6 +3,8 @@
 #include "HandheldRecord.h"
 #include "Stringlistex.h"
 
+#include <core/orders/LineLimits.h>
+
 #include <platform/Cp932.h>
 #include <platform/Paths.h>
 
@@ -124,13 +126,14 @@ void TextImport::Run::stage(const QString& goodsCode, qint64 supplier, qint64 qu
 }
 
 QString TextImport::Run::outOfRange(qint64 supplier, qint64 quantity, qint64 price) {
+    using namespace orders::limits;
     if (quantity < 1 || quantity > MaxQuantity)
         return u"数量範囲外"_s;
     if (supplier < 0 || supplier > MaxSupplier)
         return u"仕入先コード範囲外"_s;
-    if (price > MaxPrice)
+    if (price > MaxAmount)
         return u"単価範囲外"_s;
-    if (price * quantity > MaxPrice)
+    if (price * quantity > MaxAmount)
         return u"金額範囲外"_s;
     return {};
 }

@@ -6,7 +6,6 @@
 #include "StagingTable.h"
 
 #include <core/Database.h>
-#include <core/orders/LineLimits.h>
 #include <platform/Clock.h>
 
 #include <QByteArray>
@@ -83,9 +82,8 @@ public:
     static QString textSupplierForListText();
     static QString emptyFileText() { return QStringLiteral("指定されたファイルにデータがありません"); }
 
-    // The limits of values the order rows, the operation log and the EOS file can hold.
-    static constexpr qint64 MaxQuantity = orders::limits::MaxQuantity;
-    static constexpr qint64 MaxPrice = orders::limits::MaxAmount; // unit price and line amount
+    // The largest supplier code a line can name; quantities and amounts are held to the limits of
+    // the order lines (orders::limits).
     static constexpr qint64 MaxSupplier = 9999;
 
     TextImport(core::Database& db, const ScanloadSettings& settings, const plat::Clock& clock,

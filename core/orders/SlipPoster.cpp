@@ -9,7 +9,7 @@
 #include <core/OperationLog.h>
 #include <core/SlipCounter.h>
 #include <core/SlipNumber.h>
-#include <core/SlipSerial.h>
+#include <core/orders/SlipSerial.h>
 
 using namespace Qt::StringLiterals;
 

@@ -1,5 +1,6 @@
 #include "SlipWriter.h"
 
+#include "OrderStore.h"
 #include "StockMath.h"
 
 #include <core/Schema.h>
@@ -250,14 +251,10 @@ std::vector<SlipWriter::Goods> SlipWriter::readGoods(const PostingSlip& slip) co
             lockRows.row({code});
         lockRows.run();
     }
-    QString prices;
-    for (int n = 1; n <= 10; ++n)
-        prices += u", g."_s + core::schema::priceField(n);
     Batches read(m_db, u"WITH c(code) AS (VALUES "_s, u"(CAST(? AS TEXT))"_s,
-                 u") SELECT g.商品コード, g.ＪＡＮ, g.インストアコード, g.バーコード, g.型番１, g.型番２, "
-                 u"g.商品名, g.商品名サブ, g.メーカー, g.仕入先コード, g.ジャンルサブ"_s +
-                     prices +
-                     u", (SELECT MIN(メーカーコード) FROM Maker WHERE メーカー名 = g.メーカー) AS makercode,"
+                 u") SELECT "_s + GoodsInfo::columns(u"g"_s) +
+                     u", g.ジャンルサブ, (SELECT MIN(メーカーコード) FROM Maker WHERE メーカー名 = "
+                     u"g.メーカー) AS makercode,"
                      u" s.商品コード AS stockcode, s.在庫, s.在庫金額"
                      u" FROM c JOIN GoodsMst g ON g.商品コード = c.code"
                      u" LEFT JOIN GoodsSub s ON s.商品コード = c.code"_s);
@@ -267,27 +264,15 @@ std::vector<SlipWriter::Goods> SlipWriter::readGoods(const PostingSlip& slip) co
     read.run([&](const core::FastStatement& q) {
         Goods g;
         PostingGoods pg;
-        GoodsInfo& info = pg.info;
-        info.code = q.text(0);
-        info.jan = q.text(1);
-        info.instore = q.text(2);
-        info.barcode = q.text(3);
-        info.model1 = q.text(4);
-        info.model2 = q.text(5);
-        info.name = q.text(6);
-        info.nameSub = q.text(7);
-        info.maker = q.text(8);
-        if (!q.isNull(9))
-            info.supplier = q.int64(9);
-        pg.genreSub = q.int64(10);
-        for (int n = 0; n < 10; ++n)
-            info.prices[size_t(n)] = q.int64(11 + n);
-        if (!q.isNull(21))
-            pg.makerCode = QString::number(q.int64(21));
-        const QString code = info.code;
+        pg.info = GoodsInfo::fromRow(q, 0);
+        constexpr int extra = GoodsInfo::ColumnCount;
+        pg.genreSub = q.int64(extra);
+        if (!q.isNull(extra + 1))
+            pg.makerCode = QString::number(q.int64(extra + 1));
+        const QString code = pg.info.code;
         g.master = std::move(pg);
-        if (!q.isNull(22))
-            g.stock = Stock{q.int64(23), q.int64(24)};
+        if (!q.isNull(extra + 2))
+            g.stock = Stock{q.int64(extra + 3), q.int64(extra + 4)};
         found.insert(code, std::move(g));
     });
     for (size_t i = 0; i < slip.lines.size(); ++i)
@@ -376,7 +361,7 @@ void SlipWriter::appendRows(const PostingSlip& slip, const std::vector<Goods>& g
                                   : dateOrNull(slip.deliveryDate);
     const QDate returnDate = slip.orderDate.isValid() ? slip.orderDate : slip.today;
 
-    qint64 n = core::nextProcessingNumber(m_db);
+    qint64 n = OrderStore(m_db).nextProcessingNumber();
     if (r.firstProcessingNumber == 0)
         r.firstProcessingNumber = n;
     RowInsert insert(m_db, u"Hattyu"_s, fields);
@@ -480,7 +465,7 @@ void SlipWriter::postCorrection(const PostingSlip& slip, const std::vector<Goods
     }
     if (!cancelled.empty()) {
         const QString cancelledNo = core::withKind(slip.loadedSlipNumber, core::SlipKind::Cancelled);
-        qint64 n = core::nextProcessingNumber(m_db);
+        qint64 n = OrderStore(m_db).nextProcessingNumber();
         if (r.firstProcessingNumber == 0)
             r.firstProcessingNumber = n;
         Batches update(m_db, u"WITH v(nr, newnr) AS (VALUES "_s, tupleOf(2, u"CAST(%1 AS BIGINT)"_s),

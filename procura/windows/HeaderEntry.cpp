@@ -6,7 +6,7 @@
 #include <core/DbError.h>
 #include <core/SlipCounter.h>
 #include <core/SlipNumber.h>
-#include <core/orders/SlipLoader.h>
+#include <procura/SlipLoader.h>
 #include <platform/widgets/ShowingErrors.h>
 
 #include <QAbstractItemView>
@@ -277,17 +277,17 @@ void HeaderEntry::slipNumberEnter() {
         moveTo(HeaderField::Supplier);
         return;
     case SlipNumberAction::SupplierSearch:
-        searchSlips(orders::SlipSearch(m_ctx.db).openOrders(text), orders::SlipSearch::noOrdersMessage());
+        searchSlips(procura::SlipSearch(m_ctx.db).openOrders(text), procura::SlipSearch::noOrdersMessage());
         return;
     case SlipNumberAction::DaySearch:
-        searchSlips(orders::SlipSearch(m_ctx.db).daySlips(text), SlipHeader::notFoundMessage());
+        searchSlips(procura::SlipSearch(m_ctx.db).daySlips(text), SlipHeader::notFoundMessage());
         return;
     }
 }
 
 void HeaderEntry::loadSlip(const QString& number) {
-    const orders::SlipLoad load = m_entry.loadSlip(number);
-    if (load.status == orders::SlipLoad::Status::NotFound) {
+    const procura::SlipLoad load = m_entry.loadSlip(number);
+    if (load.status == procura::SlipLoad::Status::NotFound) {
         if (load.emptyField)
             m_f.txtDenNo->clear();
         message(load.message);
@@ -297,7 +297,7 @@ void HeaderEntry::loadSlip(const QString& number) {
         m_f.txtShiire->setText(load.supplier->codeText());
         m_f.lblShiireName->setText(load.supplier->name);
     }
-    if (load.status == orders::SlipLoad::Status::Integrity) {
+    if (load.status == procura::SlipLoad::Status::Integrity) {
         message(load.message);
         m_lines.goTo(load.stoppedRow, SlipGrid::Code);
         grdMain->setFocus(Qt::OtherFocusReason);
@@ -307,7 +307,7 @@ void HeaderEntry::loadSlip(const QString& number) {
     moveTo(SlipHeader::nextField(HeaderField::SlipNumber, m_entry.mode(), m_ctx.settings, true));
 }
 
-void HeaderEntry::searchSlips(const QList<orders::SlipSearchRow>& rows, const QString& noneMessage) {
+void HeaderEntry::searchSlips(const QList<procura::SlipSearchRow>& rows, const QString& noneMessage) {
     if (rows.isEmpty()) {
         message(noneMessage);
         return;
@@ -325,7 +325,7 @@ void HeaderEntry::searchSlips(const QList<orders::SlipSearchRow>& rows, const QS
     }
 }
 
-std::optional<QString> HeaderEntry::chooseSlip(const QList<orders::SlipSearchRow>& rows) {
+std::optional<QString> HeaderEntry::chooseSlip(const QList<procura::SlipSearchRow>& rows) {
     TfrmProcuraDayFind dialog(rows, &m_window);
     const int answer = dialog.exec();
     // The keys go back to this window whatever the window system does on closing the dialog.

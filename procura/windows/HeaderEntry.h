@@ -1,7 +1,7 @@
 #pragma once
 
 #include <core/orders/MasterLookup.h>
-#include <core/orders/SlipSearch.h>
+#include <procura/SlipSearch.h>
 #include <procura/OrderScreen.h>
 #include <procura/SlipHeader.h>
 
@@ -96,8 +96,8 @@ private:
 
     void slipNumberEnter();
     void loadSlip(const QString& number);
-    void searchSlips(const QList<orders::SlipSearchRow>& rows, const QString& noneMessage);
-    std::optional<QString> chooseSlip(const QList<orders::SlipSearchRow>& rows);
+    void searchSlips(const QList<procura::SlipSearchRow>& rows, const QString& noneMessage);
+    std::optional<QString> chooseSlip(const QList<procura::SlipSearchRow>& rows);
     void dateEnter(QLineEdit* field);
     void supplierEnter();
     void shopEnter();

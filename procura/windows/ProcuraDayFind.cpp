@@ -21,7 +21,7 @@ QTableWidgetItem* cell(const QString& text, Qt::Alignment align) {
 
 } // namespace
 
-TfrmProcuraDayFind::TfrmProcuraDayFind(const QList<orders::SlipSearchRow>& rows, QWidget* parent)
+TfrmProcuraDayFind::TfrmProcuraDayFind(const QList<procura::SlipSearchRow>& rows, QWidget* parent)
     : KeyDialog(u"frmProcuraDayFind"_s, u"発注番号"_s, QSize(772, 410), parent), m_rows(rows) {
     setFont(plat::fonts::gothic(19));
 
@@ -34,7 +34,7 @@ TfrmProcuraDayFind::TfrmProcuraDayFind(const QList<orders::SlipSearchRow>& rows,
     m_grid->verticalHeader()->hide();
     m_grid->setColumnCount(4);
     setUpPickList(m_grid, 22);
-    m_grid->setHorizontalHeaderLabels(orders::SlipSearch::columnNames());
+    m_grid->setHorizontalHeaderLabels(procura::SlipSearch::columnNames());
     m_grid->setColumnWidth(0, 150);
     m_grid->setColumnWidth(1, 350);
     m_grid->setColumnWidth(2, 90);

@@ -3,7 +3,7 @@
 
 #include <platform/widgets/KeyDialog.h>
 
-#include <core/orders/SlipSearch.h>
+#include <procura/SlipSearch.h>
 
 #include <QList>
 
@@ -17,7 +17,7 @@ namespace procura {
 class TfrmProcuraDayFind : public plat::KeyDialog {
     Q_OBJECT
 public:
-    explicit TfrmProcuraDayFind(const QList<orders::SlipSearchRow>& rows, QWidget* parent = nullptr);
+    explicit TfrmProcuraDayFind(const QList<procura::SlipSearchRow>& rows, QWidget* parent = nullptr);
 
     // 発注番号 of the grid's current row; empty when there is none.
     QString chosenSlipNumber() const;
@@ -28,7 +28,7 @@ protected:
     bool handleKey(QObject* watched, int key) override;
 
 private:
-    QList<orders::SlipSearchRow> m_rows;
+    QList<procura::SlipSearchRow> m_rows;
     QTableWidget* m_grid = nullptr;
 };
 

@@ -1,6 +1,6 @@
-#include <core/OldRows.h>
 #include <core/Schema.h>
 #include <core/SlipNumber.h>
+#include <core/orders/OrderStore.h>
 #include <support/StoreFixture.h>
 
 #include <QFile>
@@ -63,12 +63,12 @@ TEST_F(DatabaseTest, OpenFailureNamesTheDatabase) {
 }
 
 TEST_F(DatabaseTest, ProcessingNumberIsMaxPlusOne) {
-    EXPECT_EQ(nextProcessingNumber(db), 1);
+    EXPECT_EQ(orders::OrderStore(db).nextProcessingNumber(), 1);
     insertHattyu(5, u"2008050100001"_s);
     insertHattyu(17, u"2008050100002"_s);
     insertHattyu(9, u"2008050100003"_s);
     WriteTransaction tx(db);
-    EXPECT_EQ(nextProcessingNumber(db), 18);
+    EXPECT_EQ(orders::OrderStore(db).nextProcessingNumber(), 18);
     tx.commit();
 }
 
@@ -152,7 +152,7 @@ TEST_F(DatabaseTest, WriteTransactionHoldsTheEngineWriteLock) {
     db.commit();
     // The lock is gone with the commit, and the committed row is visible to the other connection.
     other.beginWrite();
-    EXPECT_EQ(nextProcessingNumber(other), 2);
+    EXPECT_EQ(orders::OrderStore(other).nextProcessingNumber(), 2);
     other.rollback();
     EXPECT_THROW(db.commit(), DbError); // nothing to commit
 }
@@ -165,10 +165,10 @@ TEST_F(DatabaseTest, DeleteOldRowsKeepsTheLastDays) {
     insertHattyu(4, u"2008050100001"_s, today);
     insertHattyu(5, u"2008050100002"_s); // no 取込日: kept
 
-    EXPECT_EQ(deleteOldRows(db, today, 0), 0);
-    EXPECT_EQ(deleteOldRows(db, today, -5), 0);
+    EXPECT_EQ(orders::OrderStore(db).deleteOldRows(today, 0), 0);
+    EXPECT_EQ(orders::OrderStore(db).deleteOldRows(today, -5), 0);
     EXPECT_EQ(f.count(u"Hattyu"_s), 5);
-    EXPECT_EQ(deleteOldRows(db, today, 30), 2);
+    EXPECT_EQ(orders::OrderStore(db).deleteOldRows(today, 30), 2);
     QSqlQuery q = db.exec(u"SELECT 処理ナンバー FROM Hattyu ORDER BY 処理ナンバー"_s);
     QList<qint64> left;
     while (q.next())

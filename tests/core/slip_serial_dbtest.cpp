@@ -2,7 +2,7 @@
 #include <core/Schema.h>
 #include <core/SlipCounter.h>
 #include <core/SlipNumber.h>
-#include <core/SlipSerial.h>
+#include <core/orders/SlipSerial.h>
 #include <support/TestDatabase.h>
 
 #include <platform/Clock.h>

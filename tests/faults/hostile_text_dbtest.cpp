@@ -1,5 +1,5 @@
 #include <core/orders/GoodsLookup.h>
-#include <core/orders/SlipSearch.h>
+#include <procura/SlipSearch.h>
 #include <procura/GoodsSearch.h>
 #include <scanload/GoodsFinder.h>
 
@@ -88,7 +88,7 @@ TEST(HostileText, SearchesMatchTheTypedTextLiterally) {
 
     // The slip number field's day search and the supplier search.
     f.insertOrderLine({1, u"2008050100001"_s, u"100000000001"_s, u"x"_s, 1, 0, 10});
-    orders::SlipSearch slips(f.db());
+    procura::SlipSearch slips(f.db());
     for (const QString& h : Hostile) {
         SCOPED_TRACE(h.toStdString());
         EXPECT_TRUE(slips.daySlips(h).isEmpty());

@@ -66,7 +66,8 @@ for entry in "$apps"/*.desktop; do
   [ -x "$prefix/bin/$exec_cmd" ] || fail "$entry runs $exec_cmd, which is not installed"
 done
 
-man_page=$prefix/share/man/man7/ordering-suite.7
+man_page=$work/ordering-suite.7
+gzip -dc "$prefix/share/man/man7/ordering-suite.7.gz" >"$man_page" 2>/dev/null || true
 if [ ! -s "$man_page" ]; then
   fail "no manual page $man_page"
 elif command -v groff >/dev/null; then
@@ -74,7 +75,7 @@ elif command -v groff >/dev/null; then
   [ -z "$warnings" ] || fail "groff finds faults in $man_page: $warnings"
 fi
 grep -q 'registry.ini' "$man_page" || fail "$man_page lacks the registry file"
-grep -q '^## Setting up a real store' "$prefix/share/doc/OrderingSuite/README.md" ||
+grep -q '^## Setting up a real store' "$prefix/share/doc/ordering-suite/README.md" ||
   fail "the README with the set-up notes is not in share/doc"
 
 # The installed set-up tool makes a demo on which the installed programs run.

@@ -19,20 +19,20 @@ namespace {
 ListRow row(const QString& slip, const QString& goods, qint64 qty, qint64 price, qint64 supplier = 1,
             const QString& barcode = {}) {
     ListRow r;
-    r.slip = slip;
-    r.goods = goods;
+    r.slipNumber = slip;
+    r.goodsCode = goods;
     r.name = u"品"_s + goods.right(1);
     r.jan = u"J"_s + goods.right(3);
     r.instore = u"I"_s + goods.right(3);
-    r.kataban = u"K"_s + goods.right(3);
+    r.model1 = u"K"_s + goods.right(3);
     r.barcode = barcode;
     r.hasBarcode = true;
     r.ordered = qty;
-    r.price = price;
+    r.unitPrice = price;
     r.orderAmount = qty * price;
     r.received = qty;
     r.receivedAmount = qty * price;
-    r.supplier = supplier;
+    r.supplierCode = supplier;
     r.supplierName = supplier == 1 ? u"東京商事"_s : u"大阪物産"_s;
     return r;
 }

@@ -10,10 +10,10 @@ namespace {
 
 ListRow line(const QString& slip) {
     ListRow r;
-    r.slip = slip;
-    r.goods = u"100000000001"_s;
+    r.slipNumber = slip;
+    r.goodsCode = u"100000000001"_s;
     r.ordered = 1;
-    r.supplier = 7;
+    r.supplierCode = 7;
     r.supplierName = u"東京商事"_s;
     return r;
 }

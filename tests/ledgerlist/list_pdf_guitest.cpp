@@ -25,16 +25,16 @@ ListGrid twoSuppliers() {
     std::vector<ListRow> rows;
     for (int i = 0; i < 50; ++i) {
         ListRow r;
-        r.slip = u"2008050100001"_s;
-        r.goods = u"1000000%1"_s.arg(i + 1, 5, 10, QLatin1Char('0'));
+        r.slipNumber = u"2008050100001"_s;
+        r.goodsCode = u"1000000%1"_s.arg(i + 1, 5, 10, QLatin1Char('0'));
         r.name = u"品名%1"_s.arg(i + 1);
         r.ordered = 1000 + i;
-        r.price = 1250;
-        r.orderAmount = r.ordered * r.price;
-        r.supplier = i < 45 ? 1 : 2;
+        r.unitPrice = 1250;
+        r.orderAmount = r.ordered * r.unitPrice;
+        r.supplierCode = i < 45 ? 1 : 2;
         r.supplierName = i < 45 ? u"東京商事"_s : u"大阪物産"_s;
         if (i >= 45)
-            r.slip = u"2008050100002"_s;
+            r.slipNumber = u"2008050100002"_s;
         rows.push_back(r);
     }
     return fillSupplierView(rows, ListKind::Order, {});

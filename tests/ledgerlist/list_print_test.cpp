@@ -20,13 +20,13 @@ namespace {
 
 ListRow row(const QString& slip, int goods, qint64 qty, qint64 supplier = 1) {
     ListRow r;
-    r.slip = slip;
-    r.goods = u"1000000%1"_s.arg(goods, 5, 10, QLatin1Char('0'));
+    r.slipNumber = slip;
+    r.goodsCode = u"1000000%1"_s.arg(goods, 5, 10, QLatin1Char('0'));
     r.name = u"品"_s + QString::number(goods);
     r.ordered = qty;
-    r.price = 100;
+    r.unitPrice = 100;
     r.orderAmount = qty * 100;
-    r.supplier = supplier;
+    r.supplierCode = supplier;
     r.supplierName = supplier == 1 ? u"東京商事"_s : u"大阪物産"_s;
     return r;
 }

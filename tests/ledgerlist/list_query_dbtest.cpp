@@ -81,7 +81,7 @@ protected:
     static std::vector<QString> slips(const std::vector<ListRow>& rows) {
         std::vector<QString> out;
         for (const auto& r : rows)
-            out.push_back(r.slip);
+            out.push_back(r.slipNumber);
         return out;
     }
 };
@@ -139,7 +139,7 @@ TEST_F(ListQueryTest, KindDigitAndSlipRangeChooseTheSlips) {
          {ListKind::Order, ListKind::OrderCancel, ListKind::Purchase, ListKind::PurchaseReturn}) {
         const auto rows = run(conditions(k, Grouping::Supplier, DateBasis::Processing, five));
         ASSERT_EQ(rows.size(), 1u) << int(k);
-        EXPECT_EQ(rows[0].slip, u"20080501"_s + QString::number(int(k)) + u"0005"_s);
+        EXPECT_EQ(rows[0].slipNumber, u"20080501"_s + QString::number(int(k)) + u"0005"_s);
     }
     // A start above the end lists nothing.
     ConditionTexts reversed = initialTexts();

@@ -44,7 +44,7 @@ TEST_F(JournalOrderEntryTest, OrderPurchaseAndReturnEachPrintTheirSlip) {
 
     entry->switchF7();
     entry->reset();
-    ASSERT_EQ(entry->loadSlip(u"2008050100012"_s).status, orders::SlipLoad::Status::Loaded);
+    ASSERT_EQ(entry->loadSlip(u"2008050100012"_s).status, procura::SlipLoad::Status::Loaded);
     entry->header().slipNumberText = u"2008050100012"_s;
     header(false);
     type(1, C::Quantity, u"2"_s);

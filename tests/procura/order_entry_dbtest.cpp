@@ -98,7 +98,7 @@ TEST_F(OrderEntryTest, OrderPurchaseAndReturnThroughTheController) {
     entry->switchF7();
     entry->reset();
     ASSERT_EQ(entry->mode(), orders::Mode::Purchase);
-    ASSERT_EQ(entry->loadSlip(u"2008050100012"_s).status, orders::SlipLoad::Status::Loaded);
+    ASSERT_EQ(entry->loadSlip(u"2008050100012"_s).status, procura::SlipLoad::Status::Loaded);
     entry->header().slipNumberText = u"2008050100012"_s;
     header(false);
     EXPECT_EQ(entry->grid().lineCount(), 3);

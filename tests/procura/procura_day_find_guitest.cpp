@@ -8,12 +8,12 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
-using orders::SlipSearchRow;
+using procura::SlipSearchRow;
 using procura::TfrmProcuraDayFind;
 
 namespace {
 
-const QList<orders::SlipSearchRow> Rows = {
+const QList<procura::SlipSearchRow> Rows = {
     {u"2008050100001"_s, u"東京商事"_s, 2, 380},
     {u"2008050100002"_s, u"大阪物産"_s, 1, 1234567},
     {u"2008050100003"_s, u"東京商事"_s, 5, 0},

@@ -105,7 +105,7 @@ TEST(SlipHeader, MaskedDates) {
 TEST(SlipHeader, ResetByMode) {
     SlipHeader h = complete(orders::Mode::Purchase);
     h.slipLoaded = true;
-    h.loadedRows.append(orders::LoadedRow{5, u"100000000001"_s});
+    h.loadedRows.append(procura::LoadedRow{5, u"100000000001"_s});
     h.reset(orders::Mode::Order, QDate(2008, 5, 1), 12);
     EXPECT_EQ(h.slipNumberText, u"0012"_s);
     EXPECT_EQ(h.orderDateText, u"2008/05/01"_s);
@@ -298,12 +298,12 @@ TEST(SlipHeader, FocusOrder) {
 // complete load and only the supplier from an incomplete one, which leaves the slip unusable.
 TEST(SlipHeader, AppliesALoad) {
     const QString slip = u"2008050100012"_s;
-    orders::SlipLoad load;
-    load.status = orders::SlipLoad::Status::Loaded;
+    procura::SlipLoad load;
+    load.status = procura::SlipLoad::Status::Loaded;
     load.slipNumber = slip;
     load.supplier = orders::SupplierRecord{1, u"東京商事"_s};
     load.firstProcessingNumber = 20;
-    load.rows = {orders::LoadedRow{20, u"300000000001"_s, 10, 4, 100, 1000, 400}};
+    load.rows = {procura::LoadedRow{20, u"300000000001"_s, 10, 4, 100, 1000, 400}};
     for (const orders::Mode mode : {orders::Mode::Correction, orders::Mode::Purchase}) {
         SCOPED_TRACE(int(mode));
         SlipHeader h;
@@ -319,14 +319,14 @@ TEST(SlipHeader, AppliesALoad) {
         EXPECT_EQ(h.posting().loadedRows, load.rows);
     }
 
-    orders::SlipLoad notFound;
-    notFound.status = orders::SlipLoad::Status::NotFound;
+    procura::SlipLoad notFound;
+    notFound.status = procura::SlipLoad::Status::NotFound;
     SlipHeader empty;
     empty.applyLoad(notFound);
     EXPECT_FALSE(empty.slipLoaded);
 
-    orders::SlipLoad stopped = load;
-    stopped.status = orders::SlipLoad::Status::Integrity;
+    procura::SlipLoad stopped = load;
+    stopped.status = procura::SlipLoad::Status::Integrity;
     SlipHeader h;
     h.reset(orders::Mode::Correction, QDate(2008, 5, 1), 1);
     h.slipNumberText = slip;

@@ -1,5 +1,5 @@
 #include <core/orders/LineLimits.h>
-#include <core/orders/SlipLoader.h>
+#include <procura/SlipLoader.h>
 #include <procura/SlipPosting.h>
 
 #include <support/PostingGoods.h>
@@ -61,7 +61,7 @@ protected:
     }
     // Loads an order slip into a header and grid, as the slip number field does.
     void load(const QString& number, Mode mode, PostingHeader& h, SlipGrid& g) {
-        const orders::SlipLoad l = orders::SlipLoader(f.db(), s).load(number, mode, g);
+        const procura::SlipLoad l = procura::SlipLoader(f.db(), s).load(number, mode, g);
         ASSERT_TRUE(l.loaded()) << l.message.toStdString();
         if (l.supplier)
             h.supplier = l.supplier;

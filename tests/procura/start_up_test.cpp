@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using orders::parseSettingsDate;
+using orders::weekNumber;
 using namespace procura;
 
 namespace {

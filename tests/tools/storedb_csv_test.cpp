@@ -1,6 +1,5 @@
 #include <tools/storedb/CsvReader.h>
 #include <tools/storedb/CsvStream.h>
-#include <tools/storedb/HalfWidthKana.h>
 #include <tools/storedb/Jan.h>
 #include <tools/storedb/ToolError.h>
 #include <tools/storedb/ValueParser.h>
@@ -201,13 +200,6 @@ TEST(Jan, CheckDigits) {
     EXPECT_TRUE(jan::isValid(jan::withCheckDigit(u"1490123456789"_s))); // 14-digit case code
     EXPECT_FALSE(jan::isValid(u"49012345678"_s));
     EXPECT_FALSE(jan::isValid(u"490123456789A"_s));
-}
-
-TEST(HalfWidthKana, AsPosMastersKeepKanaNames) {
-    EXPECT_EQ(halfWidthKana(u"ショウユ　５００ＭＬ"_s), u"ｼｮｳﾕ 500ML"_s);
-    EXPECT_EQ(halfWidthKana(u"ガギグゲゴ ヅデド バピ ヴ"_s), u"ｶﾞｷﾞｸﾞｹﾞｺﾞ ﾂﾞﾃﾞﾄﾞ ﾊﾞﾋﾟ ｳﾞ"_s);
-    EXPECT_EQ(halfWidthKana(u"ポテトチップス・ミニ"_s), u"ﾎﾟﾃﾄﾁｯﾌﾟｽ･ﾐﾆ"_s);
-    EXPECT_EQ(halfWidthKana(u"USBケーブル"_s), u"USBｹｰﾌﾞﾙ"_s);
 }
 
 } // namespace

@@ -76,7 +76,7 @@ protected:
 TEST_F(StoredbDemo, MakesAnInstallationTheCoreOpens) {
     const QString formprint = makeFormprint();
     const QString dir = tmp.filePath(u"demo"_s);
-    const Outcome r = storedb({u"demo"_s, dir, u"--goods"_s, u"1500"_s});
+    const Outcome r = storedb({u"demo"_s, dir, u"--goods"_s, u"1500"_s, u"--empty"_s});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QString registryPath = dir + u"/registry.ini"_s;
     EXPECT_TRUE(r.out.contains(u"VMPOS_REGISTRY="_s + registryPath)) << r.out.toStdString();
@@ -202,7 +202,9 @@ TEST_F(StoredbDemo, TheSameSeedGivesTheSameStore) {
 // business day, receipts that match their orders, and stock counters that hold what it added.
 TEST_F(StoredbDemo, TransactionsMakeAHistoryTheStockCountersAgreeWith) {
     const QString plain = tmp.filePath(u"plain"_s), busy = tmp.filePath(u"busy"_s);
-    ASSERT_EQ(storedb({u"demo"_s, plain, u"--goods"_s, u"400"_s, u"--date"_s, u"2010-03-15"_s}).code, 0);
+    ASSERT_EQ(
+        storedb({u"demo"_s, plain, u"--goods"_s, u"400"_s, u"--empty"_s, u"--date"_s, u"2010-03-15"_s}).code,
+        0);
     const Outcome r = storedb({u"demo"_s, busy, u"--goods"_s, u"400"_s, u"--transactions"_s, u"3000"_s,
                                u"--date"_s, u"2010-03-15"_s});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
@@ -216,15 +218,18 @@ TEST_F(StoredbDemo, TransactionsMakeAHistoryTheStockCountersAgreeWith) {
     // The masters are the same with or without a history.
     EXPECT_EQ(dump(before, u"GoodsMst"_s, u"商品コード"_s), dump(db, u"GoodsMst"_s, u"商品コード"_s));
 
-    EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM Hattyu"_s).toInt(), 3000);
-    EXPECT_EQ(db.scalar(u"SELECT MIN(処理ナンバー) || '-' || MAX(処理ナンバー) FROM Hattyu"_s).toString(),
+    // The history before the business day; the day's first slips come after it.
+    EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM Hattyu WHERE 取込日 < '2010-03-15'"_s).toInt(), 3000);
+    EXPECT_EQ(db.scalar(u"SELECT MIN(処理ナンバー) || '-' || MAX(処理ナンバー) FROM Hattyu "
+                        u"WHERE 取込日 < '2010-03-15'"_s)
+                  .toString(),
               u"1-3000"_s);
     // Every row names a goods of the master and an active supplier, on a day of the two years.
     EXPECT_EQ(
         db.scalar(u"SELECT COUNT(*) FROM Hattyu h LEFT JOIN GoodsMst g ON g.商品コード = h.商品コード "
                   u"LEFT JOIN Shiire s ON s.仕入先コード = h.仕入先コード "
                   u"WHERE g.商品コード IS NULL OR s.取引区分 = '9' OR h.仕入先名 <> s.仕入先名１ "
-                  u"OR h.取込日 < '2008-03-15' OR h.取込日 >= '2010-03-15' OR length(h.発注番号) <> 13"_s)
+                  u"OR h.取込日 < '2008-03-15' OR h.取込日 > '2010-03-15' OR length(h.発注番号) <> 13"_s)
             .toInt(),
         0);
     // Processing numbers follow the posting days.
@@ -256,19 +261,19 @@ TEST_F(StoredbDemo, TransactionsMakeAHistoryTheStockCountersAgreeWith) {
         db.scalar(u"SELECT COUNT(*) FROM Hattyu WHERE substr(発注番号, 9, 1) = '0' AND 合計仕入数 < 発注数"_s)
             .toInt(),
         0);
-    // The stock rows took the purchases less the returns.
+    // The stock rows took the purchases less the returns: in all, and in the current month.
     db.exec(u"ATTACH DATABASE '%1' AS plain"_s.arg(cp.path));
     const QString month = u"仕入数%1月"_s;
     EXPECT_EQ(
         db.scalar(u"SELECT COUNT(*) FROM GoodsSub s JOIN plain.GoodsSub p ON p.商品コード = s.商品コード "
                   u"LEFT JOIN (SELECT 商品コード, SUM(CASE substr(発注番号, 9, 1) WHEN '2' THEN 今回仕入数 "
-                  u"ELSE -今回仕入数 END) AS q, SUM(CASE WHEN 仕入日 >= '2009-03-16' AND "
-                  u"CAST(substr(仕入日, 6, 2) AS INTEGER) = 3 THEN CASE substr(発注番号, 9, 1) WHEN '2' "
+                  u"ELSE -今回仕入数 END) AS q, SUM(CASE WHEN 仕入日 >= '2010-03-01' THEN CASE "
+                  u"substr(発注番号, 9, 1) WHEN '2' "
                   u"THEN 今回仕入数 ELSE -今回仕入数 END ELSE 0 END) AS march "
                   u"FROM Hattyu WHERE substr(発注番号, 9, 1) IN ('2', '3') GROUP BY 商品コード) h "
                   u"ON h.商品コード = s.商品コード WHERE s.総仕入数 - p.総仕入数 <> COALESCE(h.q, 0) "
                   u"OR s."_s +
-                  month.arg(3) + u" - p."_s + month.arg(3) + u" <> COALESCE(h.march, 0)"_s)
+                  month.arg(3) + u" <> COALESCE(h.march, 0)"_s)
             .toInt(),
         0);
 }

@@ -2,6 +2,7 @@
 
 #include "DemoInstallation.h"
 #include "Importer.h"
+#include "ProgressLine.h"
 #include "StoreInit.h"
 #include "ToolError.h"
 #include "ValueParser.h"
@@ -30,14 +31,16 @@ QString Cli::usage() {
         "  storedb import TABLE FILE.csv\n"
         "      Loads a CSV file (UTF-8 or CP932, a header row of field names) into a table. A bad row is\n"
         "      reported with its line number and nothing is loaded.\n"
-        "  storedb demo DIR [--goods N] [--transactions N] [--date yyyy-mm-dd] [--slip-program PATH]\n"
-        "               [--force]\n"
+        "  storedb demo DIR [--goods N] [--transactions N] [--empty] [--date yyyy-mm-dd]\n"
+        "               [--slip-program PATH] [--force]\n"
         "      Makes a demo installation in DIR: registry file, settings files, daily report and a SQLite\n"
-        "      store database with Japanese masters. --goods: number of goods (3000); --transactions: rows\n"
-        "      of two years of orders, cancellations, purchases and returns before the business day (0);\n"
-        "      --date: business day\n"
-        "      (today); --slip-program: SlipProgramName (the Formprint built beside storedb); --force:\n"
-        "      make it in a folder that is not empty.\n"
+        "      store database with Japanese masters, two years of orders, cancellations, purchases,\n"
+        "      returns and sales before the business day, the day's first slips (in its operation log and\n"
+        "      daily report) and a handheld terminal's file HANDY.DAT for Scanload.\n"
+        "      --goods: number of goods (3000); --transactions: rows of the history (20000); --empty: the\n"
+        "      masters alone, no history and no slips; --date: business day (today); --slip-program:\n"
+        "      SlipProgramName (the Formprint built beside storedb); --force: make it in a folder that\n"
+        "      is not empty.\n"
         "The installation is found through the registry file: $VMPOS_REGISTRY,\n"
         "~/.config/velmaro/registry.ini or /etc/velmaro/registry.ini.\n");
 }
@@ -100,7 +103,8 @@ int Cli::init(const QStringList& args) {
     const core::Settings settings = core::Settings::load(core::Program::Procura, plat::Registry::load(m_env));
     core::Database db(settings.database, u"storedb"_s);
     db.open();
-    const StoreInit::Outcome outcome = StoreInit::run(db, force);
+    ProgressLine progress(m_progress);
+    const StoreInit::Outcome outcome = StoreInit::run(db, force, &progress);
     m_out << (outcome == StoreInit::Outcome::Created
                   ? QStringLiteral("Created the tables of the store database %1\n")
                   : QStringLiteral("Dropped and created anew the tables of the store database %1\n"))
@@ -116,7 +120,11 @@ int Cli::import(const QStringList& args) {
     core::Database db(settings.database, u"storedb"_s);
     db.open();
     try {
-        const ImportResult r = Importer(db).importFile(args.at(0), args.at(1));
+        ProgressLine progress(m_progress);
+        Importer importer(db);
+        importer.setProgress(&progress);
+        const ImportResult r = importer.importFile(args.at(0), args.at(1));
+        progress.end();
         m_out << QStringLiteral("Imported %2 rows into %1 (%3)\n")
                      .arg(r.table)
                      .arg(r.rows)
@@ -133,12 +141,17 @@ int Cli::import(const QStringList& args) {
 int Cli::demo(const QStringList& args) {
     DemoOptions options;
     options.day = m_clock.today();
+    options.time = m_clock.now().time();
+    options.transactions = DefaultTransactions;
     bool slipGiven = false;
+    bool empty = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args.at(i);
         const bool hasValue = i + 1 < args.size();
         if (a == u"--force") {
             options.force = true;
+        } else if (a == u"--empty") {
+            empty = true;
         } else if (a == u"--goods") {
             if (!hasValue)
                 return usageError(QStringLiteral("--goods needs the number of goods"));
@@ -174,10 +187,16 @@ int Cli::demo(const QStringList& args) {
         return usageError(QStringLiteral("demo needs the folder to make the installation in"));
     if (!slipGiven)
         options.slipProgram = builtProgram(u"formprint"_s, u"Formprint"_s);
+    if (empty)
+        options.transactions = 0;
+    options.firstDay = options.transactions > 0;
 
     QElapsedTimer timer;
     timer.start();
+    ProgressLine progress(m_progress);
+    options.progress = &progress;
     const DemoResult r = DemoInstallation::create(options);
+    progress.end();
     const double seconds = double(timer.elapsed()) / 1000.0;
     const QString procura = builtProgram(u"procura"_s, u"Procura"_s);
     m_out << QStringLiteral("Made a demo installation in %1: %2 goods, %3 suppliers, %4 makers, %5 shops, "
@@ -191,6 +210,11 @@ int Cli::demo(const QStringList& args) {
                  .arg(r.counts.genres)
                  .arg(r.counts.transactions)
                  .arg(seconds, 0, 'f', 1);
+    if (r.daySlips > 0)
+        m_out << QStringLiteral("The business day %1 has %2 slips posted; a handheld file to import: %3\n")
+                     .arg(options.day.toString(u"yyyy/MM/dd"_s))
+                     .arg(r.daySlips)
+                     .arg(r.handheldFile);
     m_out << QStringLiteral("Registry file: %1\n").arg(r.registryPath);
     m_out << QStringLiteral("Start a program with it: VMPOS_REGISTRY=%1 %2\n")
                  .arg(r.registryPath, procura.isEmpty() ? u"Procura"_s : procura);

@@ -16,10 +16,15 @@ namespace storedb {
 class Cli {
 public:
     enum ExitCode { Ok = 0, Failed = 1, Usage = 2 };
+    // History rows of a demo made without --transactions.
+    static constexpr qint64 DefaultTransactions = 20000;
 
     // appDir: the folder of the storedb binary, where the programs built beside it are looked for.
     Cli(const plat::Clock& clock, QProcessEnvironment env, QString appDir, QTextStream& out,
         QTextStream& err);
+
+    // Progress of init, import and demo goes to this stream, which is a terminal; none by default.
+    void showProgressOn(QTextStream* terminal) { m_progress = terminal; }
 
     // args without the program name.
     int run(const QStringList& args);
@@ -39,6 +44,7 @@ private:
     QString m_appDir;
     QTextStream& m_out;
     QTextStream& m_err;
+    QTextStream* m_progress = nullptr;
 };
 
 } // namespace storedb

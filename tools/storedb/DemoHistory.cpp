@@ -1,5 +1,7 @@
 #include "DemoHistory.h"
 
+#include "DemoSales.h"
+#include "ProgressLine.h"
 #include "Rng.h"
 #include "TableWriter.h"
 
@@ -29,8 +31,7 @@ struct Goods {
     bool touched = false;
     qint64 qty = 0;
     qint64 amount = 0;
-    std::array<qint64, 13> month{}; // 1..12
-    std::array<qint64, 9> week{};   // 1..8
+    std::vector<DemoSales::Move> moves; // purchases (+) and returns (-), in day order
 };
 
 struct Supplier {
@@ -65,12 +66,6 @@ struct Later {
     Slip slip; // the order's header
     std::vector<Line> lines;
 };
-
-int weekNumber(const QDate& weekSet, const QDate& day) {
-    const qint64 days = weekSet.daysTo(day);
-    const qint64 weeks = days >= 0 ? days / 7 : -((-days + 6) / 7);
-    return int(((weeks % 8) + 8) % 8) + 1;
-}
 
 QString padded(qint64 n, int width) {
     return QString::number(n).rightJustified(width, u'0');
@@ -224,16 +219,11 @@ qint64 DemoHistory::write(qint64 rows) {
         return 0;
 
     const QDate first = m_today.addDays(-HistoryDays);
-    const QDate yearAgo = m_today.addYears(-1);
-    const QDate cycleStart = m_today.addDays(-56);
     const auto count = [&](Goods& g, const QDate& day, qint64 q, qint64 price) {
         g.touched = true;
         g.qty += q;
         g.amount += q * price;
-        if (day > yearAgo)
-            g.month[size_t(day.month())] += q;
-        if (day >= cycleStart)
-            g.week[size_t(weekNumber(m_weekSet, day))] += q;
+        g.moves.push_back({int(first.daysTo(day)), q});
     };
     // Distinct goods of a supplier for a slip; a few goods come up far more often than the rest.
     const auto pickLines = [&](const Supplier& sup, int wanted) {
@@ -260,6 +250,8 @@ qint64 DemoHistory::write(qint64 rows) {
     };
 
     Rows out(m_db);
+    if (m_progress)
+        m_progress->begin(u"history"_s, rows, u"rows"_s);
     std::map<QDate, std::vector<Later>> later;
     qint64 scheduled = 0; // rows that later events will still write
     for (int d = 0; d < HistoryDays; ++d) {
@@ -284,6 +276,8 @@ qint64 DemoHistory::write(qint64 rows) {
             }
             later.erase(it);
         }
+        if (m_progress)
+            m_progress->update(out.written());
         const qint64 target = rows * (d + 1) / HistoryDays;
         for (int serial = 1; serial <= MaxSerial && out.written() + scheduled < target; ++serial) {
             const qint64 room = rows - out.written() - scheduled;
@@ -349,28 +343,25 @@ qint64 DemoHistory::write(qint64 rows) {
         }
     }
     out.finish();
+    if (m_progress)
+        m_progress->update(out.written());
 
-    QSqlQuery q;
-    {
-        QStringList sets = {u"総仕入数 = COALESCE(総仕入数, 0) + :Qty"_s,
-                            u"仕入累計金額 = COALESCE(仕入累計金額, 0) + :Amount"_s};
-        for (int m = 1; m <= 12; ++m)
-            sets << u"仕入数%1月 = COALESCE(仕入数%1月, 0) + :M%1"_s.arg(m);
-        for (int w = 1; w <= 8; ++w)
-            sets << u"仕入数%1週 = COALESCE(仕入数%1週, 0) + :W%1"_s.arg(w);
-        q = m_db.prepare(u"UPDATE GoodsSub SET "_s + sets.join(u", "_s) + u" WHERE 商品コード = :Code"_s);
-    }
+    DemoSales sales(m_today, m_weekSet, first, HistoryDays);
+    DemoSales::clearCounters(m_db);
+    QSqlQuery q = DemoSales::prepareUpdate(m_db);
+    if (m_progress)
+        m_progress->begin(u"sales and stock"_s, qint64(goods.size()), u"goods"_s);
+    qint64 done = 0;
     for (const Goods& g : goods) {
+        if (m_progress)
+            m_progress->update(done++);
         if (!g.touched)
             continue;
-        q.bindValue(u":Qty"_s, g.qty);
-        q.bindValue(u":Amount"_s, g.amount);
-        for (int m = 1; m <= 12; ++m)
-            q.bindValue(u":M%1"_s.arg(m), g.month[size_t(m)]);
-        for (int w = 1; w <= 8; ++w)
-            q.bindValue(u":W%1"_s.arg(w), g.week[size_t(w)]);
-        q.bindValue(u":Code"_s, g.code);
-        core::Database::run(q);
+        sales.update(q, {g.code, g.price, g.qty, g.amount}, g.moves, rng);
+    }
+    if (m_progress) {
+        m_progress->update(qint64(goods.size()));
+        m_progress->end();
     }
     return out.written();
 }

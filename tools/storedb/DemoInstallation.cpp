@@ -1,6 +1,8 @@
 #include "DemoInstallation.h"
 
+#include "DemoDay.h"
 #include "DemoHistory.h"
+#include "ProgressLine.h"
 
 #include "ToolError.h"
 
@@ -86,12 +88,25 @@ DemoCounts DemoInstallation::buildDatabase(const QString& path, const DemoOption
     DemoCounts counts;
     {
         core::WriteTransaction tx(db);
-        counts = DemoMasters(db, options.goods, options.day).write();
-        counts.transactions =
-            DemoHistory(db, options.day, weekSetFor(options.day)).write(options.transactions);
+        DemoMasters masters(db, options.goods, options.day);
+        masters.setProgress(options.progress);
+        counts = masters.write();
+        DemoHistory history(db, options.day, weekSetFor(options.day));
+        history.setProgress(options.progress);
+        counts.transactions = history.write(options.transactions);
+        qint64 indexes = 0, built = 0;
         for (const schema::Table& t : schema::tables())
-            for (const schema::Index& i : t.indexes)
+            indexes += qint64(t.indexes.size());
+        if (options.progress)
+            options.progress->begin(u"indexes"_s, indexes, u"indexes"_s);
+        for (const schema::Table& t : schema::tables())
+            for (const schema::Index& i : t.indexes) {
                 db.exec(i.createStatement(t.name));
+                if (options.progress)
+                    options.progress->update(++built);
+            }
+        if (options.progress)
+            options.progress->end();
         tx.commit();
     }
     db.exec(u"PRAGMA journal_mode=WAL"_s);
@@ -191,15 +206,29 @@ DemoResult DemoInstallation::create(const DemoOptions& options) {
         ini.writeString(u"Bill"_s, u"BillNumber"_s, u"1"_s);
         saveIni(ini, inst.numwriteIni());
     }
+    // A day's log left by an installation made here before would not agree with the new store.
+    removeFile(inst.operationLog(options.day.toString(u"yyyyMMdd"_s), shop));
     writeZeroFile(inst.dailyReport(options.day.toString(u"yyyyMMdd"_s), shop), DailyReportSize);
+    // The registry file goes in place last: until then the installation is not complete.
+    const QString registryPart = result.registryPath + u".part"_s;
     {
         plat::IniFile ini;
         ini.writeString(QString::fromLatin1(plat::Registry::PosKey), u"INSTALLDIR"_s, dir);
         // No POS printer in a demo: the journal of every posting goes to a text file.
         ini.writeString(QString::fromLatin1(plat::PosPrinter::DeviceKeyPrefix) + u"JOURNAL"_s, u"Device"_s,
                         u"file://"_s + dir + u"/journal.txt"_s);
-        saveIni(ini, result.registryPath);
+        saveIni(ini, registryPart);
     }
+    if (options.firstDay) {
+        const plat::Registry registry = plat::Registry::fromFile(registryPart);
+        const plat::FixedClock clock(QDateTime(options.day, options.time));
+        result.daySlips = DemoDay(registry, clock).post();
+        result.handheldFile = dir + u"/HANDY.DAT"_s;
+        DemoDay::writeHandheldFile(registry, result.handheldFile);
+    }
+    removeFile(result.registryPath);
+    if (!QFile::rename(registryPart, result.registryPath))
+        throw ToolError(QStringLiteral("cannot rename %1 to %2").arg(registryPart, result.registryPath));
     return result;
 }
 

@@ -1,11 +1,14 @@
 #include "DemoMasters.h"
 
+#include "ProgressLine.h"
+
 #include "DemoCatalog.h"
-#include "HalfWidthKana.h"
 #include "Jan.h"
 #include "Rng.h"
 #include "RowPipe.h"
 #include "TableWriter.h"
+
+#include <platform/HalfWidthKana.h>
 
 #include <QHash>
 #include <QTime>
@@ -236,12 +239,17 @@ void DemoMasters::writeGoods(DemoCounts& c) {
             pipe.close(std::current_exception());
         }
     });
+    if (m_progress)
+        m_progress->begin(u"goods"_s, m_goods, u"rows"_s);
     try {
         RowPipe::Block block;
         while (pipe.next(block)) {
             (block.table == GoodsMstBlock ? mstRows : subRows).insert(block.values, block.rows);
-            if (block.table == GoodsMstBlock)
+            if (block.table == GoodsMstBlock) {
                 c.goods += block.rows;
+                if (m_progress)
+                    m_progress->update(c.goods);
+            }
             pipe.giveBack(std::move(block));
         }
     } catch (...) {
@@ -250,6 +258,8 @@ void DemoMasters::writeGoods(DemoCounts& c) {
         throw;
     }
     maker.join();
+    if (m_progress)
+        m_progress->end();
 }
 
 void DemoMasters::makeGoods(TableWriter& gm, TableWriter& gs) const {
@@ -292,7 +302,7 @@ void DemoMasters::makeGoods(TableWriter& gm, TableWriter& gs) const {
             const auto& prefix = catalog::makerPrefixes().at(m % catalog::makerPrefixes().size());
             makerNames << makerName(d, j);
             brands << prefix.text;
-            brandKana << halfWidthKana(prefix.kana);
+            brandKana << plat::halfWidthKana(prefix.kana);
             modelLetters << QString(QChar(u'A' + m % 26)) + QChar(u'A' + (m * 7 + 3) % 26);
         }
     }
@@ -300,9 +310,9 @@ void DemoMasters::makeGoods(TableWriter& gm, TableWriter& gs) const {
     for (const auto& d : departments) {
         QList<QString> ik, vk;
         for (const auto& w : d.items)
-            ik << halfWidthKana(w.kana);
+            ik << plat::halfWidthKana(w.kana);
         for (const auto& w : d.variants)
-            vk << halfWidthKana(w.kana);
+            vk << plat::halfWidthKana(w.kana);
         itemKana << ik;
         variantKana << vk;
     }

@@ -6,6 +6,7 @@
 
 namespace storedb {
 
+class ProgressLine;
 class TableWriter;
 
 struct DemoCounts {
@@ -32,6 +33,9 @@ public:
     // Writes every master into the empty tables, inside the caller's transaction. Throws DbError.
     DemoCounts write();
 
+    // Shows the goods rows as they are written.
+    void setProgress(ProgressLine* progress) { m_progress = progress; }
+
     // Suppliers for a number of goods: enough that each has a few hundred goods at most.
     static int supplierCount(qint64 goods);
 
@@ -51,6 +55,7 @@ private:
     quint64 m_seed;
     QList<qint64> m_activeSuppliers;
     QList<qint64> m_stoppedSuppliers;
+    ProgressLine* m_progress = nullptr;
 };
 
 } // namespace storedb

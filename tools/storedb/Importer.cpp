@@ -2,6 +2,7 @@
 
 #include "BulkInsert.h"
 #include "CsvStream.h"
+#include "ProgressLine.h"
 #include "ToolError.h"
 #include "ValueParser.h"
 
@@ -181,6 +182,8 @@ ImportResult Importer::importDevice(const QString& tableName, QIODevice& in) {
         if (!header.contains(k))
             throw ImportError(headerLine, QStringLiteral("the header row lacks the key field %1").arg(k));
 
+    if (m_progress)
+        m_progress->begin(QStringLiteral("import ") + table->name, in.size(), QStringLiteral("bytes"));
     core::WriteTransaction tx(m_db);
     TableLoad load(m_db, *table, header);
     QHash<QString, int> seenKeys; // key → line
@@ -221,6 +224,8 @@ ImportResult Importer::importDevice(const QString& tableName, QIODevice& in) {
             batch.keyValues << keyValues;
         }
         batch.lines << record.line;
+        if (m_progress)
+            m_progress->update(in.pos());
         if (batch.lines.size() == TableLoad::BatchRows) {
             load.write(batch);
             result.rows += batch.lines.size();
@@ -230,6 +235,10 @@ ImportResult Importer::importDevice(const QString& tableName, QIODevice& in) {
     load.write(batch);
     result.rows += batch.lines.size();
     tx.commit();
+    if (m_progress) {
+        m_progress->update(in.size());
+        m_progress->end();
+    }
     return result;
 }
 

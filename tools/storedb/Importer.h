@@ -11,6 +11,8 @@
 
 namespace storedb {
 
+class ProgressLine;
+
 struct ImportResult {
     QString table; // the table's own spelling
     qint64 rows = 0;
@@ -26,6 +28,8 @@ struct ImportResult {
 class Importer {
 public:
     explicit Importer(core::Database& db) : m_db(db) {}
+    // Shows how much of the file is read.
+    void setProgress(ProgressLine* progress) { m_progress = progress; }
 
     // Throws ImportError (with the line) for a bad file or row, ToolError for an unknown table or
     // an unreadable file, DbError for the engine's refusals.
@@ -35,6 +39,7 @@ public:
 
 private:
     core::Database& m_db;
+    ProgressLine* m_progress = nullptr;
 };
 
 } // namespace storedb

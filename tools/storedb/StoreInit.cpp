@@ -1,12 +1,13 @@
 #include "StoreInit.h"
 
+#include "ProgressLine.h"
 #include "ToolError.h"
 
 #include <core/Schema.h>
 
 namespace storedb {
 
-StoreInit::Outcome StoreInit::run(core::Database& db, bool force) {
+StoreInit::Outcome StoreInit::run(core::Database& db, bool force, ProgressLine* progress) {
     namespace schema = core::schema;
     const QStringList missing = schema::missingTables(db);
     QStringList present;
@@ -31,13 +32,22 @@ StoreInit::Outcome StoreInit::run(core::Database& db, bool force) {
                 .arg(db.config().describe(), filled.join(QStringLiteral(", "))));
     }
 
+    if (progress)
+        progress->begin(QStringLiteral("store tables"), present.size() + 1, QStringLiteral("steps"));
     if (!present.isEmpty()) {
         core::WriteTransaction tx(db);
-        for (const QString& name : present)
-            db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(name));
+        for (qsizetype i = 0; i < present.size(); ++i) {
+            db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(present.at(i)));
+            if (progress)
+                progress->update(i + 1);
+        }
         tx.commit();
     }
     schema::create(db);
+    if (progress) {
+        progress->update(present.size() + 1);
+        progress->end();
+    }
     return present.isEmpty() ? Outcome::Created : Outcome::Recreated;
 }
 

@@ -4,6 +4,7 @@
 #include <QStringConverter>
 
 #include <cstdio>
+#include <unistd.h>
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -14,5 +15,8 @@ int main(int argc, char** argv) {
     const plat::Clock clock;
     storedb::Cli cli(clock, QProcessEnvironment::systemEnvironment(), QCoreApplication::applicationDirPath(),
                      out, err);
+    // Progress on a terminal only: a log file or a pipe gets the outcome alone.
+    if (::isatty(::fileno(stderr)))
+        cli.showProgressOn(&err);
     return cli.run(QCoreApplication::arguments().mid(1));
 }

@@ -59,8 +59,10 @@ TEST(GoldenFiles, EveryFolderIsACase) {
     for (const char* c : Cases)
         cases << QString::fromLatin1(c);
     for (const QString& folder : folders) {
-        // The reflect cases of the import program have their own table.
-        if (QFile::exists(QStringLiteral(STORE_TEST_DATA "/") + folder + u"/staged.ini"_s))
+        // The reflect cases of the import program have their own table; the road through the
+        // programs' windows reads its own folder.
+        if (QFile::exists(QStringLiteral(STORE_TEST_DATA "/") + folder + u"/staged.ini"_s) ||
+            folder == u"second_road"_s)
             continue;
         EXPECT_TRUE(cases.contains(folder)) << "tests/data/" << folder.toStdString() << " is in no table";
     }

@@ -3,7 +3,7 @@
 #include <QDate>
 #include <QString>
 
-namespace procura {
+namespace orders {
 
 // The week of the 8-week cycle of weekly purchase totals (1..8) in which day lies, when the cycle
 // began on weekSet: whole weeks since weekSet, modulo 8, plus 1. The modulo is a floor modulo, so
@@ -16,4 +16,4 @@ QDate parseSettingsDate(const QString& text);
 // "週データ更新日付取得エラー\n" + the installation folder: WeekSet is not a date.
 QString weekSetErrorText(const QString& installDir);
 
-} // namespace procura
+} // namespace orders

@@ -1,4 +1,4 @@
-#include <core/orders/SlipSearch.h>
+#include <procura/SlipSearch.h>
 
 #include <support/StoreFixture.h>
 
@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
-using namespace orders;
+using namespace procura;
 
 namespace {
 
@@ -27,7 +27,7 @@ protected:
     }
 
     storetest::StoreFixture store;
-    orders::SlipSearch search{store.db()};
+    procura::SlipSearch search{store.db()};
 
 private:
     qint64 m_processingNo = 0;
@@ -46,14 +46,14 @@ TEST_F(SlipSearchTest, SupplierSearchListsOnlySlipsWithAnOutstandingRow) {
     row(u"2008050120021"_s, 12, 5, 0, 100, u"札幌商店"_s); // a purchase, not an order
     row(u"2008050110021"_s, 12, 5, 0, 100, u"札幌商店"_s); // a cancelled order row
 
-    EXPECT_EQ(search.openOrders(u"12"_s), (QList<orders::SlipSearchRow>{
+    EXPECT_EQ(search.openOrders(u"12"_s), (QList<procura::SlipSearchRow>{
                                               {u"2008050100021"_s, u"札幌商店"_s, 2, 6 * 300 + 2 * 50},
                                               {u"2008050200031"_s, u"札幌商店"_s, 1, 4 * 500},
                                           }));
     EXPECT_EQ(search.openOrders(u"0013"_s).size(), 1);
     EXPECT_TRUE(search.openOrders(u"14"_s).isEmpty());
     EXPECT_TRUE(search.openOrders(u"1'"_s).isEmpty());
-    EXPECT_EQ(orders::SlipSearch::noOrdersMessage(), u"入力した仕入先の発注はありません"_s);
+    EXPECT_EQ(procura::SlipSearch::noOrdersMessage(), u"入力した仕入先の発注はありません"_s);
 }
 
 TEST_F(SlipSearchTest, DaySearchListsEveryOrderSlipOfTheDay) {
@@ -64,7 +64,7 @@ TEST_F(SlipSearchTest, DaySearchListsEveryOrderSlipOfTheDay) {
     row(u"2008050200001"_s, 1, 3, 0, 100); // the next day
     row(u"2008043000001"_s, 1, 3, 0, 100);
 
-    EXPECT_EQ(search.daySlips(u"20080501"_s), (QList<orders::SlipSearchRow>{
+    EXPECT_EQ(search.daySlips(u"20080501"_s), (QList<procura::SlipSearchRow>{
                                                   {u"2008050100001"_s, u"東京商事"_s, 2, 380},
                                                   {u"2008050100002"_s, u"大阪物産"_s, 1, 700},
                                               }));
@@ -90,11 +90,11 @@ TEST_F(SlipSearchTest, TypedWildcardsMatchLiterally) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         QStringList found;
-        for (const orders::SlipSearchRow& r : search.daySlips(c.text))
+        for (const procura::SlipSearchRow& r : search.daySlips(c.text))
             found << r.slipNo;
         EXPECT_EQ(found, c.slips);
     }
-    EXPECT_EQ(orders::SlipSearch::columnNames(),
+    EXPECT_EQ(procura::SlipSearch::columnNames(),
               (QStringList{u"発注番号"_s, u"仕入先名"_s, u"商品数"_s, u"発注金額"_s}));
 }
 

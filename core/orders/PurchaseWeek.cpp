@@ -4,7 +4,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace procura {
+namespace orders {
 
 int weekNumber(const QDate& weekSet, const QDate& day) {
     const qint64 days = weekSet.daysTo(day);
@@ -25,4 +25,4 @@ QString weekSetErrorText(const QString& installDir) {
     return u"週データ更新日付取得エラー\n"_s + installDir;
 }
 
-} // namespace procura
+} // namespace orders

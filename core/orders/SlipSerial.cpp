@@ -1,6 +1,6 @@
 #include "SlipSerial.h"
 
-#include "SlipNumber.h"
+#include <core/SlipNumber.h>
 
 #include <QSqlQuery>
 

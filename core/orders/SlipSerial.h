@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Database.h"
-#include "OperationLog.h"
-#include "Settings.h"
-#include "SlipCounter.h"
+#include <core/Database.h>
+#include <core/OperationLog.h>
+#include <core/Settings.h>
+#include <core/SlipCounter.h>
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "MasterRecords.h"
-#include "SlipMode.h"
+#include <core/orders/MasterRecords.h>
+#include <core/orders/SlipMode.h>
 
-#include <procura/SlipGrid.h>
+#include "SlipGrid.h"
 
 #include <core/Database.h>
 #include <core/Settings.h>
@@ -13,7 +13,7 @@
 
 #include <optional>
 
-namespace orders {
+namespace procura {
 
 // One order row of a loaded slip, as it was read. The posting updates the order row by its
 // processing number and checks 発注番号 and 商品コード against it.
@@ -43,7 +43,7 @@ struct SlipLoad {
     int stoppedRow = 0;      // Integrity: the grid row that was emptied; the grid gets the focus at column 2
 
     QString slipNumber;
-    std::optional<SupplierRecord> supplier; // 仕入先コード and 仕入先名 of the slip's rows
+    std::optional<orders::SupplierRecord> supplier; // 仕入先コード and 仕入先名 of the slip's rows
     qint64 firstProcessingNumber = 0;
     QList<LoadedRow> rows; // the rows in the grid; item k belongs to grid row k + 1
 
@@ -67,11 +67,11 @@ public:
     // quantity in order correction, 0 in purchase), unit price, amount 0, the loaded price and
     // outstanding amount lists; then the totals. At most the grid's 200 rows are read.
     // Throws core::DbError.
-    SlipLoad load(const QString& number, Mode mode, procura::SlipGrid& grid) const;
+    SlipLoad load(const QString& number, orders::Mode mode, SlipGrid& grid) const;
 
 private:
     const core::Database& m_db;
     const core::Settings& m_settings;
 };
 
-} // namespace orders
+} // namespace procura

@@ -1,4 +1,4 @@
-#include <core/orders/SlipLoader.h>
+#include <procura/SlipLoader.h>
 
 #include <support/StoreFixture.h>
 
@@ -81,7 +81,7 @@ TEST_F(SlipLoaderTest, PartlyReceivedOrderLoadsItsOutstandingQuantities) {
     for (Mode mode : {Mode::Correction, Mode::Purchase}) {
         SCOPED_TRACE(int(mode));
         SlipGrid grid(false);
-        const orders::SlipLoad load = orders::SlipLoader(store.db(), s).load(Slip, mode, grid);
+        const procura::SlipLoad load = procura::SlipLoader(store.db(), s).load(Slip, mode, grid);
         ASSERT_TRUE(load.loaded()) << load.message.toStdString();
         const QString q1 = mode == Mode::Correction ? u"6"_s : u"0"_s;
         const QString q2 = mode == Mode::Correction ? u"5"_s : u"0"_s;
@@ -116,7 +116,7 @@ TEST_F(SlipLoaderTest, PartlyReceivedOrderLoadsItsOutstandingQuantities) {
 
         EXPECT_EQ(load.firstProcessingNumber, 20);
         ASSERT_EQ(load.rows.size(), 2);
-        EXPECT_EQ(load.rows[0], (LoadedRow{20, u"300000000001"_s, 10, 4, 100, 1000, 400}));
+        EXPECT_EQ(load.rows[0], (procura::LoadedRow{20, u"300000000001"_s, 10, 4, 100, 1000, 400}));
         EXPECT_EQ(load.rows[1].processingNumber, 21);
         EXPECT_EQ(load.supplier, (SupplierRecord{1, u"東京商事"_s}));
 
@@ -144,7 +144,7 @@ TEST_F(SlipLoaderTest, CodeColumnsByStockingAndSecondCode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.stocking << " " << c.order2ndCode);
         SlipGrid grid(c.stocking);
-        ASSERT_TRUE(orders::SlipLoader(store.db(), settings(c.stocking, c.order2ndCode))
+        ASSERT_TRUE(procura::SlipLoader(store.db(), settings(c.stocking, c.order2ndCode))
                         .load(Slip, Mode::Purchase, grid)
                         .loaded());
         EXPECT_EQ(grid.cell(1, 2), c.column2);
@@ -170,9 +170,9 @@ TEST_F(SlipLoaderTest, UnknownNumbersLeaveTheGridAlone) {
         SCOPED_TRACE(c.number.toStdString());
         SlipGrid grid(true);
         grid.setCell(1, 2, u"keep"_s);
-        const orders::SlipLoad load =
-            orders::SlipLoader(store.db(), settings(true, 0)).load(c.number, Mode::Correction, grid);
-        EXPECT_EQ(load.status, orders::SlipLoad::Status::NotFound);
+        const procura::SlipLoad load =
+            procura::SlipLoader(store.db(), settings(true, 0)).load(c.number, Mode::Correction, grid);
+        EXPECT_EQ(load.status, procura::SlipLoad::Status::NotFound);
         EXPECT_EQ(load.message, u"該当Noが存在しません"_s);
         EXPECT_EQ(load.emptyField, c.emptied);
         EXPECT_EQ(grid.cell(1, 2), u"keep"_s);
@@ -185,9 +185,9 @@ TEST_F(SlipLoaderTest, GoodsWithoutStockRowStopsTheLoad) {
     orderRow(2, Slip, u"03"_s, 2, 0, 100);
     orderRow(3, Slip, u"02"_s, 2, 0, 100);
     SlipGrid grid(false);
-    const orders::SlipLoad load =
-        orders::SlipLoader(store.db(), settings(false, 0)).load(Slip, Mode::Correction, grid);
-    EXPECT_EQ(load.status, orders::SlipLoad::Status::Integrity);
+    const procura::SlipLoad load =
+        procura::SlipLoader(store.db(), settings(false, 0)).load(Slip, Mode::Correction, grid);
+    EXPECT_EQ(load.status, procura::SlipLoad::Status::Integrity);
     EXPECT_EQ(load.message, u"データの整合性が取れてない\nこのデータでは処理することはできません"_s);
     EXPECT_EQ(load.stoppedRow, 2);
     EXPECT_EQ(grid.goodsCode(1), u"300000000001"_s);
@@ -204,9 +204,9 @@ TEST_F(SlipLoaderTest, ASecondSlipReplacesTheFirst) {
     orderRow(3, u"2008050100013"_s, u"02"_s, 7, 0, 300, 2, u"大阪物産"_s);
     const core::Settings s = settings(false, 0);
     SlipGrid grid(false);
-    ASSERT_TRUE(orders::SlipLoader(store.db(), s).load(Slip, Mode::Correction, grid).loaded());
-    const orders::SlipLoad second =
-        orders::SlipLoader(store.db(), s).load(u"2008050100013"_s, Mode::Correction, grid);
+    ASSERT_TRUE(procura::SlipLoader(store.db(), s).load(Slip, Mode::Correction, grid).loaded());
+    const procura::SlipLoad second =
+        procura::SlipLoader(store.db(), s).load(u"2008050100013"_s, Mode::Correction, grid);
     ASSERT_TRUE(second.loaded());
     EXPECT_EQ(grid.goodsCode(1), u"300000000002"_s);
     EXPECT_FALSE(grid.hasCode(2));

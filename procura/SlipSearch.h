@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace orders {
+namespace procura {
 
 // One slip found by a search: the result columns 発注番号, 仕入先名, 商品数, 発注金額.
 struct SlipSearchRow {
@@ -44,4 +44,4 @@ private:
     const core::Database& m_db;
 };
 
-} // namespace orders
+} // namespace procura
