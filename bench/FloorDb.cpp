@@ -43,16 +43,7 @@ public:
         return int(m_statements.size()) - 1;
     }
     void queue(int statement, const std::vector<Value>& params, Rows* out, long* changed) override {
-        sqlite3_stmt* s = m_statements[size_t(statement)];
-        for (size_t i = 0; i < params.size(); ++i) {
-            const int n = int(i) + 1;
-            if (const auto* v = std::get_if<std::int64_t>(&params[i]))
-                sqlite3_bind_int64(s, n, *v);
-            else if (const auto* t = std::get_if<std::string>(&params[i]))
-                sqlite3_bind_text(s, n, t->data(), int(t->size()), SQLITE_STATIC);
-            else
-                sqlite3_bind_null(s, n);
-        }
+        sqlite3_stmt* s = bind(statement, params);
         int rc;
         const int columns = sqlite3_column_count(s);
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
@@ -75,6 +66,43 @@ public:
         sqlite3_clear_bindings(s);
     }
     void flush() override {}
+    void queueText(const std::string& sql, Rows*) override { exec(sql); }
+    void queueBeginWrite() override { beginWrite(); }
+    bool unnests() const override { return false; }
+
+    // The values are read as the engine holds them: a whole number by sqlite3_column_int64, a text
+    // by its pointer and length, the first byte touched. Nothing is copied or converted, which is
+    // all a C caller does before using a value; rows of strings would add an allocation a value.
+    Digest read(int statement, const std::vector<Value>& params) override {
+        sqlite3_stmt* s = bind(statement, params);
+        Digest d;
+        int rc;
+        const int columns = sqlite3_column_count(s);
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            ++d.rows;
+            for (int c = 0; c < columns; ++c)
+                switch (sqlite3_column_type(s, c)) {
+                case SQLITE_INTEGER:
+                    d.sum += std::uint64_t(sqlite3_column_int64(s, c));
+                    break;
+                case SQLITE_TEXT: {
+                    const unsigned char* t = sqlite3_column_text(s, c);
+                    d.sum += std::uint64_t(sqlite3_column_bytes(s, c)) + (t ? t[0] : 0);
+                    break;
+                }
+                case SQLITE_FLOAT:
+                    d.sum += std::uint64_t(sqlite3_column_double(s, c));
+                    break;
+                default:
+                    break;
+                }
+        }
+        sqlite3_reset(s);
+        if (rc != SQLITE_DONE)
+            throw Error(std::string("sqlite step: ") + sqlite3_errmsg(m_db) + "\n" + sqlite3_sql(s));
+        return d;
+    }
+
     void exec(const std::string& sql) override {
         char* err = nullptr;
         if (sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
@@ -86,6 +114,21 @@ public:
     void beginWrite() override { exec("BEGIN IMMEDIATE"); }
 
 private:
+    // The statement with its parameters bound; texts stay where the caller keeps them.
+    sqlite3_stmt* bind(int statement, const std::vector<Value>& params) {
+        sqlite3_stmt* s = m_statements[size_t(statement)];
+        for (size_t i = 0; i < params.size(); ++i) {
+            const int n = int(i) + 1;
+            if (const auto* v = std::get_if<std::int64_t>(&params[i]))
+                sqlite3_bind_int64(s, n, *v);
+            else if (const auto* t = std::get_if<std::string>(&params[i]))
+                sqlite3_bind_text(s, n, t->data(), int(t->size()), SQLITE_STATIC);
+            else
+                sqlite3_bind_null(s, n);
+        }
+        return s;
+    }
+
     sqlite3* m_db = nullptr;
     std::vector<sqlite3_stmt*> m_statements;
 };
@@ -103,35 +146,52 @@ public:
         std::string text;
         for (size_t i = 0; i < sql.size(); ++i)
             text += sql[i] == '?' ? '$' : sql[i];
-        const std::string name = "s" + std::to_string(m_count);
+        std::string name = "s";
+        name += std::to_string(m_names.size());
         PGresult* r = PQprepare(m_conn, name.c_str(), text.c_str(), 0, nullptr);
         check(r, PGRES_COMMAND_OK, text);
         PQclear(r);
-        return m_count++;
+        m_names.push_back(std::move(name));
+        return int(m_names.size()) - 1;
     }
     void queue(int statement, const std::vector<Value>& params, Rows* out, long* changed) override {
-        if (!m_piped) {
-            if (PQenterPipelineMode(m_conn) != 1)
-                throw Error(std::string("libpq pipeline: ") + PQerrorMessage(m_conn));
-            m_piped = true;
-        }
-        std::vector<std::string> texts(params.size());
-        std::vector<const char*> values(params.size());
-        for (size_t i = 0; i < params.size(); ++i) {
-            if (const auto* v = std::get_if<std::int64_t>(&params[i])) {
-                texts[i] = std::to_string(*v);
-                values[i] = texts[i].c_str();
-            } else if (const auto* t = std::get_if<std::string>(&params[i])) {
-                values[i] = t->c_str();
-            } else {
-                values[i] = nullptr;
-            }
-        }
-        const std::string name = "s" + std::to_string(statement);
-        if (PQsendQueryPrepared(m_conn, name.c_str(), int(values.size()), values.data(), nullptr, nullptr,
-                                0) != 1)
+        enterPipeline();
+        Params p(params);
+        if (PQsendQueryPrepared(m_conn, m_names[size_t(statement)].c_str(), int(p.values.size()),
+                                p.values.data(), nullptr, nullptr, 0) != 1)
             throw Error(std::string("libpq send: ") + PQerrorMessage(m_conn));
         m_pending.push_back({out, changed});
+    }
+    void queueText(const std::string& sql, Rows* out) override {
+        enterPipeline();
+        if (PQsendQueryParams(m_conn, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) != 1)
+            throw Error(std::string("libpq send: ") + PQerrorMessage(m_conn));
+        m_pending.push_back({out, nullptr});
+    }
+    void queueBeginWrite() override {
+        queueText("BEGIN", nullptr);
+        queueText("SELECT pg_advisory_xact_lock(" + std::to_string(WriteLockKey) + ")", nullptr);
+    }
+    bool unnests() const override { return true; }
+
+    // One round trip; the values are read in the result where libpq keeps them (pointer and
+    // length), nothing copied out.
+    Digest read(int statement, const std::vector<Value>& params) override {
+        flush();
+        Params p(params);
+        const std::string& name = m_names[size_t(statement)];
+        PGresult* r =
+            PQexecPrepared(m_conn, name.c_str(), int(p.values.size()), p.values.data(), nullptr, nullptr, 0);
+        check(r, PGRES_TUPLES_OK, name);
+        Digest d;
+        const int rows = PQntuples(r), columns = PQnfields(r);
+        d.rows = rows;
+        for (int i = 0; i < rows; ++i)
+            for (int c = 0; c < columns; ++c)
+                if (!PQgetisnull(r, i, c))
+                    d.sum += std::uint64_t(PQgetlength(r, i, c)) + std::uint8_t(PQgetvalue(r, i, c)[0]);
+        PQclear(r);
+        return d;
     }
     void flush() override {
         if (!m_piped)
@@ -192,6 +252,28 @@ public:
     }
 
 private:
+    // The parameters as libpq takes them: texts in place, whole numbers written out.
+    struct Params {
+        explicit Params(const std::vector<Value>& params) : texts(params.size()), values(params.size()) {
+            for (size_t i = 0; i < params.size(); ++i) {
+                if (const auto* v = std::get_if<std::int64_t>(&params[i])) {
+                    texts[i] = std::to_string(*v);
+                    values[i] = texts[i].c_str();
+                } else if (const auto* t = std::get_if<std::string>(&params[i])) {
+                    values[i] = t->c_str();
+                }
+            }
+        }
+        std::vector<std::string> texts;
+        std::vector<const char*> values;
+    };
+    void enterPipeline() {
+        if (m_piped)
+            return;
+        if (PQenterPipelineMode(m_conn) != 1)
+            throw Error(std::string("libpq pipeline: ") + PQerrorMessage(m_conn));
+        m_piped = true;
+    }
     void check(PGresult* r, ExecStatusType want, const std::string& sql) {
         if (PQresultStatus(r) != want) {
             const std::string e = PQresultErrorMessage(r);
@@ -204,7 +286,7 @@ private:
         long* changed;
     };
     PGconn* m_conn;
-    int m_count = 0;
+    std::vector<std::string> m_names; // the prepared statements' names by number
     bool m_piped = false;
     std::deque<Pending> m_pending;
 };
@@ -224,6 +306,28 @@ void lock(int fd, off_t offset, off_t length) {
 }
 
 } // namespace
+
+std::string arrayLiteral(const std::vector<Value>& values) {
+    std::string out = "{";
+    for (const Value& v : values) {
+        if (out.size() > 1)
+            out += ',';
+        if (const auto* n = std::get_if<std::int64_t>(&v)) {
+            out += std::to_string(*n);
+        } else if (const auto* t = std::get_if<std::string>(&v)) {
+            out += '"';
+            for (const char c : *t) {
+                if (c == '"' || c == '\\')
+                    out += '\\';
+                out += c;
+            }
+            out += '"';
+        } else {
+            out += "NULL";
+        }
+    }
+    return out + "}";
+}
 
 std::unique_ptr<Db> openSqlite(const std::string& path) {
     return std::make_unique<Sqlite>(path);

@@ -25,6 +25,18 @@ struct Error : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// What read() hands back instead of rows: the number of rows and a sum over every value, each
+// taken where the engine keeps it (a whole number as a number, a text by its pointer and length),
+// so no value goes unread and none is copied.
+struct Digest {
+    std::int64_t rows = 0;
+    std::uint64_t sum = 0;
+};
+
+// A PostgreSQL array literal of the values ({1,"a b",NULL}), for the one-statement row
+// sets bound as one array per field and unnested by the server.
+std::string arrayLiteral(const std::vector<Value>& values);
+
 // One connection. Statements are queued and run by flush(): SQLite runs each at once, PostgreSQL
 // sends the queue as one pipeline and waits for every result at the end.
 class Db {
@@ -37,6 +49,14 @@ public:
     virtual void queue(int statement, const std::vector<Value>& params, Rows* out = nullptr,
                        long* changed = nullptr) = 0;
     virtual void flush() = 0;
+    // A statement without parameters (BEGIN, COMMIT) queued like a prepared one.
+    virtual void queueText(const std::string& sql, Rows* out = nullptr) = 0;
+    // Runs a prepared statement at once and reads its rows in place.
+    virtual Digest read(int statement, const std::vector<Value>& params) = 0;
+    // Whether the engine takes a row set as one array per field (PostgreSQL).
+    virtual bool unnests() const = 0;
+    // The write transaction's opening, queued (BEGIN IMMEDIATE / BEGIN + advisory lock).
+    virtual void queueBeginWrite() = 0;
     // A statement without parameters, run at once.
     virtual void exec(const std::string& sql) = 0;
     // The write transaction as the program takes it (BEGIN IMMEDIATE / BEGIN + advisory lock).

@@ -1,8 +1,8 @@
 // The goods lookup of line entry and the first screen of the goods search, as the program runs
 // them (autocommit, a different key every call), each beside its floor measured in the same run on
 // the same database: the same reads written straight on libsqlite3 / libpq, prepared once, with a
-// positional parameter, every column of every row read. Per round and case a batch runs over
-// 2,000 distinct random keys of the whole store (the search: 50 prefixes). Prints
+// positional parameter, every column of every row read where the engine holds it. Per round and case a batch
+// runs over 2,000 distinct random keys of the whole store (the search: 50 prefixes). Prints
 //   goods_lookup/<case>/<goods>/<engine>: ours=<µs> floor=<µs> ratio=<ours/floor>
 // and how the largest store compares with the smallest:
 //   goods_lookup/<case>/<engine>: <goods> goods / <goods> goods: ours=<factor> floor=<factor>
@@ -15,6 +15,7 @@
 // it is there) and measured there too; --pg-keep leaves those databases on the server.
 
 #include "FloorDb.h"
+#include "LookupStatements.h"
 #include "PgStores.h"
 
 #include <core/Database.h>
@@ -55,13 +56,6 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// The statement of the order-mode lookup: the master row, the stock row and the goods' open
-// order quantity.
-const QString lookupSelect =
-    u"SELECT "_s + orders::GoodsInfo::columns(u"g"_s) +
-    u", s.商品コード, s.在庫, (SELECT SUM(h.発注数) - SUM(h.合計仕入数) FROM Hattyu h "
-    u"WHERE h.商品コード = g.商品コード AND substr(h.発注番号, 9, 1) = '0') "
-    u"FROM GoodsMst g LEFT JOIN GoodsSub s ON s.商品コード = g.商品コード WHERE "_s;
 const QString screenSelect = u"SELECT 商品コード, 商品名カナ, 商品名, ＪＡＮ, 型番１ FROM GoodsMst "_s;
 
 // One case on one store: per call of ours and of the floor, the key it takes.
@@ -127,12 +121,8 @@ private:
     }
 
     void addLookups() {
-        const int anyCode = m_floor->prepare(
-            (lookupSelect +
-             u"g.商品コード = ?1 OR g.ＪＡＮ = ?1 OR g.インストアコード = ?1 OR g.バーコード = ?1 "
-             u"OR g.型番１ = ?1"_s)
-                .toStdString());
-        const int byCode = m_floor->prepare((lookupSelect + u"g.商品コード = ?1"_s).toStdString());
+        const int anyCode = m_floor->prepare(lookupsql::anyCode().toStdString());
+        const int byCode = m_floor->prepare(lookupsql::byCode().toStdString());
         const struct {
             const char16_t* name;
             const char16_t* field;
@@ -145,16 +135,15 @@ private:
             const QStringList keys = pickKeys(QString::fromUtf16(k.field), shared);
             if (keys.isEmpty())
                 continue;
-            std::vector<std::string> raw;
+            std::vector<std::vector<floorc::Value>> raw, rawChosen;
             QStringList chosen;
             for (const QString& c : keys) {
-                raw.push_back(c.toStdString());
+                raw.push_back({c.toStdString()});
                 if (shared) // the window's choice is then looked up by its goods code
                     chosen << m_lookup.find(c, Mode::Order).candidates[1].code;
             }
-            std::vector<std::string> rawChosen;
             for (const QString& c : chosen)
-                rawChosen.push_back(c.toStdString());
+                rawChosen.push_back({c.toStdString()});
             Work w;
             w.keys = int(keys.size());
             w.ours = [this, keys, chosen, shared](int i) {
@@ -162,14 +151,13 @@ private:
                 if (shared)
                     m_lookup.byGoodsCode(chosen[i], Mode::Order);
             };
+            // The floor binds the key where it lies and reads each value in place: one step of
+            // one prepared statement (a round trip on PostgreSQL) and no copy of a row, the least
+            // a C caller can do and still have every value of the answer in hand.
             w.floor = [this, raw, rawChosen, shared, anyCode, byCode](int i) {
-                floorc::Rows rows;
-                m_floor->queue(anyCode, {raw[size_t(i)]}, &rows);
-                m_floor->flush();
-                if (shared) {
-                    m_floor->queue(byCode, {rawChosen[size_t(i)]}, &rows);
-                    m_floor->flush();
-                }
+                m_digest.sum += m_floor->read(anyCode, raw[size_t(i)]).sum;
+                if (shared)
+                    m_digest.sum += m_floor->read(byCode, rawChosen[size_t(i)]).sum;
             };
             m_cases[name] = std::move(w);
         }
@@ -216,10 +204,10 @@ private:
                 m_search.start(field, prefixes[i]);
                 m_search.fetch();
             };
+            // As the lookups: the screen's rows stepped on one prepared statement, their values
+            // read in place.
             w.floor = [this, params, statement = s.floor](int i) {
-                floorc::Rows rows;
-                m_floor->queue(statement, params[size_t(i)], &rows);
-                m_floor->flush();
+                m_digest.sum += m_floor->read(statement, params[size_t(i)]).sum;
             };
             m_cases[QString::fromUtf16(s.name)] = std::move(w);
         }
@@ -232,6 +220,7 @@ private:
     GoodsSearch m_search;
     qint64 m_goods = 0;
     std::map<QString, Work> m_cases;
+    floorc::Digest m_digest; // what the floor read, kept so the reads are not left out
 };
 
 // One round of one case on every store that has it: ours over every key, then the floor.

@@ -21,6 +21,7 @@
 
 #include "BenchArgs.h"
 #include "FloorDb.h"
+#include "FloorPosting.h"
 #include "PgStores.h"
 
 #include <core/Schema.h>
@@ -43,6 +44,8 @@
 #include <tuple>
 
 using namespace Qt::StringLiterals;
+using floorc::FloorLine;
+using floorc::FloorPosting;
 using orders::Mode;
 
 namespace {
@@ -131,200 +134,9 @@ private:
     std::unique_ptr<core::DailyReport> m_report;
 };
 
-// ---------------------------------------------------------------------------------------- floor
-// The same posting written on the engine's C interface, on its own copy of the store: the same
-// reads (the goods rows with their stock and maker code, the serial, MAX(処理ナンバー), the loaded
-// order rows), the same rows and stock changes with one-row statements prepared once, in one write
-// transaction with the record of the file steps to come, and then the same file work, clearing
-// that record as the program does. On PostgreSQL the statements of each step go out as
-// one pipeline.
-struct FloorLine {
-    std::string code;
-    std::int64_t qty = 0;
-    std::int64_t price = 0;
-};
-
 std::string text(const QString& s) {
     return s.toStdString();
 }
-std::string dayText(const QDate& d) {
-    return d.toString(u"yyyy-MM-dd"_s).toStdString();
-}
-
-class FloorPosting {
-public:
-    FloorPosting(std::unique_ptr<floorc::Db> db, const QString& folder, const QDate& day, int week)
-        : m_db(std::move(db)), m_folder(text(folder)), m_day(dayText(day)) {
-        floorc::Db& d = *m_db;
-        m_goods = d.prepare(
-            "SELECT g.ＪＡＮ, g.インストアコード, g.バーコード, g.型番１, g.型番２, g.商品名, g.メーカー, "
-            "s.商品コード, s.在庫, s.在庫金額 FROM GoodsMst g LEFT JOIN GoodsSub s "
-            "ON s.商品コード = g.商品コード WHERE g.商品コード = ?1");
-        m_maker = d.prepare("SELECT MIN(メーカーコード) FROM Maker WHERE メーカー名 = ?1");
-        m_max = d.prepare("SELECT MAX(処理ナンバー) FROM Hattyu");
-        m_serial = d.prepare("SELECT MAX(発注番号) FROM Hattyu WHERE 発注番号 >= ?1 AND 発注番号 < ?2");
-        const std::string common =
-            "処理ナンバー, 発注番号, ＪＡＮ, 商品コード, インストアコード, 発注単価, 型番1, 型番2, "
-            "商品名, メーカーコード, メーカー名, 仕入先コード, 仕入先名, 担当者, レジ番号, "
-            "行番号, 自店コード, バーコード, 取込日";
-        const auto insert = [&](const std::string& more, int values) {
-            std::string marks;
-            for (int i = 1; i <= values; ++i)
-                marks += (i > 1 ? ", ?" : "?") + std::to_string(i);
-            return d.prepare("INSERT INTO Hattyu (" + common + ", " + more + ") VALUES (" + marks + ")");
-        };
-        m_insertOrder = insert("発注数, 発注金額, 発注日, 合計仕入数, 合計仕入金額, 入力発注日, 入荷予定日, "
-                               "納入先店舗コード",
-                               27);
-        m_insertPurchase =
-            insert("今回仕入数, 今回仕入金額, 仕入日, 合計仕入数, 合計仕入金額, 入力検品日", 25);
-        m_insertReturn = insert("今回仕入数, 今回仕入金額, 仕入日, 入力検品日", 23);
-        m_orderRow = d.prepare("SELECT 発注番号, 商品コード FROM Hattyu WHERE 処理ナンバー = ?1");
-        m_receive = d.prepare(
-            "UPDATE Hattyu SET 今回仕入数 = ?1, 今回仕入金額 = ?2, 仕入日 = ?3, "
-            "合計仕入数 = COALESCE(合計仕入数, 0) + ?1, 合計仕入金額 = COALESCE(合計仕入金額, 0) + ?2, "
-            "入力検品日 = ?3 WHERE 処理ナンバー = ?4 AND 発注番号 = ?5");
-        const std::string w = "仕入数" + std::to_string(week) + "週";
-        const std::string m = "仕入数" + std::to_string(day.month()) + "月";
-        m_stock = d.prepare(
-            "UPDATE GoodsSub SET 在庫 = ?1, 在庫金額 = ?2, 仕入累計金額 = COALESCE(仕入累計金額, 0) + ?3, "
-            "総仕入数 = COALESCE(総仕入数, 0) + ?4, " +
-            w + " = COALESCE(" + w + ", 0) + ?4, " + m + " = COALESCE(" + m +
-            ", 0) + ?4 WHERE 商品コード = ?5");
-        // The record of a posting's file steps, written with the slip and cleared when its files
-        // are done, as the program keeps it for a posting cut off before its files.
-        m_stepsId = d.prepare("SELECT COALESCE(MAX(記録番号), 0) + 1 FROM SlipFileSteps");
-        m_stepsInsert = d.prepare(
-            "INSERT INTO SlipFileSteps (記録番号, レジ番号, プロセス番号, 営業日, 伝票番号, ログ位置, "
-            "ログ内容, ログ済, 日報内容) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
-        m_stepsLogged = d.prepare("UPDATE SlipFileSteps SET ログ済 = ?1 WHERE 記録番号 = ?2");
-        m_stepsDone = d.prepare("DELETE FROM SlipFileSteps WHERE 記録番号 = ?1");
-        QDir().mkpath(folder);
-        m_log = m_folder + "/floor.log";
-        m_report = m_folder + "/floor.DAY";
-        m_counter = m_folder + "/Numwrite.ini";
-        QFile f(QString::fromStdString(m_report));
-        if (!f.open(QIODevice::WriteOnly) || f.write(QByteArray(65536, '\0')) != 65536)
-            throw std::runtime_error("cannot write the floor's daily report");
-    }
-
-    // One slip; `orderFirst` is the first processing number of the order a purchase receives
-    // (0: none). Returns the milliseconds and the first processing number written.
-    double post(Mode mode, const std::vector<FloorLine>& lines, const std::string& slipNumber,
-                std::int64_t orderFirst, bool files, std::int64_t* first) {
-        using floorc::Value;
-        floorc::Db& d = *m_db;
-        QElapsedTimer t;
-        t.start();
-        d.beginWrite();
-        floorc::Rows serial, max;
-        const bool newSerial = orderFirst == 0;
-        if (newSerial)
-            d.queue(m_serial, {slipNumber.substr(0, 9), slipNumber.substr(0, 9) + "A"}, &serial);
-        d.queue(m_max, {}, &max);
-        std::vector<floorc::Rows> goods(lines.size()), orders(lines.size());
-        for (size_t i = 0; i < lines.size(); ++i) {
-            d.queue(m_goods, {lines[i].code}, &goods[i]);
-            if (orderFirst)
-                d.queue(m_orderRow, {orderFirst + std::int64_t(i)}, &orders[i]);
-        }
-        d.flush();
-        std::vector<floorc::Rows> makers(lines.size());
-        for (size_t i = 0; i < lines.size(); ++i)
-            d.queue(m_maker, {opt(goods[i].at(0)[6])}, &makers[i]);
-        d.flush();
-
-        std::int64_t n = max.at(0)[0] ? std::stoll(*max.at(0)[0]) + 1 : 1;
-        *first = n;
-        const std::string orderSlip = slipNumber.substr(0, 8) + "0" + slipNumber.substr(9);
-        for (size_t i = 0; i < lines.size(); ++i) {
-            const FloorLine& l = lines[i];
-            const floorc::Row& g = goods[i].at(0);
-            const std::int64_t a = l.qty * l.price;
-            std::vector<Value> v = {n++,
-                                    slipNumber,
-                                    opt(g[0]),
-                                    l.code,
-                                    opt(g[1]),
-                                    l.price,
-                                    opt(g[3]),
-                                    opt(g[4]),
-                                    opt(g[5]),
-                                    opt(makers[i].at(0)[0]),
-                                    opt(g[6]),
-                                    std::int64_t(1),
-                                    std::string("仕入先"),
-                                    std::string("1"),
-                                    std::int64_t(1),
-                                    std::int64_t(i + 1),
-                                    std::string("0001"),
-                                    opt(g[2]),
-                                    m_day};
-            if (mode == Mode::Order) {
-                v.insert(v.end(), {l.qty, a, m_day, std::int64_t(0), std::int64_t(0), m_day, Value{},
-                                   std::string("0001")});
-                d.queue(m_insertOrder, v);
-                continue;
-            }
-            if (orderFirst)
-                d.queue(m_receive, {l.qty, a, m_day, orderFirst + std::int64_t(i), orderSlip});
-            if (mode == Mode::Purchase) {
-                v.insert(v.end(), {l.qty, a, m_day, l.qty, a, m_day});
-                d.queue(m_insertPurchase, v);
-            } else {
-                v.insert(v.end(), {l.qty, a, m_day, m_day});
-                d.queue(m_insertReturn, v);
-            }
-            const std::int64_t stock = g[8] ? std::stoll(*g[8]) : 0;
-            const std::int64_t value = g[9] ? std::stoll(*g[9]) : 0;
-            const std::int64_t q = mode == Mode::Return ? -l.qty : l.qty;
-            const std::int64_t amount = mode == Mode::Return ? -a : a;
-            const std::int64_t after = stock + q;
-            d.queue(m_stock,
-                    {after, after > 0 ? std::max<std::int64_t>(0, value + amount) : 0, amount, q, l.code});
-        }
-        const bool report = mode != Mode::Order;
-        std::int64_t steps = 0;
-        if (files) {
-            floorc::Rows id;
-            d.queue(m_stepsId, {}, &id);
-            d.flush();
-            steps = std::stoll(*id.at(0)[0]);
-            d.queue(m_stepsInsert,
-                    {steps, std::int64_t(1), std::int64_t(QCoreApplication::applicationPid()),
-                     slipNumber.substr(0, 8), slipNumber, std::int64_t(0),
-                     std::string(300 + 200 * lines.size(), 'x'), std::string("0"),
-                     report ? floorc::Value(std::string(40 + 60 * lines.size(), 'x')) : floorc::Value{}});
-        }
-        d.flush();
-        d.commit();
-        if (files) {
-            floorc::appendLog(m_log, 128 + 64 * lines.size());
-            if (report) {
-                d.queue(m_stepsLogged, {std::string("1"), steps});
-                d.flush();
-                floorc::rewriteDailyReport(m_report);
-            }
-            d.queue(m_stepsDone, {steps});
-            d.flush();
-            if (newSerial)
-                floorc::rewriteCounter(m_counter,
-                                       "[Bill]\r\nBillNumber=" + std::to_string(++m_bill) + "\r\n");
-        }
-        return double(t.nsecsElapsed()) / 1e6;
-    }
-
-private:
-    static floorc::Value opt(const std::optional<std::string>& v) {
-        return v ? floorc::Value(*v) : floorc::Value{};
-    }
-
-    std::unique_ptr<floorc::Db> m_db;
-    std::string m_folder, m_day, m_log, m_report, m_counter;
-    int m_goods, m_maker, m_max, m_serial, m_insertOrder, m_insertPurchase, m_insertReturn, m_orderRow,
-        m_receive, m_stock, m_stepsId, m_stepsInsert, m_stepsLogged, m_stepsDone;
-    int m_bill = 1;
-};
 
 struct Figures {
     std::vector<double> ours, floor;

@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -21,7 +22,11 @@ namespace core {
 // functions startOver() fills in.
 class ProgramStore {
 public:
-    explicit ProgramStore(Program program) : m_program(program) {}
+    // check, when given, reads the settings only this program reads once the store is open and
+    // throws SetupError for one out of its range: the start is refused as for the others.
+    using SettingsCheck = std::function<void(const Settings&)>;
+    explicit ProgramStore(Program program, SettingsCheck check = {})
+        : m_program(program), m_check(std::move(check)) {}
     ProgramStore(const ProgramStore&) = delete;
     ProgramStore& operator=(const ProgramStore&) = delete;
 
@@ -36,8 +41,9 @@ public:
     // the window has gone, before the application ends, as the store was opened after it). The
     // factory builds a Window over the services; a window that can refuse to open (it has
     // refused()) and did is dropped, and the factory gives nullptr.
-    template <class Window, class Start> static Start startOver(Program program, Start start) {
-        auto store = std::make_shared<ProgramStore>(program);
+    template <class Window, class Start>
+    static Start startOver(Program program, Start start, SettingsCheck check = {}) {
+        auto store = std::make_shared<ProgramStore>(program, std::move(check));
         start.openStore = [store](plat::Prompt& prompt) { return store->open(prompt); };
         start.makeWindow = [store] {
             auto window = std::make_unique<Window>(store->services());
@@ -52,6 +58,7 @@ public:
 
 private:
     Program m_program;
+    SettingsCheck m_check;
     std::optional<plat::Registry> m_registry;
     StoreOpening m_store;
     plat::Clock m_clock;

@@ -12,6 +12,27 @@ using namespace Qt::StringLiterals;
 
 namespace core {
 
+// A number outside min … max stops the program with the setting and the value, since a value cut
+// to fit would change what the setting means (a STATION that names the wrong report file, a
+// DbDelete that deletes every old row).
+qint64 intSetting(const plat::IniFile& ini, const QString& section, const QString& key, qint64 def,
+                  qint64 min, qint64 max) {
+    if (!ini.contains(section, key))
+        return def;
+    const QString raw = ini.readString(section, key);
+    static const QRegularExpression number(u"^[+-]?[0-9]+$"_s);
+    if (!number.match(raw).hasMatch())
+        return def;
+    bool ok = false;
+    const qint64 n = (raw.startsWith(u'+') ? raw.mid(1) : raw).toLongLong(&ok, 10);
+    if (!ok || n < min || n > max)
+        throw SetupError(
+            u"設定エラー：%1 の [%2] %3 の値 %4 は範囲外です（%5～%6）"_s.arg(ini.path(), section, key, raw)
+                .arg(min)
+                .arg(max));
+    return n;
+}
+
 namespace {
 
 // A mapped path from a setting, or SetupError with the registry's text (it names the drive letter
@@ -40,29 +61,6 @@ QString normalisedShopCode(const QString& value, const QString& iniPath) {
         throw SetupError(u"設定エラー：%1 の [KIHON] SHOPCODE が４桁までの数字ではありません（値：%2）"_s.arg(
             iniPath, value));
     return u"%1"_s.arg(n, 4, 10, QLatin1Char('0'));
-}
-
-// An integer setting: missing, or not a decimal number, gives def (as IniFile::readInt); a number
-// outside min … max stops the program with the setting and the value, since a value cut to fit
-// would change what the setting means (a STATION that names the wrong report file, a DbDelete
-// that deletes every old row).
-qint64 intSetting(const plat::IniFile& ini, const QString& section, const QString& key, qint64 def,
-                  qint64 min = std::numeric_limits<int>::min(),
-                  qint64 max = std::numeric_limits<int>::max()) {
-    if (!ini.contains(section, key))
-        return def;
-    const QString raw = ini.readString(section, key);
-    static const QRegularExpression number(u"^[+-]?[0-9]+$"_s);
-    if (!number.match(raw).hasMatch())
-        return def;
-    bool ok = false;
-    const qint64 n = (raw.startsWith(u'+') ? raw.mid(1) : raw).toLongLong(&ok, 10);
-    if (!ok || n < min || n > max)
-        throw SetupError(
-            u"設定エラー：%1 の [%2] %3 の値 %4 は範囲外です（%5～%6）"_s.arg(ini.path(), section, key, raw)
-                .arg(min)
-                .arg(max));
-    return n;
 }
 
 // The same for a setting held as int: a value beyond int is refused, never wrapped.

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <limits>
+
 namespace core {
 
 enum class Program { Procura, Scanload, Ledgerlist, Formprint };
@@ -127,5 +129,10 @@ struct Settings {
     // Re-reads COMMON.INI's BusinessDay (the business-day re-check does this before every update).
     QString readBusinessDay() const;
 };
+
+// An integer setting: missing, or not a decimal number, gives def (as IniFile::readInt); a number
+// outside min … max throws SetupError naming the file, the key and the range.
+qint64 intSetting(const plat::IniFile& ini, const QString& section, const QString& key, qint64 def,
+                  qint64 min = std::numeric_limits<int>::min(), qint64 max = std::numeric_limits<int>::max());
 
 } // namespace core

@@ -30,6 +30,7 @@ ScanloadSettings ScanloadSettings::from(const core::Settings& s) {
     o.faxExeName = p.readUpper(u"EOS"_s, u"FaxExeName"_s, QString());
     o.sleepTime = p.readInt(u"EOS"_s, u"SleepTime"_s, 100);
     o.orderPrice = s.orderPrice;
+    o.proposal = ProposalSettings::from(p);
     return o;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProposalSettings.h"
+
 #include <core/Settings.h>
 
 #include <QString>
@@ -27,11 +29,14 @@ struct ScanloadSettings {
     qint64 sleepTime = 100;                                       // SleepTime, read, no effect
     // Procura.INI [KIHON]
     int orderPrice = 3; // OrderPrice: 金額N of the staged unit price
+    // Procura.INI [Proposal]
+    ProposalSettings proposal;
 
     static constexpr int CompanyCodeWidth = 8;
     static constexpr int CompanyNameWidth = 20;
     static constexpr int ShopNameWidth = 15;
 
+    // Throws core::SetupError for a proposal setting out of range.
     static ScanloadSettings from(const core::Settings& s);
 };
 

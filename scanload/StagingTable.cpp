@@ -101,6 +101,15 @@ std::vector<StagedSummary> StagingTable::summary() const {
     return out;
 }
 
+QHash<QString, qint64> StagingTable::openQuantities() const {
+    QSqlQuery q = m_db.exec(u"SELECT 商品コード, CAST(SUM(数量) AS BIGINT) FROM Scanload"
+                            u" WHERE 反映伝票番号 IS NULL GROUP BY 商品コード"_s);
+    QHash<QString, qint64> out;
+    while (q.next())
+        out.insert(q.value(0).toString(), q.value(1).toLongLong());
+    return out;
+}
+
 StagedCounts StagingTable::counts() const {
     QSqlQuery q = m_db.exec(u"SELECT COUNT(*), COUNT(反映伝票番号) FROM Scanload"_s);
     StagedCounts c;

@@ -3,6 +3,7 @@
 #include <core/Database.h>
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QSqlQuery>
 #include <QString>
@@ -93,6 +94,8 @@ public:
     // are shown as well. Throws core::DbError.
     std::vector<StagedSummary> summary() const;
 
+    // The quantity of the rows not ordered yet, by goods code. Throws core::DbError.
+    QHash<QString, qint64> openQuantities() const;
     // Rows in all and rows not ordered yet. Throws core::DbError.
     StagedCounts counts() const;
     // Makes every row open again, to be ordered anew, when no row is open: the caller's write

@@ -74,6 +74,7 @@ public:
           m_list(req.kind == InputKind::Handheld ? ResultList::Kind::Handheld : ResultList::Kind::List) {}
 
     ImportOutcome run();
+    ImportOutcome stageList(const std::function<std::vector<ListLine>()>& linesUnderLock);
 
 private:
     bool eos() const { return m_o.m_settings.eosUse; }
@@ -89,8 +90,18 @@ private:
     Supplier resolveSupplier(const ImportGoods& g, std::optional<qint64> recordCode);
     void handheldLine(const QByteArray& line, qsizetype lineNo, bool layoutFits);
     void listLine(const QByteArray& line);
+    // A list line once split: its first field as read and its quantity.
+    void listEntry(const QString& firstField, qint64 quantity);
+    // The checks before anything is read; a status other than Done stops the run.
+    ImportOutcome refusal();
+    // Stages the lines in one transaction, then writes the result file; count() gives how many
+    // there are once the transaction holds the write lock.
+    ImportOutcome stageAll(const std::function<qsizetype()>& count, const QDateTime& started,
+                           const std::function<void(qsizetype from, qsizetype to)>& prefetchBlock,
+                           const std::function<void(qsizetype)>& processLine);
     // The lookups of a block of lines in a few statements.
     void prefetch(const QList<QByteArray>& lines, qsizetype from, qsizetype to, bool layoutFits);
+    void prefetchCodes(const QStringList& codes);
     ImportOutcome outcome(Status status, const QString& message = {});
 
     TextImport& m_o;
@@ -242,19 +253,23 @@ void TextImport::Run::listLine(const QByteArray& line) {
     const std::optional<qint64> q = parseDecimal(qtyText);
     if (!q)
         return reject({u"数量不正データ"_s, fields[0], qtyText});
-    if (*q >= 0)
-        return reject({u"数量不正データ"_s, fields[0], number(*q)});
-    const QString code = trimmedBlanks(fields[0]);
+    listEntry(fields[0], *q);
+}
+
+void TextImport::Run::listEntry(const QString& firstField, qint64 q) {
+    if (q >= 0)
+        return reject({u"数量不正データ"_s, firstField, number(q)});
+    const QString code = trimmedBlanks(firstField);
     const std::optional<ImportGoods> goods = m_finder.find(code);
     if (!goods)
-        return reject({u"未登録コード"_s, code, number(*q)});
+        return reject({u"未登録コード"_s, code, number(q)});
     const Supplier supplier = resolveSupplier(*goods, std::nullopt);
     if (!supplier.code)
-        return reject({u"仕入先未登録"_s, code, number(*q)});
-    const qint64 quantity = -*q;
+        return reject({u"仕入先未登録"_s, code, number(q)});
+    const qint64 quantity = -q;
     const qint64 price = goods->info.price(m_o.m_settings.orderPrice);
     if (const QString why = outOfRange(*supplier.code, quantity, price); !why.isEmpty())
-        return reject({why, code, number(*q)});
+        return reject({why, code, number(q)});
     stage(goods->info.code, *supplier.code, quantity, price, 1);
 }
 
@@ -278,6 +293,10 @@ void TextImport::Run::prefetch(const QList<QByteArray>& lines, qsizetype from, q
                     codes << trimmedBlanks(fields[0]);
             }
     }
+    prefetchCodes(codes);
+}
+
+void TextImport::Run::prefetchCodes(const QStringList& codes) {
     m_finder.prefetch(codes);
     if (eos()) {
         QStringList goods;
@@ -288,7 +307,7 @@ void TextImport::Run::prefetch(const QList<QByteArray>& lines, qsizetype from, q
     }
 }
 
-ImportOutcome TextImport::Run::run() {
+ImportOutcome TextImport::Run::refusal() {
     const bool handheld = m_req.kind == InputKind::Handheld;
     if (!handheld && m_req.supplier == SupplierChoice::Text)
         return outcome(Status::TextSupplierForList, textSupplierForListText());
@@ -297,8 +316,14 @@ ImportOutcome TextImport::Run::run() {
         if (s && s->kind == u"9")
             return outcome(Status::SupplierStopped, supplierStoppedText());
     }
+    return outcome(Status::Done);
+}
+
+ImportOutcome TextImport::Run::run() {
+    if (ImportOutcome r = refusal(); r.status != Status::Done)
+        return r;
+    const bool handheld = m_req.kind == InputKind::Handheld;
     const QDateTime started = m_o.m_clock.now();
-    m_today = started.date();
 
     QFile file(plat::paths::resolve(m_req.fileName));
     if (!file.open(QIODevice::ReadOnly))
@@ -313,21 +338,54 @@ ImportOutcome TextImport::Run::run() {
         return outcome(Status::NotHandheld, notHandheldText());
     const bool layoutFits =
         firstLength == (m_o.m_settings.htAddCode ? HandheldRecord::LongLength : HandheldRecord::ShortLength);
+    return stageAll([&] { return lines.size(); }, started,
+                    [&](qsizetype from, qsizetype to) { prefetch(lines, from, to, layoutFits); },
+                    [&](qsizetype i) {
+                        if (handheld)
+                            handheldLine(lines[i], i + 1, layoutFits);
+                        else
+                            listLine(lines[i]);
+                    });
+}
 
+ImportOutcome TextImport::Run::stageList(const std::function<std::vector<ListLine>()>& linesUnderLock) {
+    if (m_req.kind != InputKind::List)
+        throw std::logic_error("stageList stages reorder-point lines only");
+    if (ImportOutcome r = refusal(); r.status != Status::Done)
+        return r;
+    std::vector<ListLine> lines;
+    return stageAll(
+        [&] {
+            lines = linesUnderLock();
+            return qsizetype(lines.size());
+        },
+        m_o.m_clock.now(),
+        [&](qsizetype from, qsizetype to) {
+            QStringList codes;
+            for (qsizetype i = from; i < to; ++i)
+                codes << trimmedBlanks(lines[size_t(i)].code);
+            prefetchCodes(codes);
+        },
+        [&](qsizetype i) { listEntry(lines[size_t(i)].code, lines[size_t(i)].quantity); });
+}
+
+ImportOutcome TextImport::Run::stageAll(const std::function<qsizetype()>& countLines,
+                                        const QDateTime& started,
+                                        const std::function<void(qsizetype, qsizetype)>& prefetchBlock,
+                                        const std::function<void(qsizetype)>& processLine) {
+    m_today = started.date();
     m_staging.ensure();
     core::WriteTransaction tx(m_o.m_db);
     if (!m_req.append)
         m_staging.clear();
-    m_counts.lineCount = lines.size();
+    const qsizetype count = countLines();
+    m_counts.lineCount = count;
     try {
-        for (qsizetype i = 0; i < lines.size(); ++i) {
+        for (qsizetype i = 0; i < count; ++i) {
             if (i % PrefetchLines == 0)
-                prefetch(lines, i, qMin(i + PrefetchLines, lines.size()), layoutFits);
+                prefetchBlock(i, qMin(i + PrefetchLines, count));
             ++m_counts.read;
-            if (handheld)
-                handheldLine(lines[i], i + 1, layoutFits);
-            else
-                listLine(lines[i]);
+            processLine(i);
             m_counts.line = i + 1;
             if (m_obs.lineProcessed)
                 m_obs.lineProcessed(m_counts);
@@ -358,6 +416,13 @@ TextImport::TextImport(core::Database& db, const ScanloadSettings& settings, con
 ImportOutcome TextImport::run(const ImportRequest& request, const Observer& observer) {
     Run r(*this, request, observer);
     return r.run();
+}
+
+ImportOutcome TextImport::stageList(const ImportRequest& request,
+                                    const std::function<std::vector<ListLine>()>& linesUnderLock,
+                                    const Observer& observer) {
+    Run r(*this, request, observer);
+    return r.stageList(linesUnderLock);
 }
 
 } // namespace scanload

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace scanload {
 
@@ -29,6 +30,13 @@ struct ImportRequest {
     qint64 selectedSupplier = 0; // txtShiireCode, for "選択"
     PriceChoice price = PriceChoice::Master;
     QString fileName;
+};
+
+// One line of a reorder-point list as the import stages it: a goods code of any kind and the
+// quantity below the reorder point (negative; zero or more is rejected).
+struct ListLine {
+    QString code;
+    qint64 quantity = 0;
 };
 
 // The counters after a line.
@@ -91,6 +99,15 @@ public:
 
     // Runs one import. Engine errors throw core::DbError after the rollback.
     ImportOutcome run(const ImportRequest& request, const Observer& observer = {});
+    // Stages lines of a reorder-point list that come from elsewhere than a file (the order
+    // proposals) exactly as run() stages a list's lines: the same checks, テキスト種別 1, one
+    // transaction with the emptying of "新規", and the result list saved as an IB file. The
+    // request's kind must be InputKind::List; its file name is not read. The lines are asked for
+    // once the transaction holds the write lock (after the emptying of "新規"), so what they are
+    // worked out from cannot change before they are committed.
+    ImportOutcome stageList(const ImportRequest& request,
+                            const std::function<std::vector<ListLine>()>& linesUnderLock,
+                            const Observer& observer = {});
 
     // The lines of a file: LF or CR LF line ends, the line end after the last line optional.
     static QList<QByteArray> splitLines(const QByteArray& bytes);

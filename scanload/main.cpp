@@ -15,5 +15,8 @@ int main(int argc, char** argv) {
                                    .claimInstance = scanload::claimInstance};
     return plat::runProgram(
         argc, argv,
-        core::ProgramStore::startOver<scanload::TfrmScanloadMain>(core::Program::Scanload, start));
+        core::ProgramStore::startOver<scanload::TfrmScanloadMain>(
+            core::Program::Scanload, start,
+            // The settings only this program reads: one out of its range refuses the start.
+            [](const core::Settings& s) { scanload::ScanloadSettings::from(s); }));
 }

@@ -19,7 +19,7 @@ using C = SlipGrid::Column;
 } // namespace
 
 SlipGridDelegate::SlipGridDelegate(LinesEntry& lines, QObject* parent)
-    : QStyledItemDelegate(parent), m_lines(lines) {}
+    : plat::CellDelegate(parent), m_lines(lines) {}
 
 CellShade SlipGridDelegate::shade(orders::Mode mode, const SlipGrid& grid, int row, const QString& shopText,
                                   bool focused, bool selected) {
@@ -131,7 +131,7 @@ QWidget* SlipGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     e->setMaxLength(LineRules::maxLength(column));
     e->setAlignment(alignment(column));
     e->setFont(option.font);
-    m_editor = e;
+    opened(e);
     return e;
 }
 
@@ -139,9 +139,7 @@ QWidget* SlipGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
 // an arrow key, a click on another cell): its text is in the cell, and the line entry is told
 // once the grid has finished moving, so what it shows may open a message box.
 void SlipGridDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {
-    const bool left = editor == m_editor;
-    if (left)
-        m_editor = nullptr;
+    const bool left = closed(editor);
     QStyledItemDelegate::destroyEditor(editor, index);
     if (left) {
         const int row = index.row() + 1;
@@ -152,19 +150,9 @@ void SlipGridDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) 
     }
 }
 
-void SlipGridDelegate::finishEditing(bool commit) {
-    plat::CellEditor* e = m_editor;
-    if (!e)
-        return;
-    m_editor = nullptr;
-    if (commit)
-        emit commitData(e);
-    emit closeEditor(e, QAbstractItemDelegate::NoHint);
-}
-
 // Enter in an editor puts its text into the cell, ends the editing and confirms the cell.
 bool SlipGridDelegate::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && watched == m_editor) {
+    if (event->type() == QEvent::KeyPress && watched == editor()) {
         auto* ke = static_cast<QKeyEvent*>(event);
         const Qt::KeyboardModifiers mods = ke->modifiers() & ~Qt::KeypadModifier;
         if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) && mods == Qt::NoModifier) {

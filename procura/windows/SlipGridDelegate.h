@@ -1,13 +1,11 @@
 #pragma once
 
 #include <core/orders/SlipMode.h>
-#include <platform/widgets/CellEditor.h>
+#include <platform/widgets/CellDelegate.h>
 #include <procura/ModeTable.h>
 #include <procura/SlipGrid.h>
 
 #include <QColor>
-#include <QPointer>
-#include <QStyledItemDelegate>
 
 namespace procura {
 
@@ -30,7 +28,7 @@ enum class CellShade {
 // mode and mark, text inset by 2 pixels, column alignment) and gives the editable cells an editor
 // with the column's key filter and length. Enter in an editor commits the text and hands the cell
 // to the line entry.
-class SlipGridDelegate : public QStyledItemDelegate {
+class SlipGridDelegate : public plat::CellDelegate {
     Q_OBJECT
 public:
     explicit SlipGridDelegate(LinesEntry& lines, QObject* parent = nullptr);
@@ -48,17 +46,11 @@ public:
                           const QModelIndex& index) const override;
     void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
 
-    // The open editor, if any.
-    plat::CellEditor* editor() const { return m_editor; }
-    // Ends the editing of the open editor; with commit its text goes into the cell first.
-    void finishEditing(bool commit);
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     LinesEntry& m_lines;
-    mutable QPointer<plat::CellEditor> m_editor;
 };
 
 } // namespace procura

@@ -1,5 +1,6 @@
 #include "ScanloadMain.h"
 
+#include "ProposalWindow.h"
 #include "RadioGroup.h"
 #include "ScanloadDbView.h"
 
@@ -200,10 +201,12 @@ void TfrmScanloadMain::buildWidgets() {
     for (int n = 1; n <= plat::FunctionKeyBar::KeyCount; ++n)
         keys[size_t(n)].shown = false;
     keys[1] = {u"F1 終了"_s, true, true};
+    keys[6] = {u"F6 提案"_s, true, true};
     keys[8] = {u"F8 確認"_s, false, true};
     keys[10] = {u"F10 実行"_s, true, true};
     pnlKeys->paint(keys);
     connect(pnlKeys->action(1), &QAction::triggered, this, [this] { btnF1Click(); });
+    connect(pnlKeys->action(6), &QAction::triggered, this, [this] { btnF6Click(); });
     connect(pnlKeys->action(8), &QAction::triggered, this, [this] { btnF8Click(); });
     connect(pnlKeys->action(10), &QAction::triggered, this, [this] { btnF10Click(); });
     page->addWidget(pnlKeys);
@@ -379,6 +382,15 @@ void TfrmScanloadMain::chooseFile() {
 
 void TfrmScanloadMain::btnF1Click() {
     close();
+}
+
+void TfrmScanloadMain::btnF6Click() {
+    if (m_screen.running())
+        return;
+    ProposalWindow proposals(m_ctx, m_options, m_screen.append(), this);
+    proposals.exec();
+    showF8();
+    grpSelect->focusChosen();
 }
 
 void TfrmScanloadMain::btnF8Click() {

@@ -37,9 +37,9 @@ class RadioGroup;
 
 // The main window of the import program: the choices of the step F10 runs (取込 reads a file into
 // the staging table, 反映 turns it into orders), the import and reflect settings, the counters and
-// the result list. Keyboard-driven: Enter moves on as Tab does, F1 ends, F8 shows the staging data,
-// F10 runs the step after its confirmation. The rules of the choices live in ImportScreen; the
-// import itself in TextImport.
+// the result list. Keyboard-driven: Enter moves on as Tab does, F1 ends, F6 opens the order
+// proposals, F8 shows the staging data, F10 runs the step after its confirmation. The rules of the
+// choices live in ImportScreen; the import itself in TextImport.
 class TfrmScanloadMain : public plat::KeyWindow {
     Q_OBJECT
 public:
@@ -52,6 +52,7 @@ public:
     const ScanloadSettings& options() const { return m_options; }
 
     void btnF1Click();  // 終了
+    void btnF6Click();  // 提案: the order proposal window
     void btnF8Click();  // 確認: the staging data view
     void btnF10Click(); // 実行
     // The import with the screen's choices; called by btnF10Click after its confirmation, once the

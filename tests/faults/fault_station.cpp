@@ -16,6 +16,9 @@
 //       reflects the lines the staging table holds as the window's F10 does, keeping the mark of
 //       the last reflect; the user answers No to every question ("already reflected" included),
 //       so a refusal for lines already reflected or for nothing to reflect ends normally
+//   fault_station <registry file> <business day yyyy-MM-dd> propose <supplier>
+//       lists the order proposals of that main supplier with "追加", prints "ready", then stages
+//       them with the proposals' F10 and prints "staged <lines> lines" (exit 4: not staged)
 //   fault_station <registry file> <business day yyyy-MM-dd> check [--shared-numbers]
 //       starts as a program does (finishing what an earlier run left undone), then checks the store
 //       (see StoreCheck) and prints the figures; exit 0 when it is sound, 1 when not
@@ -29,6 +32,7 @@
 #include <support/StoreCheck.h>
 
 #include <scanload/EosRecords.h>
+#include <scanload/ProposalScreen.h>
 #include <scanload/Reflect.h>
 #include <scanload/StagingTable.h>
 #include <scanload/TextImport.h>
@@ -77,6 +81,34 @@ int post(storetest::PostingRun& run, const faults::StoreRecords& records, const 
         std::fputs(("posted " + line).constData(), stdout);
         std::fflush(stdout);
     }
+    return 0;
+}
+
+// The order proposals of one main supplier listed with "追加" and staged by their F10, as the
+// proposal window does.
+int propose(const plat::Registry& registry, core::Database& db, plat::FixedClock& clock,
+            const QString& supplier) {
+    core::Settings settings = core::Settings::load(core::Program::Scanload, registry);
+    const scanload::ScanloadSettings options = scanload::ScanloadSettings::from(settings);
+    plat::RecordingPrompt prompt;
+    plat::RecordingShellOpener shell;
+    core::StoreServices ctx{settings, registry, db, clock, prompt, shell};
+    scanload::ProposalScreen screen(ctx, options, true);
+    const QStringList items = screen.supplierItems();
+    const qsizetype choice = items.indexOf(items.filter(supplier + u"  "_s).value(0));
+    if (choice < 1) {
+        std::fprintf(stderr, "no supplier %s\n", qPrintable(supplier));
+        return 6;
+    }
+    screen.choose(int(choice));
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+    const scanload::ImportOutcome r = screen.stage();
+    if (!r.committed()) {
+        std::fprintf(stderr, "not staged: %s\n", qPrintable(r.message));
+        return 4;
+    }
+    std::printf("staged %lld lines\n", r.counts.valid);
     return 0;
 }
 
@@ -149,11 +181,12 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 4 || (args[3] == u"post"_s && args.size() < 6) ||
-        (args[3] == u"reflect"_s && args.size() < 5)) {
+        (args[3] == u"reflect"_s && args.size() < 5) || (args[3] == u"propose"_s && args.size() < 5)) {
         std::fputs(
             "usage: fault_station <registry file> <business day> post <slips> <most lines> [seed]\n"
             "       fault_station <registry file> <business day> reflect <lines>|<handheld file> [seed]\n"
             "       fault_station <registry file> <business day> reflect staged\n"
+            "       fault_station <registry file> <business day> propose <supplier>\n"
             "       fault_station <registry file> <business day> check [--shared-numbers]\n",
             stderr);
         return 2;
@@ -165,6 +198,8 @@ int main(int argc, char** argv) {
         db.open();
         const QDate day = QDate::fromString(args[2], Qt::ISODate);
         plat::FixedClock clock(QDateTime(day, QTime(10, 0)));
+        if (args[3] == u"propose"_s)
+            return propose(registry, db, clock, args[4]);
         storetest::PostingRun run(db, clock, registry);
         run.realWaits = true;
         run.engineSleep = [](int ms) { QThread::msleep(ulong(ms)); };
