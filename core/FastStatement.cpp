@@ -230,6 +230,15 @@ public:
         m_rows = 0;
         m_row = -1;
     }
+    void release() override {
+        finish();
+        // Not in a failed transaction, where the server would refuse it, nor while a Qt statement
+        // still reads its rows; a statement left then goes with the session.
+        const PGTransactionStatusType state = PQtransactionStatus(m_conn);
+        if (PQstatus(m_conn) != CONNECTION_OK || state == PQTRANS_INERROR || state == PQTRANS_ACTIVE)
+            return;
+        PQclear(PQexec(m_conn, ("DEALLOCATE " + m_name).constData()));
+    }
 
 private:
     void checkIndex(int index) const {

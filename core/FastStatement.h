@@ -52,6 +52,9 @@ public:
     // The rows the last exec() of an INSERT, UPDATE or DELETE changed.
     virtual qint64 rowsAffected() const = 0;
     virtual void finish() = 0;
+    // Frees what the engine keeps of the statement beyond the connection's own memory (a prepared
+    // statement of the PostgreSQL session), before it is dropped while the connection stays open.
+    virtual void release() {}
 
     const QString& sql() const { return m_sql; }
 

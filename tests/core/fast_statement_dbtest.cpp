@@ -197,6 +197,24 @@ TEST_F(FastStatementTest, CountsTheRowsChanged) {
     EXPECT_EQ(rows(), 3);
 }
 
+// A program that runs many different texts keeps getting right answers, and the statements the
+// connection lets go do not stay prepared on the server.
+TEST_F(FastStatementTest, ManyTextsNeitherFailNorPileUpOnTheServer) {
+    insert(1, u"a"_s, true);
+    for (int i = 0; i < 600; ++i) {
+        core::FastStatement& q = db.fastStatement(u"SELECT 番号 + %1 FROM FastRows WHERE 番号 = ?"_s.arg(i));
+        q.bind(1, qint64(1));
+        q.exec();
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.int64(0), 1 + i);
+        q.finish();
+    }
+    if (db.config().engine == core::DatabaseConfig::Engine::Postgres)
+        EXPECT_LE(
+            db.scalar(u"SELECT COUNT(*) FROM pg_prepared_statements WHERE name LIKE 'fast%'"_s).toLongLong(),
+            256);
+}
+
 TEST(FastPlaceholders, NumberedOutsideQuotes) {
     EXPECT_EQ(core::fast::numberedPlaceholders(u"SELECT '?', \"a?\" FROM t WHERE a = ? AND b IN (?, ?)"_s),
               u"SELECT '?', \"a?\" FROM t WHERE a = $1 AND b IN ($2, $3)"_s);
