@@ -138,6 +138,39 @@ TEST_F(FastStatementTest, DatesAndTimestampsMeetQtBothWays) {
     EXPECT_EQ(db.scalar(u"SELECT 時 FROM FastDates WHERE 番号 = 1"_s).toDateTime(), at);
 }
 
+// A date or timestamp kept as text reads as Qt reads the same text, whatever its form: the
+// engines' own forms and the ones Qt also takes or refuses.
+TEST_F(FastStatementTest, DateTextsReadAsQtReadsThem) {
+    db.exec(u"CREATE TABLE FastTexts (番号 BIGINT PRIMARY KEY, 値 VARCHAR(40))"_s);
+    const QString texts[] = {u"2008-05-01"_s,
+                             u"2008-02-30"_s,
+                             u"2008-05-01T23:59:58"_s,
+                             u"2008-05-01T23:59:58.125"_s,
+                             u"2008-05-01T24:00:00"_s,
+                             u"2008-05-01T12:60:00"_s,
+                             u"2008-05-01T12:34:56.5"_s,
+                             u"2008-05-01 23:59:58"_s,
+                             u"20080501"_s,
+                             u"2008-5-1"_s,
+                             u"２００８-05-01"_s,
+                             u""_s};
+    core::FastStatement& put = db.fastStatement(u"INSERT INTO FastTexts (番号, 値) VALUES (?, ?)"_s);
+    qint64 n = 0;
+    for (const QString& t : texts) {
+        put.bind(1, ++n);
+        put.bind(2, t);
+        put.exec();
+    }
+    core::FastStatement& read = db.fastStatement(u"SELECT 値 FROM FastTexts ORDER BY 番号"_s);
+    read.exec();
+    for (const QString& t : texts) {
+        ASSERT_TRUE(read.next());
+        EXPECT_EQ(read.date(0), QVariant(t).toDate()) << t.toStdString();
+        EXPECT_EQ(read.dateTime(0), QVariant(t).toDateTime()) << t.toStdString();
+    }
+    read.finish();
+}
+
 // bindValue() takes the kinds of value the posting's rows carry and binds them as the typed binds
 // do: a null of any type is NULL, and so are a null text and an invalid date, as Qt binds them; a
 // type it does not write is refused before anything runs.
