@@ -199,6 +199,8 @@ public:
         m_kind = d.prepare("SELECT 取引区分 FROM Shiire WHERE 仕入先コード = ?1");
         m_due = d.prepare("SELECT 記録番号 FROM SlipFileSteps WHERE レジ番号 = ?1");
         m_used = d.prepare("SELECT 1 FROM Hattyu WHERE 発注番号 IN (?1, ?2, ?3, ?4) LIMIT 1");
+        // The highest slip number of one kind of the day: one descent of the index.
+        m_highest = d.prepare("SELECT MAX(発注番号) FROM Hattyu WHERE 発注番号 >= ?1 AND 発注番号 < ?2");
         m_goods = d.prepare(
             "SELECT g.ＪＡＮ, g.インストアコード, g.バーコード, g.型番１, g.型番２, g.商品名, g.商品名サブ, "
             "g.メーカー, g.仕入先コード, g.ジャンルサブ, g.金額１, g.金額２, g.金額３, g.金額４, g.金額５, "
@@ -286,21 +288,32 @@ private:
         d.flush();
 
         d.beginWrite();
-        // The next serial the day has not used under any slip kind.
-        std::string number;
-        for (;; ++m_serial) {
-            char serial[8];
-            std::snprintf(serial, sizeof serial, "%04d", m_serial);
-            floorc::Rows used;
-            d.queue(m_used,
-                    {m_day + "0" + serial, m_day + "1" + serial, m_day + "2" + serial, m_day + "3" + serial},
-                    &used);
-            d.flush();
-            if (used.empty()) {
-                number = m_day + "0" + serial;
-                break;
+        // The serial after the last slip's, as the program takes it: when the day has used it (the
+        // day's first slips), 1 + the highest serial the day has used under any slip kind.
+        const auto fourDigits = [](int serial) {
+            char digits[8];
+            std::snprintf(digits, sizeof digits, "%04d", serial);
+            return std::string(digits);
+        };
+        floorc::Rows used;
+        const std::string candidate = fourDigits(m_serial);
+        d.queue(m_used,
+                {m_day + "0" + candidate, m_day + "1" + candidate, m_day + "2" + candidate,
+                 m_day + "3" + candidate},
+                &used);
+        d.flush();
+        if (!used.empty()) {
+            int highest = 0;
+            for (char kind = '0'; kind <= '3'; ++kind) {
+                floorc::Rows max;
+                d.queue(m_highest, {m_day + kind, m_day + char(kind + 1)}, &max);
+                d.flush();
+                if (!max.empty() && max[0][0] && max[0][0]->size() == 13)
+                    highest = std::max(highest, std::stoi(max[0][0]->substr(9, 4)));
             }
+            m_serial = highest + 1;
         }
+        const std::string number = m_day + "0" + fourDigits(m_serial);
         const int serial = m_serial++;
         floorc::Rows max;
         d.queue(m_max, {}, &max);
@@ -404,8 +417,8 @@ private:
     int m_station;
     std::string m_shopCode, m_day, m_dayIso, m_deliveryIso, m_log;
     int m_serial = 1;
-    int m_staff, m_shops, m_count, m_staged, m_kind, m_due, m_used, m_goods, m_max, m_insert, m_open, m_mark,
-        m_stepsId, m_stepsInsert, m_stepsDone;
+    int m_staff, m_shops, m_count, m_staged, m_kind, m_due, m_used, m_highest, m_goods, m_max, m_insert,
+        m_open, m_mark, m_stepsId, m_stepsInsert, m_stepsDone;
 };
 
 // The order rows of the business day, field by field, as text: ours and the floor must agree.
@@ -427,8 +440,8 @@ std::vector<QString> dayRows(core::Database& db, const QDate& day) {
     return rows;
 }
 
-// Removes the order rows of the business day (the history holds none) and opens the staged rows
-// they ordered again, and on PostgreSQL their dead row versions.
+// Removes the order rows of the business day (the demo's first slips of the day among them) and
+// opens the staged rows they ordered again, and on PostgreSQL their dead row versions.
 void forgetDay(core::Database& db, const QDate& day) {
     db.exec(u"DELETE FROM Hattyu WHERE 発注番号 >= :Day"_s, {{u":Day"_s, day.toString(u"yyyyMMdd"_s)}});
     db.exec(u"UPDATE Scanload SET 反映伝票番号 = NULL"_s);

@@ -275,15 +275,20 @@ QSqlQuery& Database::statement(const QString& sql) const {
 }
 
 FastStatement& Database::fastStatement(const QString& sql) const {
-    constexpr size_t MaxStatements = 64;
+    constexpr size_t MaxStatements = 256;
     reopenIfLost();
     auto it = m_fast.find(sql);
     if (it != m_fast.end())
         return *it->second;
     if (!isOpen())
         throw DbError(u"店舗データベースが開かれていません：%1"_s.arg(m_cfg.describe()), sql);
-    if (m_fast.size() >= MaxStatements)
+    // A program that makes ever new texts starts again with an empty set; the statements it drops
+    // are freed on the server too, so a long session does not pile them up there.
+    if (m_fast.size() >= MaxStatements) {
+        for (auto& [text, statement] : m_fast)
+            statement->release();
         m_fast.clear();
+    }
     const QVariant native = handle().driver()->handle();
     void* conn = native.isValid() ? *static_cast<void* const*>(native.constData()) : nullptr;
     if (!conn)

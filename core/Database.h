@@ -104,7 +104,8 @@ public:
     // binds, runs it with run() and calls finish() when it has read the rows. Throws DbError.
     QSqlQuery& statement(const QString& sql) const;
     // The statement of that text on the engine's own handle, for the hot paths (FastStatement.h:
-    // "?" placeholders, typed binds and reads). Kept as statement() keeps its statements.
+    // "?" placeholders, typed binds and reads). Kept as statement() keeps its statements; the
+    // reference holds until the next fastStatement() call of another text, which may drop the set.
     FastStatement& fastStatement(const QString& sql) const;
     // Binds named values (":Name", value) and executes. Without values the text goes to the engine
     // as it is (BEGIN, CREATE TABLE, PRAGMA). Throws DbError.

@@ -6,8 +6,109 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <optional>
 
 using namespace Qt::StringLiterals;
+
+namespace core {
+
+void FastStatement::bind(int index, const QDate& value) {
+    if (value.isValid())
+        bind(index, value.toString(Qt::ISODate));
+    else
+        bindNull(index);
+}
+
+void FastStatement::bindValue(int index, const QVariant& value) {
+    if (value.isNull()) {
+        bindNull(index);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        bind(index, value.toBool());
+        return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Long:
+    case QMetaType::Short:
+        bind(index, value.toLongLong());
+        return;
+    case QMetaType::QString:
+        bind(index, value.toString());
+        return;
+    case QMetaType::QDate:
+        bind(index, value.toDate());
+        return;
+    default:
+        throw DbError(
+            u"パラメータ %1 の型 %2 は書き込めません"_s.arg(index).arg(QString::fromLatin1(value.typeName())),
+            sql());
+    }
+}
+
+namespace {
+
+// The digits of text[from, from + n) as a number, or -1 when one of them is not a digit.
+int digitsAt(const QString& text, int from, int n) {
+    int v = 0;
+    for (int i = from; i < from + n; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+
+// "yyyy-mm-dd" at the start of the text, as the engines write a date; empty for any other form.
+std::optional<QDate> plainDate(const QString& t) {
+    if (t.size() < 10 || t.at(4) != u'-' || t.at(7) != u'-')
+        return std::nullopt;
+    const int y = digitsAt(t, 0, 4), m = digitsAt(t, 5, 2), d = digitsAt(t, 8, 2);
+    if (y < 0 || m < 0 || d < 0)
+        return std::nullopt;
+    return QDate(y, m, d);
+}
+
+} // namespace
+
+QDate FastStatement::date(int column) const {
+    if (isNull(column))
+        return {};
+    const QString t = text(column);
+    // The engines' own form is read directly; anything else as Qt reads it.
+    if (t.size() == 10)
+        if (const std::optional<QDate> d = plainDate(t))
+            return *d;
+    return QDate::fromString(t, Qt::ISODate);
+}
+
+QDateTime FastStatement::dateTime(int column) const {
+    if (isNull(column))
+        return {};
+    QString t = text(column);
+    // PostgreSQL writes a space between the date and the time, Qt's SQLite texts a "T".
+    if (t.size() > 10 && t.at(10) == u' ')
+        t[10] = u'T';
+    // "yyyy-mm-ddThh:mm:ss" and the same with ".zzz", local time, read directly; anything else as
+    // Qt reads it.
+    if ((t.size() == 19 || (t.size() == 23 && t.at(19) == u'.')) && t.at(10) == u'T' && t.at(13) == u':' &&
+        t.at(16) == u':') {
+        const std::optional<QDate> d = plainDate(t);
+        const int h = digitsAt(t, 11, 2), m = digitsAt(t, 14, 2), s = digitsAt(t, 17, 2);
+        const int ms = t.size() == 23 ? digitsAt(t, 20, 3) : 0;
+        if (d && d->isValid() && h >= 0 && h < 24 && m >= 0 && s >= 0 && ms >= 0) {
+            const QTime time(h, m, s, ms);
+            if (time.isValid())
+                return QDateTime(*d, time);
+        }
+    }
+    return QDateTime::fromString(t, Qt::ISODate);
+}
+
+} // namespace core
 
 namespace core::fast {
 
@@ -38,8 +139,11 @@ public:
 
     void exec() override {
         sqlite3_reset(m_stmt);
+        m_changes = 0;
         step();
         m_first = true;
+        if (!m_row)
+            m_changes = sqlite3_changes64(m_db);
     }
     bool next() override {
         if (m_first)
@@ -50,13 +154,15 @@ public:
     }
     bool isNull(int column) const override { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
     qint64 int64(int column) const override { return sqlite3_column_int64(m_stmt, column); }
+    // Read as the UTF-8 the database holds: the engine does not convert or allocate for it.
     QString text(int column) const override {
-        const auto* chars = static_cast<const char16_t*>(sqlite3_column_text16(m_stmt, column));
+        const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
         if (!chars)
             return {};
-        return QString(reinterpret_cast<const QChar*>(chars), sqlite3_column_bytes16(m_stmt, column) / 2);
+        return QString::fromUtf8(chars, sqlite3_column_bytes(m_stmt, column));
     }
     bool boolean(int column) const override { return int64(column) != 0; }
+    qint64 rowsAffected() const override { return m_changes; }
     void finish() override {
         sqlite3_reset(m_stmt);
         m_row = false;
@@ -87,6 +193,7 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
     bool m_row = false;
     bool m_first = false;
+    qint64 m_changes = 0;
 };
 
 // PostgreSQL: a named prepared statement of the session, its values sent as text in one round
@@ -147,6 +254,9 @@ public:
         m_row = -1;
     }
     bool next() override { return m_result && ++m_row < m_rows; }
+    qint64 rowsAffected() const override {
+        return m_result ? std::strtoll(PQcmdTuples(m_result), nullptr, 10) : 0;
+    }
     bool isNull(int column) const override { return PQgetisnull(m_result, m_row, column) != 0; }
     qint64 int64(int column) const override {
         return std::strtoll(PQgetvalue(m_result, m_row, column), nullptr, 10);
@@ -165,6 +275,15 @@ public:
         m_result = nullptr;
         m_rows = 0;
         m_row = -1;
+    }
+    void release() override {
+        finish();
+        // Not in a failed transaction, where the server would refuse it, nor while a Qt statement
+        // still reads its rows; a statement left then goes with the session.
+        const PGTransactionStatusType state = PQtransactionStatus(m_conn);
+        if (PQstatus(m_conn) != CONNECTION_OK || state == PQTRANS_INERROR || state == PQTRANS_ACTIVE)
+            return;
+        PQclear(PQexec(m_conn, ("DEALLOCATE " + m_name).constData()));
     }
 
 private:

@@ -3,7 +3,10 @@
 #include "DbError.h"
 
 #include <QByteArray>
+#include <QDate>
+#include <QDateTime>
 #include <QString>
+#include <QVariant>
 
 #include <memory>
 #include <vector>
@@ -29,6 +32,11 @@ public:
     virtual void bindNull(int index) = 0;
     void bind(int index, int value) { bind(index, qint64(value)); }
     void bind(int index, bool value) { bind(index, qint64(value ? 1 : 0)); }
+    // A date as yyyy-mm-dd text, as Qt writes a QDate; an invalid date binds NULL.
+    void bind(int index, const QDate& value);
+    // A value of the kinds the posting's rows carry: null (of any type), bool, whole number, text
+    // and date, each bound as the typed bind() above binds it. Any other type throws DbError.
+    void bindValue(int index, const QVariant& value);
 
     virtual void exec() = 0;
     // Moves to the next row; false after the last.
@@ -37,7 +45,16 @@ public:
     virtual qint64 int64(int column) const = 0;
     virtual QString text(int column) const = 0;
     virtual bool boolean(int column) const = 0;
+    // A date or timestamp column read from its text as Qt reads it (ISO 8601, the date and time
+    // apart by "T" or a space); invalid for NULL.
+    QDate date(int column) const;
+    QDateTime dateTime(int column) const;
+    // The rows the last exec() of an INSERT, UPDATE or DELETE changed.
+    virtual qint64 rowsAffected() const = 0;
     virtual void finish() = 0;
+    // Frees what the engine keeps of the statement beyond the connection's own memory (a prepared
+    // statement of the PostgreSQL session), before it is dropped while the connection stays open.
+    virtual void release() {}
 
     const QString& sql() const { return m_sql; }
 

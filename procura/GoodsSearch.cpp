@@ -57,20 +57,14 @@ QString GoodsSearch::notNumberMessage(const QString& text) {
     return u"仕入先コードは数字で入力してください: %1"_s.arg(text);
 }
 
-// Kept by the connection, which drops them when it opens again after the server went away, so a
-// search after the server is back prepares them on the new session.
-QSqlQuery& GoodsSearch::statement(const QString& sql) {
-    return m_db.statement(sql);
-}
-
 qint64 GoodsSearch::countUpTo(const QString& column, qint64 cap) {
-    QSqlQuery& q = statement(u"SELECT COUNT(*) FROM (SELECT 1 FROM GoodsMst WHERE %1 >= :From AND %1 < :To "
-                             u"LIMIT :Cap) AS t"_s.arg(column));
-    q.bindValue(u":From"_s, m_text);
-    q.bindValue(u":To"_s, prefixEnd(m_text));
-    q.bindValue(u":Cap"_s, cap);
-    core::Database::run(q);
-    const qint64 n = q.next() ? q.value(0).toLongLong() : 0;
+    core::FastStatement& q = m_db.fastStatement(
+        u"SELECT COUNT(*) FROM (SELECT 1 FROM GoodsMst WHERE %1 >= ? AND %1 < ? LIMIT ?) AS t"_s.arg(column));
+    q.bind(1, m_text);
+    q.bind(2, prefixEnd(m_text));
+    q.bind(3, cap);
+    q.exec();
+    const qint64 n = q.next() ? q.int64(0) : 0;
     q.finish();
     return n;
 }
@@ -107,18 +101,25 @@ QList<GoodsSearch::Row> GoodsSearch::fetch(int count) {
     const bool next = m_last.has_value();
 
     QString field = col; // the field as the filter names it
+    // Each condition with its values, in the order their marks stand in the text.
     QStringList where;
+    QList<QVariant> values;
     if (supplier) {
-        if (!empty)
-            where << u"仕入先コード = :Supplier"_s;
+        if (!empty) {
+            where << u"仕入先コード = ?"_s;
+            values << m_supplier;
+        }
     } else if (empty) {
         where << u"(%1 IS NULL OR %1 = '')"_s.arg(col);
     } else if (m_field == Field::Name) {
         // Goods code order straight from the index of the name's first characters; the rest of
         // the text, if any, filters within it.
-        where << u"substr(商品名, 1, %1) = :Head"_s.arg(nameHead(m_text).toUcs4().size());
-        if (nameHead(m_text) != m_text)
-            where << u"商品名 LIKE :Pattern ESCAPE '\\'"_s;
+        where << u"substr(商品名, 1, %1) = ?"_s.arg(nameHead(m_text).toUcs4().size());
+        values << nameHead(m_text);
+        if (nameHead(m_text) != m_text) {
+            where << u"商品名 LIKE ? ESCAPE '\\'"_s;
+            values << core::likeEscaped(m_text) + u'%';
+        }
     } else {
         // The index range of the prefix, which holds exactly the texts that begin with it; a
         // following screen of the kana search starts right after the last row shown instead. The
@@ -136,16 +137,26 @@ QList<GoodsSearch::Row> GoodsSearch::fetch(int count) {
                     !m_db.dialect().plansFromStatistics() && countUpTo(col, DenseMatches) >= DenseMatches;
             if (!kanaOrder && *m_dense)
                 field = u"(%1 || '')"_s.arg(col);
-            where << (resume ? u"%1 < :To"_s : u"%1 >= :From AND %1 < :To"_s).arg(field);
+            if (resume) {
+                where << u"%1 < ?"_s.arg(field);
+            } else {
+                where << u"%1 >= ? AND %1 < ?"_s.arg(field);
+                values << m_text;
+            }
+            values << prefixEnd(m_text);
         } else {
-            where << u"%1 LIKE :Pattern ESCAPE '\\'"_s.arg(field);
+            where << u"%1 LIKE ? ESCAPE '\\'"_s.arg(field);
+            values << core::likeEscaped(m_text) + u'%';
         }
     }
     if (next) {
-        if (kanaOrder)
-            where << u"(商品名カナ, 商品コード) > (:AfterKana, :AfterCode)"_s;
-        else
-            where << u"商品コード > :AfterCode"_s;
+        if (kanaOrder) {
+            where << u"(商品名カナ, 商品コード) > (?, ?)"_s;
+            values << m_last->kana;
+        } else {
+            where << u"商品コード > ?"_s;
+        }
+        values << m_last->code;
     }
     QString sql = u"SELECT 商品コード, 商品名カナ, 商品名, ＪＡＮ, 型番１ FROM GoodsMst"_s;
     if (!where.isEmpty())
@@ -156,35 +167,14 @@ QList<GoodsSearch::Row> GoodsSearch::fetch(int count) {
     // match of a common prefix to sort them, instead of the first rows in index order.
     sql += u" LIMIT %1"_s.arg(count);
 
-    std::vector<std::pair<QString, QVariant>> params;
-    if (supplier && !empty)
-        params.emplace_back(u":Supplier"_s, m_supplier);
-    if (m_field == Field::Name && !empty) {
-        params.emplace_back(u":Head"_s, nameHead(m_text));
-        if (nameHead(m_text) != m_text)
-            params.emplace_back(u":Pattern"_s, core::likeEscaped(m_text) + u'%');
-    } else if (!supplier && !empty) {
-        if (m_db.sortsByCodePoint()) {
-            if (!(next && kanaOrder))
-                params.emplace_back(u":From"_s, m_text);
-            params.emplace_back(u":To"_s, prefixEnd(m_text));
-        } else {
-            params.emplace_back(u":Pattern"_s, core::likeEscaped(m_text) + u'%');
-        }
-    }
-    if (next) {
-        if (kanaOrder)
-            params.emplace_back(u":AfterKana"_s, m_last->kana);
-        params.emplace_back(u":AfterCode"_s, m_last->code);
-    }
-
-    QSqlQuery& q = statement(sql);
-    for (const auto& [name, value] : params)
-        q.bindValue(name, value);
-    core::Database::run(q);
+    // Kept by the connection, which drops its statements when it opens again after the server
+    // went away, so a search after the server is back prepares them on the new session.
+    core::FastStatement& q = m_db.fastStatement(sql);
+    for (int i = 0; i < int(values.size()); ++i)
+        q.bindValue(i + 1, values[i]);
+    q.exec();
     while (q.next())
-        rows.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                     q.value(3).toString(), q.value(4).toString()});
+        rows.append({q.text(0), q.text(1), q.text(2), q.text(3), q.text(4)});
     q.finish();
     if (rows.size() < count)
         m_atEnd = true;

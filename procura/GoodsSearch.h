@@ -3,7 +3,6 @@
 #include <core/Database.h>
 
 #include <QList>
-#include <QSqlQuery>
 #include <QString>
 
 #include <optional>
@@ -51,7 +50,6 @@ public:
     static constexpr qint64 DenseMatches = 2000;
 
 private:
-    QSqlQuery& statement(const QString& sql);
     // How many goods the prefix of the search's field holds, counted on its index up to cap.
     qint64 countUpTo(const QString& column, qint64 cap);
 

@@ -78,6 +78,21 @@ ImportGoods goodsOf(const QSqlQuery& q) {
 
 const QVariant noCode{QMetaType(QMetaType::QString)};
 
+// The same from a block read on the fast path.
+ImportGoods goodsOf(const core::FastStatement& q) {
+    ImportGoods g;
+    g.info.code = q.text(Code);
+    g.info.jan = q.text(Jan);
+    g.info.instore = q.text(Instore);
+    g.info.barcode = q.text(Barcode);
+    for (int n = 0; n < 10; ++n)
+        g.info.prices[size_t(n)] = q.int64(Price1 + n);
+    if (!q.isNull(Supplier))
+        g.info.supplier = q.int64(Supplier);
+    g.state = q.text(State);
+    return g;
+}
+
 QString fieldValue(const ImportGoods& g, CodeField f) {
     switch (f) {
     case CodeField::GoodsCode:
@@ -198,18 +213,18 @@ void GoodsFinder::prefetchBlock(const QStringList& codes) {
 
 QHash<QString, QList<ImportGoods>> GoodsFinder::goodsByField(CodeField field, const QStringList& codes) {
     QHash<QString, QList<ImportGoods>> rows;
-    std::optional<QSqlQuery>& q = m_fieldBlock[size_t(field)];
-    if (!q)
-        q = m_db.prepare(selectGoods() + u" WHERE "_s + fieldName(field) + u" IN "_s + places(BlockCodes));
+    // A block of codes a statement, the last one filled up with NULL, which matches nothing.
+    core::FastStatement& q =
+        m_db.fastStatement(selectGoods() + u" WHERE "_s + fieldName(field) + u" IN "_s + places(BlockCodes));
     for (qsizetype from = 0; from < codes.size(); from += BlockCodes) {
         for (int i = 0; i < BlockCodes; ++i)
-            q->bindValue(i, from + i < codes.size() ? QVariant(codes[from + i]) : noCode);
-        core::Database::run(*q);
-        while (q->next()) {
-            const ImportGoods g = goodsOf(*q);
+            q.bind(i + 1, from + i < codes.size() ? codes[from + i] : QString());
+        q.exec();
+        while (q.next()) {
+            const ImportGoods g = goodsOf(q);
             rows[fieldValue(g, field)] << g;
         }
-        q->finish();
+        q.finish();
     }
     return rows;
 }

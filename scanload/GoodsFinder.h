@@ -10,7 +10,6 @@
 #include <QSqlQuery>
 #include <QString>
 
-#include <array>
 #include <optional>
 
 namespace scanload {
@@ -77,7 +76,6 @@ private:
     Options m_options;
     std::optional<QSqlQuery> m_find;
     std::optional<QSqlQuery> m_supplier;
-    std::array<std::optional<QSqlQuery>, 5> m_fieldBlock; // by CodeField
     orders::PendingOrders m_pendingOrders;
     QHash<qint64, std::optional<ImportSupplier>> m_suppliers;
     QHash<QString, std::optional<ImportGoods>> m_goods; // the block of the last prefetch()

@@ -215,7 +215,8 @@ void Reflect::appendLines(std::vector<Line>& out, Line line) {
 // The staged rows grouped by supplier, goods and unit price, summed, and split into lines within
 // the limits of an order line.
 std::vector<Reflect::Supplier> Reflect::readStaged(bool withOrdered) const {
-    QSqlQuery q = m_ctx.db.exec(
+    // Every staged line once, read on the engine's handle.
+    core::FastStatement& q = m_ctx.db.fastStatement(
         u"SELECT g.code, g.goods, g.price, g.qty, g.amount, sh.仕入先名１"
         u" FROM (SELECT 仕入先コード AS code, 商品コード AS goods, 単価 AS price, SUM(数量) AS qty,"
         u" SUM(合計金額) AS amount FROM Scanload"_s +
@@ -223,18 +224,20 @@ std::vector<Reflect::Supplier> Reflect::readStaged(bool withOrdered) const {
         u" GROUP BY 仕入先コード, 商品コード, 単価) g"
         u" LEFT JOIN Shiire sh ON sh.仕入先コード = g.code"
         u" ORDER BY g.code, g.goods, g.price"_s);
+    q.exec();
     std::vector<Supplier> suppliers;
     while (q.next()) {
-        const qint64 code = q.value(0).toLongLong();
+        const qint64 code = q.int64(0);
         if (suppliers.empty() || suppliers.back().code != code)
-            suppliers.push_back({code, textOf(q.value(5)), {}, {}});
+            suppliers.push_back({code, q.text(5), {}, {}});
         Line line;
-        line.goodsCode = q.value(1).toString();
-        line.price = q.value(2).toLongLong();
-        line.groupQuantity = q.value(3).toLongLong();
-        line.groupAmount = q.value(4).toLongLong();
+        line.goodsCode = q.text(1);
+        line.price = q.int64(2);
+        line.groupQuantity = q.int64(3);
+        line.groupAmount = q.int64(4);
         appendLines(suppliers.back().lines, line);
     }
+    q.finish();
     for (Supplier& s : suppliers)
         s.tradeKind = GetSupplierTradeKind(s.code);
     return suppliers;

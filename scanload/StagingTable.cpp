@@ -47,7 +47,7 @@ void StagingTable::clear() {
 void StagingTable::append(const StagedRow& row) {
     m_pending.push_back(row);
     if (m_pending.size() >= size_t(BatchRows)) {
-        write(m_pending, m_fullBatch);
+        write(m_pending);
         m_pending.clear();
     }
 }
@@ -55,27 +55,24 @@ void StagingTable::append(const StagedRow& row) {
 void StagingTable::flush() {
     if (m_pending.empty())
         return;
-    std::optional<QSqlQuery> once;
-    write(m_pending, once);
+    write(m_pending);
     m_pending.clear();
 }
 
-void StagingTable::write(const std::vector<StagedRow>& rows, std::optional<QSqlQuery>& slot) {
-    if (!slot)
-        slot = m_db.prepare(insertStatement(qsizetype(rows.size())));
-    QSqlQuery& q = *slot;
-    int i = 0;
+void StagingTable::write(const std::vector<StagedRow>& rows) {
+    core::FastStatement& q = m_db.fastStatement(insertStatement(qsizetype(rows.size())));
+    int i = 1;
     for (const StagedRow& r : rows) {
-        q.bindValue(i++, r.supplier);
-        q.bindValue(i++, r.goodsCode);
-        q.bindValue(i++, r.quantity);
-        q.bindValue(i++, r.price);
-        q.bindValue(i++, r.amount);
-        q.bindValue(i++, qint64(r.textKind));
-        q.bindValue(i++, r.importedOn);
-        q.bindValue(i++, r.orderedIn.isEmpty() ? QString() : r.orderedIn); // NULL while open
+        q.bind(i++, r.supplier);
+        q.bind(i++, r.goodsCode);
+        q.bind(i++, r.quantity);
+        q.bind(i++, r.price);
+        q.bind(i++, r.amount);
+        q.bind(i++, r.textKind);
+        q.bind(i++, r.importedOn);
+        q.bind(i++, r.orderedIn.isEmpty() ? QString() : r.orderedIn); // NULL while open
     }
-    core::Database::run(q);
+    q.exec();
     q.finish();
 }
 
@@ -129,37 +126,45 @@ bool StagingTable::reopenAll() {
     return m_db.exec(u"UPDATE Scanload SET 反映伝票番号 = NULL"_s).numRowsAffected() > 0;
 }
 
-QSqlQuery& StagingTable::runOverKeys(const QString& head, const QList<QVariant>& headValues,
-                                     const std::vector<std::pair<QString, qint64>>& keys,
-                                     const QString& tail) const {
-    QList<QVariant> values = headValues;
+core::FastStatement& StagingTable::runOverKeys(const QString& head, const QList<QVariant>& headValues,
+                                               const std::vector<std::pair<QString, qint64>>& keys,
+                                               const QString& tail) const {
     QString set;
-    if (m_db.dialect().unnestsArrays()) {
+    size_t n = keys.size();
+    const bool arrays = m_db.dialect().unnestsArrays();
+    if (arrays) {
         // One text for any number of keys: the codes and the prices as two arrays.
+        set = u"(SELECT * FROM unnest(CAST(? AS TEXT[]), CAST(? AS BIGINT[])))"_s;
+    } else {
+        // A power of two of pairs, the last one repeated: a few statement texts serve every slip.
+        n = 1;
+        while (n < keys.size())
+            n *= 2;
+        QStringList pairs;
+        for (size_t i = 0; i < n; ++i)
+            pairs << u"(?, ?)"_s;
+        set = u"(VALUES "_s + pairs.join(u", "_s) + u")"_s;
+    }
+    core::FastStatement& q = m_db.fastStatement(head + u" AND (商品コード, 単価) IN "_s + set + tail);
+    int k = 1;
+    for (const QVariant& v : headValues)
+        q.bindValue(k++, v);
+    if (arrays) {
         QList<QVariant> codes, prices;
         for (const auto& [code, price] : keys) {
             codes << code;
             prices << price;
         }
-        values << core::arrayLiteral(codes) << core::arrayLiteral(prices);
-        set = u"(SELECT * FROM unnest(CAST(? AS TEXT[]), CAST(? AS BIGINT[])))"_s;
+        q.bind(k++, core::arrayLiteral(codes));
+        q.bind(k++, core::arrayLiteral(prices));
     } else {
-        // A power of two of pairs, the last one repeated: a few statement texts serve every slip.
-        size_t n = 1;
-        while (n < keys.size())
-            n *= 2;
-        QStringList pairs;
         for (size_t i = 0; i < n; ++i) {
             const auto& [code, price] = keys[std::min(i, keys.size() - 1)];
-            pairs << u"(?, ?)"_s;
-            values << code << price;
+            q.bind(k++, code);
+            q.bind(k++, price);
         }
-        set = u"(VALUES "_s + pairs.join(u", "_s) + u")"_s;
     }
-    QSqlQuery& q = m_db.statement(head + u" AND (商品コード, 単価) IN "_s + set + tail);
-    for (int i = 0; i < int(values.size()); ++i)
-        q.bindValue(i, values[i]);
-    core::Database::run(q);
+    q.exec();
     return q;
 }
 
@@ -168,14 +173,13 @@ std::vector<OpenGroup> StagingTable::openGroups(qint64 supplier,
     std::vector<OpenGroup> out;
     if (keys.empty())
         return out;
-    QSqlQuery& q =
+    core::FastStatement& q =
         runOverKeys(u"SELECT 商品コード, 単価, CAST(SUM(数量) AS BIGINT), CAST(SUM(合計金額) AS BIGINT),"
                     u" MIN(テキスト種別), MIN(テキスト取込日) FROM Scanload"
                     u" WHERE 反映伝票番号 IS NULL AND 仕入先コード = ?"_s,
                     {supplier}, keys, u" GROUP BY 商品コード, 単価"_s);
     while (q.next())
-        out.push_back({textOf(q.value(0)), q.value(1).toLongLong(), q.value(2).toLongLong(),
-                       q.value(3).toLongLong(), q.value(4).toInt(), q.value(5).toDate()});
+        out.push_back({q.text(0), q.int64(1), q.int64(2), q.int64(3), int(q.int64(4)), q.date(5)});
     q.finish();
     return out;
 }
@@ -210,8 +214,7 @@ void StagingTable::markOrdered(qint64 supplier, const std::vector<GroupTake>& ta
         runOverKeys(u"DELETE FROM Scanload WHERE 反映伝票番号 IS NULL AND 仕入先コード = ?"_s, {supplier},
                     part)
             .finish();
-        std::optional<QSqlQuery> once;
-        write(rows, once);
+        write(rows);
     }
 }
 

@@ -113,16 +113,16 @@ public:
     void markOrdered(qint64 supplier, const std::vector<GroupTake>& takes, const QString& slipNumber);
 
 private:
-    void write(const std::vector<StagedRow>& rows, std::optional<QSqlQuery>& slot);
+    // The rows in one statement on the fast path (its text kept by the connection per row count).
+    void write(const std::vector<StagedRow>& rows);
     // Runs "<head> AND (商品コード, 単価) IN (…)<tail>" over the keys, with the head's values first;
     // the caller reads the rows and finishes the statement.
-    QSqlQuery& runOverKeys(const QString& head, const QList<QVariant>& headValues,
-                           const std::vector<std::pair<QString, qint64>>& keys,
-                           const QString& tail = {}) const;
+    core::FastStatement& runOverKeys(const QString& head, const QList<QVariant>& headValues,
+                                     const std::vector<std::pair<QString, qint64>>& keys,
+                                     const QString& tail = {}) const;
 
     core::Database& m_db;
     std::vector<StagedRow> m_pending;
-    std::optional<QSqlQuery> m_fullBatch;
 };
 
 } // namespace scanload

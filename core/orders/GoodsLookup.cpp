@@ -17,9 +17,11 @@ const QString outstandingColumn = u", (SELECT SUM(h.発注数) - SUM(h.合計仕
                                   u"WHERE h.商品コード = g.商品コード AND "_s +
                                   core::kindCondition(core::SlipKind::Order, u"h.発注番号"_s) + u')';
 const QString goodsFrom = u" FROM GoodsMst g LEFT JOIN GoodsSub s ON s.商品コード = g.商品コード"_s;
-const QString anyCodeWhere = u" WHERE g.商品コード = :Code OR g.ＪＡＮ = :Code OR g.インストアコード = :Code"
-                             u" OR g.バーコード = :Code OR g.型番１ = :Code"_s;
-const QString goodsCodeWhere = u" WHERE g.商品コード = :Code"_s;
+// The typed code is bound once per field it is compared with.
+const QString anyCodeWhere = u" WHERE g.商品コード = ? OR g.ＪＡＮ = ? OR g.インストアコード = ?"
+                             u" OR g.バーコード = ? OR g.型番１ = ?"_s;
+constexpr int anyCodeMarks = 5;
+const QString goodsCodeWhere = u" WHERE g.商品コード = ?"_s;
 
 // The columns after the goods master fields.
 enum Col : int {
@@ -100,21 +102,23 @@ QList<CodeField> GoodsLookup::searchOrder(CodeShape shape) {
     return {};
 }
 
-QSqlQuery& GoodsLookup::statement(std::optional<QSqlQuery>& slot, const QString& where,
-                                  bool withOutstanding) {
-    if (!slot)
-        slot = m_db.prepare(u"SELECT "_s + goodsColumns + (withOutstanding ? outstandingColumn : QString()) +
-                            goodsFrom + where);
-    return *slot;
+core::FastStatement& GoodsLookup::statement(const QString& where, bool withOutstanding, const QString& code,
+                                            int marks) {
+    core::FastStatement& q = m_db.fastStatement(
+        u"SELECT "_s + goodsColumns + (withOutstanding ? outstandingColumn : QString()) + goodsFrom + where);
+    for (int i = 1; i <= marks; ++i)
+        q.bind(i, code);
+    q.exec();
+    return q;
 }
 
-FoundGoods GoodsLookup::readGoods(const QSqlQuery& q, bool withOutstanding) {
+FoundGoods GoodsLookup::readGoods(const core::FastStatement& q, bool withOutstanding) {
     FoundGoods f;
     f.info = GoodsInfo::fromRow(q, 0);
-    f.hasStock = !q.value(SCode).isNull();
-    f.stock = q.value(SStock).toLongLong();
+    f.hasStock = !q.isNull(SCode);
+    f.stock = q.int64(SStock);
     if (withOutstanding)
-        f.outstanding = q.value(HOutstanding).toLongLong();
+        f.outstanding = q.int64(HOutstanding);
     return f;
 }
 
@@ -131,9 +135,7 @@ LookupResult GoodsLookup::find(const QString& text, Mode mode) {
         return r;
     }
     const bool withOutstanding = mode == Mode::Order;
-    QSqlQuery& q = statement(withOutstanding ? m_anyCode : m_anyCodePlain, anyCodeWhere, withOutstanding);
-    q.bindValue(u":Code"_s, text);
-    core::Database::run(q);
+    core::FastStatement& q = statement(anyCodeWhere, withOutstanding, text, anyCodeMarks);
     QList<FoundGoods> found;
     while (q.next())
         found.append(readGoods(q, withOutstanding));
@@ -169,9 +171,7 @@ LookupResult GoodsLookup::find(const QString& text, Mode mode) {
 
 std::optional<FoundGoods> GoodsLookup::byGoodsCode(const QString& code, Mode mode) {
     const bool withOutstanding = mode == Mode::Order;
-    QSqlQuery& q = statement(withOutstanding ? m_byCode : m_byCodePlain, goodsCodeWhere, withOutstanding);
-    q.bindValue(u":Code"_s, code);
-    core::Database::run(q);
+    core::FastStatement& q = statement(goodsCodeWhere, withOutstanding, code, 1);
     std::optional<FoundGoods> f;
     if (q.next())
         f = readGoods(q, withOutstanding);
@@ -180,9 +180,7 @@ std::optional<FoundGoods> GoodsLookup::byGoodsCode(const QString& code, Mode mod
 }
 
 QList<Candidate> GoodsLookup::candidates(const QString& text) {
-    QSqlQuery& q = statement(m_candidates, anyCodeWhere, false);
-    q.bindValue(u":Code"_s, text);
-    core::Database::run(q);
+    core::FastStatement& q = statement(anyCodeWhere, false, text, anyCodeMarks);
     QList<Candidate> list;
     while (q.next())
         list.append(candidateOf(readGoods(q, false).info, text));

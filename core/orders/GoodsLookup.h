@@ -97,15 +97,13 @@ public:
     void writePrice(const QString& goodsCode, qint64 price, const QDateTime& at);
 
 private:
-    QSqlQuery& statement(std::optional<QSqlQuery>& slot, const QString& where, bool withOutstanding);
-    static FoundGoods readGoods(const QSqlQuery& q, bool withOutstanding);
+    // The lookup statement of that condition on the fast path (kept by the connection), run with
+    // the code bound to each of its marks.
+    core::FastStatement& statement(const QString& where, bool withOutstanding, const QString& code,
+                                   int marks);
+    static FoundGoods readGoods(const core::FastStatement& q, bool withOutstanding);
 
     const core::Database& m_db;
-    std::optional<QSqlQuery> m_anyCode;      // every goods holding the code, order mode
-    std::optional<QSqlQuery> m_anyCodePlain; // the same without the open order quantity
-    std::optional<QSqlQuery> m_byCode;       // by 商品コード, order mode
-    std::optional<QSqlQuery> m_byCodePlain;
-    std::optional<QSqlQuery> m_candidates;
     std::optional<QSqlQuery> m_writePrice;
 };
 

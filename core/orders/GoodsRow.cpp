@@ -1,5 +1,6 @@
 #include "GoodsRow.h"
 
+#include <core/FastStatement.h>
 #include <core/Schema.h>
 
 #include <QSqlQuery>
@@ -62,6 +63,21 @@ GoodsInfo GoodsInfo::fromRow(const QSqlQuery& q, int first) {
         price = q.value(column++).toLongLong();
     if (const QVariant s = q.value(column); !s.isNull())
         g.supplier = s.toLongLong();
+    return g;
+}
+
+GoodsInfo GoodsInfo::fromRow(const core::FastStatement& q, int first) {
+    GoodsInfo g;
+    int column = first;
+    for (const TextField& f : textFields)
+        g.*f.member = q.text(column++);
+    g.registered = q.date(column++);
+    g.released = q.date(column++);
+    g.priceSetAt = q.dateTime(column++);
+    for (qint64& price : g.prices)
+        price = q.int64(column++);
+    if (!q.isNull(column))
+        g.supplier = q.int64(column);
     return g;
 }
 

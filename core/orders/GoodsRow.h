@@ -11,6 +11,10 @@
 
 class QSqlQuery;
 
+namespace core {
+class FastStatement;
+}
+
 namespace orders {
 
 // The goods master fields that line entry, the detail panel and the posting use.
@@ -46,6 +50,8 @@ struct GoodsInfo {
     static constexpr int ColumnCount = 25;
     // The goods from the columns() of a row that start at column `first`.
     static GoodsInfo fromRow(const QSqlQuery& q, int first);
+    // The same from the current row of a statement on the fast path.
+    static GoodsInfo fromRow(const core::FastStatement& q, int first);
 };
 
 // What the goods detail panel shows for one line; every text empty when the line has no goods.

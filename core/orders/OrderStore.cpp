@@ -54,11 +54,11 @@ const QString pendingCondition = u" AND "_s + core::kindCondition(core::SlipKind
 
 qint64 OrderStore::nextProcessingNumber() const {
     // Run by every posting: kept prepared.
-    QSqlQuery& q = m_db.statement(u"SELECT MAX(処理ナンバー) AS 最大 FROM Hattyu"_s);
-    core::Database::run(q);
-    const QVariant max = q.next() ? q.value(0) : QVariant();
+    core::FastStatement& q = m_db.fastStatement(u"SELECT MAX(処理ナンバー) AS 最大 FROM Hattyu"_s);
+    q.exec();
+    const std::optional<qint64> max = q.next() && !q.isNull(0) ? std::optional(q.int64(0)) : std::nullopt;
     q.finish();
-    return max.isNull() ? 1 : max.toLongLong() + 1;
+    return max ? *max + 1 : 1;
 }
 
 int OrderStore::deleteOldRows(QDate today, int days) const {
@@ -255,22 +255,20 @@ bool PendingOrders::pending(const QString& goodsCode) {
 }
 
 QStringList PendingOrders::pendingAmong(const QStringList& goodsCodes, int block) {
-    if (!m_block || m_blockSize != block) {
-        QStringList places;
-        for (int i = 0; i < block; ++i)
-            places << u"?"_s;
-        m_block = m_db.prepare(u"SELECT DISTINCT 商品コード FROM Hattyu WHERE 商品コード IN ("_s +
-                               places.join(u", "_s) + u')' + pendingCondition);
-        m_blockSize = block;
-    }
-    const QVariant noCode{QMetaType(QMetaType::QString)};
+    QStringList places;
     for (int i = 0; i < block; ++i)
-        m_block->bindValue(i, i < goodsCodes.size() ? QVariant(goodsCodes[i]) : noCode);
-    core::Database::run(*m_block);
+        places << u"?"_s;
+    // A block of codes a statement, on the fast path; the places past the codes hold NULL.
+    core::FastStatement& q =
+        m_db.fastStatement(u"SELECT DISTINCT 商品コード FROM Hattyu WHERE 商品コード IN ("_s +
+                           places.join(u", "_s) + u')' + pendingCondition);
+    for (int i = 0; i < block; ++i)
+        q.bind(i + 1, i < goodsCodes.size() ? goodsCodes[i] : QString());
+    q.exec();
     QStringList found;
-    while (m_block->next())
-        found << m_block->value(0).toString();
-    m_block->finish();
+    while (q.next())
+        found << q.text(0);
+    q.finish();
     return found;
 }
 

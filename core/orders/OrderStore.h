@@ -110,7 +110,8 @@ private:
 };
 
 // Which goods have an open order: an order row (kind digit 0) not inspected and with ordered above
-// received. The statements are prepared once per object.
+// received. The single statement is prepared once per object; the block statement is kept by the
+// connection.
 class PendingOrders {
 public:
     explicit PendingOrders(const core::Database& db) : m_db(db) {}
@@ -123,8 +124,6 @@ public:
 private:
     const core::Database& m_db;
     std::optional<QSqlQuery> m_one;
-    std::optional<QSqlQuery> m_block;
-    int m_blockSize = 0;
 };
 
 } // namespace orders

@@ -44,9 +44,9 @@ bool running(qint64 pid) {
 
 // A slip whose file steps are all done leaves the table.
 void removeRow(const core::Database& db, qint64 id) {
-    QSqlQuery& q = db.statement(u"DELETE FROM SlipFileSteps WHERE 記録番号 = :Id"_s);
-    q.bindValue(u":Id"_s, id);
-    core::Database::run(q);
+    core::FastStatement& q = db.fastStatement(u"DELETE FROM SlipFileSteps WHERE 記録番号 = ?"_s);
+    q.bind(1, id);
+    q.exec();
     q.finish();
 }
 
@@ -326,17 +326,16 @@ QStringList SlipFileSteps::finishDue(const MessageLine& messageLine) {
         // first; the claimed ones (and this program's own) are then read as they stand.
         // A row whose log and report steps are done and that only owes the order files is the import
         // program's to finish (OrderFileSteps): it is not claimed here.
-        QSqlQuery& owners = m_s.db.statement(
-            u"SELECT 記録番号, プロセス番号 FROM SlipFileSteps WHERE レジ番号 = :Station AND NOT (ログ済 = "
-            u":Done"
+        core::FastStatement& owners = m_s.db.fastStatement(
+            u"SELECT 記録番号, プロセス番号 FROM SlipFileSteps WHERE レジ番号 = ? AND NOT (ログ済 = ?"
             u" AND COALESCE(日報状態, 0) IN (0, 3, 5) AND COALESCE(局日報状態, 0) IN (0, 3, 5)"
             u" AND COALESCE(送信状態, 0) <> 0) ORDER BY 記録番号"_s);
-        owners.bindValue(u":Station"_s, qint64(m_s.settings.station));
-        owners.bindValue(u":Done"_s, true);
-        core::Database::run(owners);
+        owners.bind(1, qint64(m_s.settings.station));
+        owners.bind(2, true);
+        owners.exec();
         QList<std::pair<qint64, qint64>> rows;
         while (owners.next())
-            rows.append({owners.value(0).toLongLong(), owners.value(1).toLongLong()});
+            rows.append({owners.int64(0), owners.int64(1)});
         owners.finish();
         const qint64 me = QCoreApplication::applicationPid();
         QList<qint64> mine;

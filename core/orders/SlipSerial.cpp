@@ -2,8 +2,6 @@
 
 #include <core/SlipNumber.h>
 
-#include <QSqlQuery>
-
 #include <algorithm>
 #include <vector>
 
@@ -43,23 +41,23 @@ QList<int> SlipSerial::usedSerials(const Database& db, const QString& businessDa
     // the next number above the last), so the cost follows the day's slips, not its rows; the
     // substr test keeps the day exact.
     const QString upper = QString::number(businessDay.toLongLong() + 1);
-    // Run at every posting (twice): kept prepared on the connection.
-    QSqlQuery& q = db.statement(
+    // Kept prepared on the connection.
+    core::FastStatement& q = db.fastStatement(
         u"WITH RECURSIVE n(no) AS ("
-        u"SELECT (SELECT 発注番号 FROM Hattyu WHERE 発注番号 >= :Lo AND 発注番号 < :Hi "
+        u"SELECT (SELECT 発注番号 FROM Hattyu WHERE 発注番号 >= ? AND 発注番号 < ? "
         u"ORDER BY 発注番号 LIMIT 1) "
-        u"UNION ALL SELECT (SELECT 発注番号 FROM Hattyu WHERE 発注番号 > n.no AND 発注番号 < :Hi2 "
+        u"UNION ALL SELECT (SELECT 発注番号 FROM Hattyu WHERE 発注番号 > n.no AND 発注番号 < ? "
         u"ORDER BY 発注番号 LIMIT 1) FROM n WHERE n.no IS NOT NULL) "
-        u"SELECT DISTINCT substr(no, 10, 4) AS serial FROM n WHERE no IS NOT NULL AND substr(no, 1, 8) = :Day"_s);
-    q.bindValue(u":Lo"_s, businessDay);
-    q.bindValue(u":Hi"_s, upper);
-    q.bindValue(u":Hi2"_s, upper);
-    q.bindValue(u":Day"_s, businessDay);
-    Database::run(q);
+        u"SELECT DISTINCT substr(no, 10, 4) AS serial FROM n WHERE no IS NOT NULL AND substr(no, 1, 8) = ?"_s);
+    q.bind(1, businessDay);
+    q.bind(2, upper);
+    q.bind(3, upper);
+    q.bind(4, businessDay);
+    q.exec();
     QList<int> used;
     while (q.next()) {
         bool ok = false;
-        const int s = q.value(0).toString().toInt(&ok);
+        const int s = q.text(0).toInt(&ok);
         if (ok && s >= 1 && s <= SlipCounter::MaxSerial)
             used << s;
     }
@@ -70,11 +68,12 @@ QList<int> SlipSerial::usedSerials(const Database& db, const QString& businessDa
 }
 
 bool SlipSerial::isFree(const Database& db, const QString& businessDay, int serial) {
-    QSqlQuery& q = db.statement(u"SELECT 1 FROM Hattyu WHERE 発注番号 IN (?, ?, ?, ?) LIMIT 1"_s);
-    int k = 0;
+    core::FastStatement& q =
+        db.fastStatement(u"SELECT 1 FROM Hattyu WHERE 発注番号 IN (?, ?, ?, ?) LIMIT 1"_s);
+    int k = 1;
     for (const SlipKind kind : {SlipKind::Order, SlipKind::Cancelled, SlipKind::Purchase, SlipKind::Return})
-        q.bindValue(k++, slipNumber(businessDay, kind, serial));
-    Database::run(q);
+        q.bind(k++, slipNumber(businessDay, kind, serial));
+    q.exec();
     const bool taken = q.next();
     q.finish();
     return !taken;

@@ -8,7 +8,6 @@
 
 #include <QHash>
 #include <QSet>
-#include <QSqlQuery>
 #include <QVariant>
 
 #include <functional>
@@ -26,8 +25,8 @@ namespace {
 // two up to MaxBatch, the last batch filled up with the last row, so a handful of statement texts
 // serves every slip, each prepared once for the connection, and every slip up to MaxBatch lines
 // takes one statement. With oneRow every batch is one row, one prepared statement in all, which
-// the in-process engine runs fastest. Positional values cost the same for each one; named ones
-// are looked up one by one, a cost that grows with the square of a statement's size.
+// the in-process engine runs fastest. The statements run on the engine's own handle
+// (Database::fastStatement), the values bound by position straight from the rows.
 class Batches {
 public:
     static constexpr int MaxBatch = 128;
@@ -41,31 +40,36 @@ public:
     void row(QList<QVariant> values) { m_rows.push_back(std::move(values)); }
 
     // Runs every batch; read() is given each result row. Returns the rows changed in all.
-    qint64 run(const std::function<void(const QSqlQuery&)>& read = {}) {
+    qint64 run(const std::function<void(const core::FastStatement&)>& read = {}) {
         qint64 changed = 0;
+        core::FastStatement* q = nullptr;
+        int prepared = 0; // the batch size q was made for
         for (size_t at = 0; at < m_rows.size();) {
             const size_t left = m_rows.size() - at;
             int n = m_oneRow ? 1 : MaxBatch;
             while (n > 1 && size_t(n / 2) >= left)
                 n /= 2;
-            QStringList tuples;
-            for (int i = 0; i < n; ++i)
-                tuples << m_tuple;
-            QSqlQuery& q = m_db.statement(m_head + tuples.join(u", "_s) + m_tail);
-            int k = 0;
+            if (n != prepared) {
+                QStringList tuples;
+                for (int i = 0; i < n; ++i)
+                    tuples << m_tuple;
+                q = &m_db.fastStatement(m_head + tuples.join(u", "_s) + m_tail);
+                prepared = n;
+            }
+            int k = 1;
             for (const QVariant& v : headValues)
-                q.bindValue(k++, v);
+                q->bindValue(k++, v);
             for (size_t r = at; r < at + size_t(n); ++r)
                 for (const QVariant& v : m_rows[std::min(r, m_rows.size() - 1)])
-                    q.bindValue(k++, v);
+                    q->bindValue(k++, v);
             for (const QVariant& v : tailValues)
-                q.bindValue(k++, v);
-            core::Database::run(q);
+                q->bindValue(k++, v);
+            q->exec();
             if (read)
-                while (q.next())
-                    read(q);
-            changed += q.numRowsAffected();
-            q.finish();
+                while (q->next())
+                    read(*q);
+            changed += q->rowsAffected();
+            q->finish();
             at += std::min(size_t(n), left);
         }
         return changed;
@@ -111,16 +115,17 @@ public:
         QStringList arrays;
         for (const QString& f : m_fields)
             arrays << u"CAST(? AS %1[])"_s.arg(sqlType(table->field(f)->type));
-        QSqlQuery& q = m_db.statement(head + u"SELECT * FROM unnest("_s + arrays.join(u", "_s) + u")"_s);
+        core::FastStatement& q =
+            m_db.fastStatement(head + u"SELECT * FROM unnest("_s + arrays.join(u", "_s) + u")"_s);
         QList<QVariant> column;
         for (int k = 0; k < int(m_fields.size()); ++k) {
             column.clear();
             for (const QList<QVariant>& values : m_rows)
                 column << values[k];
-            q.bindValue(k, core::arrayLiteral(column));
+            q.bind(k + 1, core::arrayLiteral(column));
         }
-        core::Database::run(q);
-        const qint64 written = q.numRowsAffected();
+        q.exec();
+        const qint64 written = q.rowsAffected();
         q.finish();
         if (written != qint64(m_rows.size()))
             throw core::DbError(u"%1 に書き込んだ行数が合いません"_s.arg(m_table));
@@ -256,18 +261,18 @@ std::vector<SlipWriter::Goods> SlipWriter::readGoods(const PostingSlip& slip) co
     for (const QString& code : codes)
         read.row({code});
     QHash<QString, Goods> found;
-    read.run([&](const QSqlQuery& q) {
+    read.run([&](const core::FastStatement& q) {
         Goods g;
         PostingGoods pg;
         pg.info = GoodsInfo::fromRow(q, 0);
         constexpr int extra = GoodsInfo::ColumnCount;
-        pg.genreSub = q.value(extra).toLongLong();
-        if (!q.value(extra + 1).isNull())
-            pg.makerCode = QString::number(q.value(extra + 1).toLongLong());
+        pg.genreSub = q.int64(extra);
+        if (!q.isNull(extra + 1))
+            pg.makerCode = QString::number(q.int64(extra + 1));
         const QString code = pg.info.code;
         g.master = std::move(pg);
-        if (!q.value(extra + 2).isNull())
-            g.stock = Stock{q.value(extra + 3).toLongLong(), q.value(extra + 4).toLongLong()};
+        if (!q.isNull(extra + 2))
+            g.stock = Stock{q.int64(extra + 3), q.int64(extra + 4)};
         found.insert(code, std::move(g));
     });
     for (size_t i = 0; i < slip.lines.size(); ++i)
@@ -304,9 +309,7 @@ void SlipWriter::checkOrderRows(const PostingSlip& slip, const std::vector<int>&
     for (int i : lines)
         read.row({slip.lines[size_t(i)].processingNumber});
     QHash<qint64, std::pair<QString, QString>> rows;
-    read.run([&](const QSqlQuery& q) {
-        rows.insert(q.value(0).toLongLong(), {q.value(1).toString(), q.value(2).toString()});
-    });
+    read.run([&](const core::FastStatement& q) { rows.insert(q.int64(0), {q.text(1), q.text(2)}); });
     QStringList changed;
     for (int i : lines) {
         const PostingLine& line = slip.lines[size_t(i)];

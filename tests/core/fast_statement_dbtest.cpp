@@ -103,6 +103,151 @@ TEST_F(FastStatementTest, LivesBesideQtStatementsAndAReopenedConnection) {
     EXPECT_EQ(again.text(0), u"n8"_s);
 }
 
+// Dates and timestamps as Qt writes and reads them: a date bound on the fast path reads back through
+// Qt, and what Qt wrote (a QDate, a QDateTime with milliseconds, NULL) reads back on the fast path
+// as Qt reads it.
+TEST_F(FastStatementTest, DatesAndTimestampsMeetQtBothWays) {
+    db.exec(u"CREATE TABLE FastDates (番号 BIGINT PRIMARY KEY, 日 DATE, 時 TIMESTAMP)"_s);
+    const QDate day(2008, 5, 1);
+    const QDateTime at(QDate(2008, 4, 30), QTime(23, 59, 58, 125));
+    db.exec(u"INSERT INTO FastDates (番号, 日, 時) VALUES (1, :Day, :At)"_s,
+            {{u":Day"_s, day}, {u":At"_s, at}});
+    db.exec(u"INSERT INTO FastDates (番号, 日, 時) VALUES (2, :Day, :At)"_s,
+            {{u":Day"_s, QVariant(QMetaType::fromType<QDate>())},
+             {u":At"_s, QVariant(QMetaType::fromType<QDateTime>())}});
+    core::FastStatement& put = db.fastStatement(u"INSERT INTO FastDates (番号, 日) VALUES (?, ?)"_s);
+    put.bind(1, qint64(3));
+    put.bind(2, QDate(2027, 1, 2));
+    put.exec();
+    put.bind(1, qint64(4));
+    put.bind(2, QDate());
+    put.exec();
+
+    core::FastStatement& read = db.fastStatement(u"SELECT 日, 時 FROM FastDates ORDER BY 番号"_s);
+    read.exec();
+    QSqlQuery qt = db.exec(u"SELECT 日, 時 FROM FastDates ORDER BY 番号"_s);
+    const QDate expected[] = {day, QDate(), QDate(2027, 1, 2), QDate()};
+    for (const QDate& want : expected) {
+        ASSERT_TRUE(read.next());
+        ASSERT_TRUE(qt.next());
+        EXPECT_EQ(read.date(0), want);
+        EXPECT_EQ(read.date(0), qt.value(0).toDate());
+        EXPECT_EQ(read.dateTime(1), qt.value(1).toDateTime());
+    }
+    EXPECT_FALSE(read.next());
+    EXPECT_EQ(db.scalar(u"SELECT 時 FROM FastDates WHERE 番号 = 1"_s).toDateTime(), at);
+}
+
+// A date or timestamp kept as text reads as Qt reads the same text, whatever its form: the
+// engines' own forms and the ones Qt also takes or refuses.
+TEST_F(FastStatementTest, DateTextsReadAsQtReadsThem) {
+    db.exec(u"CREATE TABLE FastTexts (番号 BIGINT PRIMARY KEY, 値 VARCHAR(40))"_s);
+    const QString texts[] = {u"2008-05-01"_s,
+                             u"2008-02-30"_s,
+                             u"2008-05-01T23:59:58"_s,
+                             u"2008-05-01T23:59:58.125"_s,
+                             u"2008-05-01T24:00:00"_s,
+                             u"2008-05-01T12:60:00"_s,
+                             u"2008-05-01T12:34:56.5"_s,
+                             u"2008-05-01 23:59:58"_s,
+                             u"20080501"_s,
+                             u"2008-5-1"_s,
+                             u"２００８-05-01"_s,
+                             u""_s};
+    core::FastStatement& put = db.fastStatement(u"INSERT INTO FastTexts (番号, 値) VALUES (?, ?)"_s);
+    qint64 n = 0;
+    for (const QString& t : texts) {
+        put.bind(1, ++n);
+        put.bind(2, t);
+        put.exec();
+    }
+    core::FastStatement& read = db.fastStatement(u"SELECT 値 FROM FastTexts ORDER BY 番号"_s);
+    read.exec();
+    for (const QString& t : texts) {
+        ASSERT_TRUE(read.next());
+        EXPECT_EQ(read.date(0), QVariant(t).toDate()) << t.toStdString();
+        EXPECT_EQ(read.dateTime(0), QVariant(t).toDateTime()) << t.toStdString();
+    }
+    read.finish();
+}
+
+// bindValue() takes the kinds of value the posting's rows carry and binds them as the typed binds
+// do: a null of any type is NULL, and so are a null text and an invalid date, as Qt binds them; a
+// type it does not write is refused before anything runs.
+TEST_F(FastStatementTest, BindsTheRowsValuesAndRefusesOtherTypes) {
+    db.exec(u"CREATE TABLE FastValues (番号 BIGINT, 名前 VARCHAR(40), 済 BOOLEAN, 日 DATE)"_s);
+    core::FastStatement& put =
+        db.fastStatement(u"INSERT INTO FastValues (番号, 名前, 済, 日) VALUES (?, ?, ?, ?)"_s);
+    const struct {
+        QVariant number, name, done, day;
+    } rows[] = {
+        {qint64(9'000'000'000), u"ｶﾅ"_s, true, QDate(2008, 5, 1)},
+        {int(7), QString(), false, QVariant(QMetaType::fromType<QDate>())},
+        {qint64(8), u"x"_s, false, QDate()},
+        {QVariant(QMetaType::fromType<qlonglong>()), u""_s, QVariant(QMetaType::fromType<bool>()),
+         QDate(2027, 1, 2)},
+    };
+    for (const auto& r : rows) {
+        put.bindValue(1, r.number);
+        put.bindValue(2, r.name);
+        put.bindValue(3, r.done);
+        put.bindValue(4, r.day);
+        put.exec();
+        EXPECT_EQ(put.rowsAffected(), 1);
+    }
+    QSqlQuery q = db.exec(u"SELECT 番号, 名前, 済, 日 FROM FastValues"_s);
+    for (const auto& r : rows) {
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).isNull(), r.number.isNull());
+        EXPECT_EQ(q.value(0).toLongLong(), r.number.toLongLong());
+        EXPECT_EQ(q.value(1).isNull(), r.name.toString().isNull());
+        EXPECT_EQ(q.value(1).toString(), r.name.toString());
+        EXPECT_EQ(q.value(2).isNull(), r.done.isNull());
+        EXPECT_EQ(q.value(2).toBool(), r.done.toBool());
+        EXPECT_EQ(q.value(3).toDate(), r.day.toDate());
+    }
+    q.finish();
+    EXPECT_THROW(put.bindValue(1, QVariant(1.5)), DbError);
+    EXPECT_THROW(put.bindValue(4, QVariant(QDateTime::currentDateTime())), DbError);
+}
+
+// rowsAffected() counts what the last INSERT, UPDATE or DELETE changed, none when nothing matched.
+TEST_F(FastStatementTest, CountsTheRowsChanged) {
+    for (int i = 1; i <= 5; ++i)
+        insert(i, u"n"_s, i % 2 == 0);
+    core::FastStatement& update = db.fastStatement(u"UPDATE FastRows SET 名前 = ? WHERE 番号 <= ?"_s);
+    update.bind(1, u"m"_s);
+    update.bind(2, qint64(3));
+    update.exec();
+    EXPECT_EQ(update.rowsAffected(), 3);
+    update.bind(2, qint64(0));
+    update.exec();
+    EXPECT_EQ(update.rowsAffected(), 0);
+    core::FastStatement& remove = db.fastStatement(u"DELETE FROM FastRows WHERE 済 = ?"_s);
+    remove.bind(1, true);
+    remove.exec();
+    EXPECT_EQ(remove.rowsAffected(), 2);
+    EXPECT_EQ(rows(), 3);
+}
+
+// A program that runs many different texts keeps getting right answers, and the statements the
+// connection lets go do not stay prepared on the server.
+TEST_F(FastStatementTest, ManyTextsNeitherFailNorPileUpOnTheServer) {
+    insert(1, u"a"_s, true);
+    for (int i = 0; i < 600; ++i) {
+        core::FastStatement& q = db.fastStatement(u"SELECT 番号 + %1 FROM FastRows WHERE 番号 = ?"_s.arg(i));
+        q.bind(1, qint64(1));
+        q.exec();
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.int64(0), 1 + i);
+        q.finish();
+    }
+    if (db.config().engine == core::DatabaseConfig::Engine::Postgres)
+        EXPECT_LE(
+            db.scalar(u"SELECT COUNT(*) FROM pg_prepared_statements WHERE name LIKE 'fast%'"_s).toLongLong(),
+            256);
+}
+
 TEST(FastPlaceholders, NumberedOutsideQuotes) {
     EXPECT_EQ(core::fast::numberedPlaceholders(u"SELECT '?', \"a?\" FROM t WHERE a = ? AND b IN (?, ?)"_s),
               u"SELECT '?', \"a?\" FROM t WHERE a = $1 AND b IN ($2, $3)"_s);
