@@ -20,13 +20,23 @@ QString findEntry(const QString& dir, const QString& name) {
     return {};
 }
 
-} // namespace
+// The path with its empty components dropped and no trailing separator, as the walk builds it.
+QString normalised(bool absolute, const QStringList& parts) {
+    QString out = parts.join(u'/');
+    return absolute ? u'/' + out : out;
+}
 
-QString resolve(const QString& path) {
-    if (path.isEmpty())
-        return path;
+// resolve() of a non-empty path; *whole tells whether it returned the path as given because that
+// exists.
+QString resolveNonEmpty(const QString& path, bool* whole) {
     const bool absolute = path.startsWith(u'/');
     const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
+    // A path that exists as given: every folder on the way exists as given too, so the walk below
+    // would keep each component. One test instead of one per component.
+    const QString given = normalised(absolute, parts);
+    *whole = !given.isEmpty() && QFileInfo::exists(given);
+    if (*whole)
+        return given;
     QString out = absolute ? QStringLiteral("/") : QString();
     bool resolving = true;
     for (const QString& part : parts) {
@@ -49,8 +59,19 @@ QString resolve(const QString& path) {
     return out;
 }
 
+} // namespace
+
+QString resolve(const QString& path) {
+    bool whole = false;
+    return path.isEmpty() ? path : resolveNonEmpty(path, &whole);
+}
+
 bool exists(const QString& path) {
-    return !path.isEmpty() && QFileInfo::exists(resolve(path));
+    if (path.isEmpty())
+        return false;
+    bool whole = false;
+    const QString resolved = resolveNonEmpty(path, &whole);
+    return whole || QFileInfo::exists(resolved);
 }
 
 QString join(const QString& dir, const QString& name) {

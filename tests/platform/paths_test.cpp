@@ -69,3 +69,33 @@ TEST(Paths, JoinConcatenatesAndTurnsBackslashes) {
     EXPECT_EQ(paths::join(QStringLiteral("/srv/pos/"), QStringLiteral("\\D\\")),
               QStringLiteral("/srv/pos/D/"));
 }
+
+// Another program renames or replaces a folder between two lookups: each lookup sees the folder as
+// it is now, and a path that exists as given comes back as given, tidied.
+TEST(Paths, EachLookupSeesTheFoldersAsTheyAreNow) {
+    QTemporaryDir tmp;
+    const QString root = tmp.path();
+    ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("DATA/D")));
+    touch(root + QStringLiteral("/DATA/D/x.LOG"));
+    const QString asked = root + QStringLiteral("/DATA/D/x.LOG");
+
+    EXPECT_EQ(paths::resolve(root + QStringLiteral("//DATA//D/x.LOG/")), asked);
+    EXPECT_EQ(paths::resolve(asked), asked);
+    ASSERT_TRUE(QDir(root).rename(QStringLiteral("DATA"), QStringLiteral("Data")));
+    EXPECT_EQ(paths::resolve(asked), root + QStringLiteral("/Data/D/x.LOG"));
+    EXPECT_TRUE(paths::exists(asked));
+    ASSERT_TRUE(QFile::remove(root + QStringLiteral("/Data/D/x.LOG")));
+    touch(root + QStringLiteral("/Data/D/X.log"));
+    EXPECT_EQ(paths::resolve(asked), root + QStringLiteral("/Data/D/X.log"));
+    ASSERT_TRUE(QFile::remove(root + QStringLiteral("/Data/D/X.log")));
+    EXPECT_EQ(paths::resolve(asked), root + QStringLiteral("/Data/D/x.LOG"));
+    EXPECT_FALSE(paths::exists(asked));
+
+    // Relative paths are looked up from the working folder.
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(root));
+    EXPECT_EQ(paths::resolve(QStringLiteral("DATA/d/")), QStringLiteral("Data/D"));
+    EXPECT_EQ(paths::resolve(QStringLiteral("Data//D")), QStringLiteral("Data/D"));
+    EXPECT_EQ(paths::resolve(QStringLiteral(".")), QStringLiteral("."));
+    QDir::setCurrent(before);
+}
