@@ -180,7 +180,10 @@ namespace {
 constexpr int PauseMs = 100;   // between two tries of opening the file
 constexpr int LockTries = 200; // the lock is held for one write; 200 × 10 ms is plenty
 constexpr int LockPauseMs = 10;
-constexpr qint64 ScanSlots = 1024; // the serial is read back from the end in pieces of this size
+// The serial is read back from the end: first the last few slots, where a slip's last line record
+// is unless events follow it, then pieces of ScanSlots.
+constexpr qint64 FirstScanSlots = 16;
+constexpr qint64 ScanSlots = 1024;
 constexpr qint64 WalkPiece = 1024 * oplog::SlotSize; // records are walked forward in pieces of this size
 
 QString lockedText() {
@@ -307,8 +310,8 @@ std::optional<int> OperationLog::readSerial(plat::PosixFile& f, QString* err, bo
         return std::nullopt;
     }
     qint64 hi = size / oplog::SlotSize; // slots [1, hi) are records after the header
-    while (hi > 1) {
-        const qint64 lo = qMax<qint64>(1, hi - ScanSlots);
+    for (qint64 piece = FirstScanSlots; hi > 1; piece = ScanSlots) {
+        const qint64 lo = qMax<qint64>(1, hi - piece);
         QByteArray bytes;
         if (!f.readAt(lo * oplog::SlotSize, (hi - lo) * oplog::SlotSize, &bytes)) {
             *readOk = false;

@@ -289,12 +289,15 @@ TEST_F(OperationLogFile, SerialFollowsTheLastLineRecord) {
         EXPECT_EQ(l.open(), c.serial) << c.name;
         EXPECT_EQ(bytes(), c.file) << c.name << ": the log is only read";
     }
-    // Far back: 3000 events after the last line record (more than one piece of the backward read).
-    QByteArray big = header + oplog::line(lineOf(123));
-    for (int i = 0; i < 3000; ++i)
-        big += ev;
-    writeFile(big);
-    EXPECT_EQ(log().open(), 124);
+    // Far back: events after the last line record, up to and past the first pieces of the
+    // backward read.
+    for (const int events : {15, 16, 17, 1040, 3000}) {
+        QByteArray big = header + oplog::line(lineOf(122)) + oplog::line(lineOf(123));
+        for (int i = 0; i < events; ++i)
+            big += ev;
+        writeFile(big);
+        EXPECT_EQ(log().open(), 124) << events << " events after the line";
+    }
     EXPECT_TRUE(prompt.entries.isEmpty());
 }
 
