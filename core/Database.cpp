@@ -215,6 +215,7 @@ void Database::open() {
 void Database::close() {
     m_statements.clear(); // before the connection goes
     m_fast.clear();
+    m_fastRetired.clear();
     m_keepOpen = false;
     if (!QSqlDatabase::contains(m_name))
         return;
@@ -275,20 +276,29 @@ QSqlQuery& Database::statement(const QString& sql) const {
 }
 
 FastStatement& Database::fastStatement(const QString& sql) const {
-    constexpr size_t MaxStatements = 256;
+    // Two sets of at most this many: 256 kept statements at the most.
+    constexpr size_t MaxStatements = 128;
     reopenIfLost();
     auto it = m_fast.find(sql);
     if (it != m_fast.end())
         return *it->second;
-    if (!isOpen())
-        throw DbError(u"店舗データベースが開かれていません：%1"_s.arg(m_cfg.describe()), sql);
-    // A program that makes ever new texts starts again with an empty set; the statements it drops
-    // are freed on the server too, so a long session does not pile them up there.
+    // A full set is retired whole and a new one begun; a retired statement asked for again comes
+    // back unchanged (its reference stays valid), and the set retired before is freed, on the
+    // server too, so a long session that makes ever new texts piles up neither here nor there.
     if (m_fast.size() >= MaxStatements) {
-        for (auto& [text, statement] : m_fast)
+        for (auto& [text, statement] : m_fastRetired)
             statement->release();
+        m_fastRetired = std::move(m_fast);
         m_fast.clear();
     }
+    if (auto old = m_fastRetired.find(sql); old != m_fastRetired.end()) {
+        FastStatement& back = *old->second;
+        m_fast.emplace(sql, std::move(old->second));
+        m_fastRetired.erase(old);
+        return back;
+    }
+    if (!isOpen())
+        throw DbError(u"店舗データベースが開かれていません：%1"_s.arg(m_cfg.describe()), sql);
     const QVariant native = handle().driver()->handle();
     void* conn = native.isValid() ? *static_cast<void* const*>(native.constData()) : nullptr;
     if (!conn)

@@ -104,8 +104,9 @@ public:
     // binds, runs it with run() and calls finish() when it has read the rows. Throws DbError.
     QSqlQuery& statement(const QString& sql) const;
     // The statement of that text on the engine's own handle, for the hot paths (FastStatement.h:
-    // "?" placeholders, typed binds and reads). Kept as statement() keeps its statements; the
-    // reference holds until the next fastStatement() call of another text, which may drop the set.
+    // "?" placeholders, typed binds and reads). Kept while the connection is open; a program that
+    // makes ever new texts has its older statements retired a set at a time, and a reference holds
+    // at least until as many other texts as a set holds have been asked for.
     FastStatement& fastStatement(const QString& sql) const;
     // Binds named values (":Name", value) and executes. Without values the text goes to the engine
     // as it is (BEGIN, CREATE TABLE, PRAGMA). Throws DbError.
@@ -145,6 +146,7 @@ private:
     mutable std::optional<bool> m_codePointOrder;
     mutable QHash<QString, QSqlQuery> m_statements;
     mutable std::unordered_map<QString, std::unique_ptr<FastStatement>> m_fast;
+    mutable std::unordered_map<QString, std::unique_ptr<FastStatement>> m_fastRetired; // the set before
     mutable int m_fastNumber = 0;
 };
 
