@@ -82,6 +82,14 @@ QLineEdit* codeField(QWidget* parent, const QString& name) {
     return f;
 }
 
+// A drop-down of codes with their names, wide enough to read a name of the staff or shop lists.
+QComboBox* nameList(QWidget* parent, const QString& name) {
+    auto* c = make<QComboBox>(parent, name);
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(18);
+    return c;
+}
+
 // Disabled fields take the window's background, enabled ones white.
 void enableField(QWidget* w, bool on) {
     w->setEnabled(on);
@@ -163,7 +171,7 @@ void TfrmScanloadMain::buildWidgets() {
     rg->addWidget(caption(gbReflect, u"担当者"_s), 0, 0);
     txtStaffCode = codeField(gbReflect, u"txtStaffCode"_s);
     rg->addWidget(txtStaffCode, 0, 1);
-    cmbStaff = make<QComboBox>(gbReflect, u"cmbStaff"_s);
+    cmbStaff = nameList(gbReflect, u"cmbStaff"_s);
     rg->addWidget(cmbStaff, 0, 2);
     rg->addWidget(caption(gbReflect, u"納入期日"_s), 1, 0);
     txtNouki = make<QLineEdit>(gbReflect, u"txtNouki"_s);
@@ -173,7 +181,7 @@ void TfrmScanloadMain::buildWidgets() {
     rg->addWidget(caption(gbReflect, u"納入先店舗"_s), 2, 0);
     txtShopCode = codeField(gbReflect, u"txtShopCode"_s);
     rg->addWidget(txtShopCode, 2, 1);
-    cmbShop = make<QComboBox>(gbReflect, u"cmbShop"_s);
+    cmbShop = nameList(gbReflect, u"cmbShop"_s);
     rg->addWidget(cmbShop, 2, 2);
     settingsRow->addWidget(gbReflect, 2);
 
