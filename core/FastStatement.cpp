@@ -367,6 +367,9 @@ public:
             send(true, AnyRows, {});
             return;
         }
+        // Answers still owed from a pipeline come first: libpq runs nothing else before them.
+        if (m_pipeline.owes())
+            m_pipeline.sync();
         finish();
         // Rows of a Qt statement still being read in single-row mode hold the session: they are
         // dropped, as Qt's driver drops them when it starts its next statement.
@@ -426,17 +429,12 @@ public:
     }
     void release() override {
         finish();
-        if (m_pipeline.owes()) {
-            try {
-                m_pipeline.sync();
-            } catch (const DbError&) {
-                return; // the transaction failed: the statement goes with the session
-            }
-        }
         // Not in a failed transaction, where the server would refuse it, nor while a Qt statement
-        // still reads its rows; a statement left then goes with the session.
+        // still reads its rows or answers are owed (their failure is the caller's to see, at the
+        // next read or the commit); a statement left then goes with the session.
         const PGTransactionStatusType state = PQtransactionStatus(m_conn);
-        if (PQstatus(m_conn) != CONNECTION_OK || state == PQTRANS_INERROR || state == PQTRANS_ACTIVE)
+        if (PQstatus(m_conn) != CONNECTION_OK || state == PQTRANS_INERROR || state == PQTRANS_ACTIVE ||
+            m_pipeline.owes())
             return;
         PQclear(PQexec(m_conn, ("DEALLOCATE " + m_name).constData()));
     }

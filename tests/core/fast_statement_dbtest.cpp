@@ -298,6 +298,35 @@ TEST_F(FastStatementTest, PipelinedStatementsReadBackTheirOwnRows) {
     EXPECT_EQ(rows(), 4);
 }
 
+// Writes a pipeline left unanswered at the end of its scope inside a transaction are read before
+// the next statement of any kind runs, and a failure among them is not lost on the way.
+TEST_F(FastStatementTest, AnswersLeftByAScopeComeBeforeTheNextStatement) {
+    db.beginWrite();
+    {
+        core::Database::Pipeline together(db);
+        insert(1, u"a"_s, true);
+    }
+    core::FastStatement& count = db.fastStatement(u"SELECT COUNT(*) FROM FastRows WHERE 済 = ?"_s);
+    count.bind(1, true);
+    count.exec();
+    ASSERT_TRUE(count.next());
+    EXPECT_EQ(count.int64(0), 1);
+    count.finish();
+    // The engine that runs each statement at once fails at the statement itself.
+    EXPECT_THROW(
+        {
+            {
+                core::Database::Pipeline together(db);
+                insert(1, u"again"_s, true); // the key is taken
+            }
+            count.exec();
+            db.commit();
+        },
+        DbError);
+    db.rollback();
+    EXPECT_EQ(rows(), 0);
+}
+
 // A statement that fails in the middle of a pipeline fails the commit with the engine's error and
 // its statement; nothing sent with it is kept, and the connection takes the next transaction.
 TEST_F(FastStatementTest, AFailureInAPipelineRollsTheTransactionBack) {
