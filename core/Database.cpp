@@ -213,9 +213,16 @@ void Database::open() {
 }
 
 void Database::close() {
+    if (m_sent && m_sent->owes()) {
+        try {
+            m_sent->sync();
+        } catch (const DbError&) {
+        }
+    }
     m_statements.clear(); // before the connection goes
     m_fast.clear();
     m_fastRetired.clear();
+    m_sent.reset();
     m_keepOpen = false;
     if (!QSqlDatabase::contains(m_name))
         return;
@@ -251,6 +258,7 @@ void Database::reopenIfLost() const {
 }
 
 QSqlQuery Database::prepare(const QString& sql) const {
+    syncSent();
     reopenIfLost();
     if (!isOpen())
         throw DbError(u"店舗データベースが開かれていません：%1"_s.arg(m_cfg.describe()), sql);
@@ -265,6 +273,7 @@ QSqlQuery& Database::statement(const QString& sql) const {
     // A bound on what is kept, for callers that make texts from their data.
     constexpr qsizetype MaxStatements = 256;
     // A lost connection is reopened first; the reopening drops the statements of the old one.
+    syncSent();
     reopenIfLost();
     auto it = m_statements.find(sql);
     if (it == m_statements.end()) {
@@ -297,15 +306,51 @@ FastStatement& Database::fastStatement(const QString& sql) const {
         m_fastRetired.erase(old);
         return back;
     }
+    void* conn = nativeHandle(sql);
+    std::unique_ptr<FastStatement> made = m_dialect.isPostgres()
+                                              ? fast::postgres(conn, sql, ++m_fastNumber, *sentStatements())
+                                              : fast::sqlite(conn, sql);
+    return *m_fast.emplace(sql, std::move(made)).first->second;
+}
+
+void* Database::nativeHandle(const QString& sql) const {
     if (!isOpen())
         throw DbError(u"店舗データベースが開かれていません：%1"_s.arg(m_cfg.describe()), sql);
     const QVariant native = handle().driver()->handle();
     void* conn = native.isValid() ? *static_cast<void* const*>(native.constData()) : nullptr;
     if (!conn)
         throw DbError(u"店舗データベースの接続を取得できません：%1"_s.arg(m_cfg.describe()), sql);
-    std::unique_ptr<FastStatement> made =
-        m_dialect.isPostgres() ? fast::postgres(conn, sql, ++m_fastNumber) : fast::sqlite(conn, sql);
-    return *m_fast.emplace(sql, std::move(made)).first->second;
+    return conn;
+}
+
+SentStatements* Database::sentStatements() const {
+    if (!m_sent && m_dialect.isPostgres()) {
+        m_sent = fast::postgresPipeline(nativeHandle(QString()));
+        m_sent->sendsAhead = m_pipelines > 0;
+    }
+    return m_sent.get();
+}
+
+void Database::syncSent() const {
+    if (m_sent && m_sent->owes())
+        m_sent->sync();
+}
+
+Database::Pipeline::Pipeline(Database& db) : m_db(db) {
+    if (m_db.m_pipelines++ == 0 && m_db.m_sent)
+        m_db.m_sent->sendsAhead = true;
+}
+
+Database::Pipeline::~Pipeline() {
+    if (--m_db.m_pipelines > 0 || !m_db.m_sent)
+        return;
+    m_db.m_sent->sendsAhead = false;
+    if (!m_db.m_inTransaction) {
+        try {
+            m_db.syncSent();
+        } catch (const DbError&) {
+        }
+    }
 }
 
 void Database::run(QSqlQuery& q) {
@@ -317,6 +362,7 @@ QSqlQuery Database::exec(const QString& sql, const std::vector<std::pair<QString
     if (params.empty()) {
         // Without values the statement goes to the engine as it is: PostgreSQL cannot prepare
         // statements other than SELECT, INSERT, UPDATE and DELETE (BEGIN, CREATE TABLE, PRAGMA …).
+        syncSent();
         reopenIfLost();
         if (!isOpen())
             throw DbError(u"店舗データベースが開かれていません：%1"_s.arg(m_cfg.describe()), sql);
@@ -347,19 +393,42 @@ void Database::beginWrite(const plat::LockWait* wait) {
         waitForWriteLock(*wait);
         return;
     }
+    const QString lock = m_dialect.afterBeginWrite();
+    if (!lock.isEmpty()) {
+        beginAndLock(lock, true);
+        return;
+    }
     // Issued as statements on the connection, not through QSqlDatabase::transaction(), which would
     // start SQLite's deferred transaction without the write lock.
     exec(m_dialect.beginWrite());
     m_inTransaction = true;
-    const QString lock = m_dialect.afterBeginWrite();
-    if (!lock.isEmpty()) {
+}
+
+bool Database::beginAndLock(const QString& lockSql, bool blocking) {
+    syncSent();
+    reopenIfLost();
+    // Both go out together; the lock's answer is read with BEGIN's.
+    FastStatement& lock = fastStatement(lockSql);
+    SentStatements& sent = *sentStatements();
+    const bool sendsAhead = sent.sendsAhead;
+    sent.sendsAhead = true;
+    m_inTransaction = true;
+    bool held = false;
+    try {
+        sent.sendText(m_dialect.beginWrite());
+        lock.exec();
+        sent.sendsAhead = sendsAhead;
+        held = lock.next() && (blocking || lock.boolean(0));
+        lock.finish();
+    } catch (...) {
+        sent.sendsAhead = sendsAhead;
         try {
-            exec(lock);
-        } catch (...) {
             rollback();
-            throw;
+        } catch (const DbError&) {
         }
+        throw;
     }
+    return held;
 }
 
 void Database::waitForWriteLock(const plat::LockWait& wait) {
@@ -378,9 +447,12 @@ void Database::waitForWriteLock(const plat::LockWait& wait) {
     };
     const plat::TryLock got = plat::retryWithWait(wait, [&] {
         try {
-            exec(m_dialect.beginWrite());
-            m_inTransaction = true;
-            if (tryLock.isEmpty() || scalar(tryLock).toBool())
+            if (tryLock.isEmpty()) {
+                exec(m_dialect.beginWrite());
+                m_inTransaction = true;
+                return plat::TryLock::Locked;
+            }
+            if (beginAndLock(tryLock, false))
                 return plat::TryLock::Locked;
             rollback();
         } catch (const DbError& e) {
@@ -402,6 +474,7 @@ void Database::commit() {
     if (!m_inTransaction)
         throw DbError(u"Store database %1: there is no write transaction to commit"_s.arg(m_cfg.describe()));
     try {
+        syncSent();
         exec(u"COMMIT"_s);
     } catch (...) {
         // A failed COMMIT leaves SQLite in its transaction; end it so the connection stays usable.
@@ -419,6 +492,11 @@ void Database::rollback() {
     if (!m_inTransaction)
         return;
     m_inTransaction = false;
+    // What was sent ahead is read and dropped: the transaction goes whatever it answered.
+    try {
+        syncSent();
+    } catch (const DbError&) {
+    }
     exec(u"ROLLBACK"_s);
 }
 

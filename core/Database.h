@@ -126,11 +126,44 @@ public:
     // wait.timeoutSecs wait.onTimeout asks whether to go on; giving up throws DbError (Busy).
     // Without a wait the engine's own timeout applies.
     void beginWrite(const plat::LockWait* wait = nullptr);
+    // Reads what the fast statements sent ahead owe (Pipeline) and throws their first failure
+    // before COMMIT is sent: a posting whose statement failed or changed other rows than it
+    // expected is rolled back, never committed.
     void commit();
     void rollback();
     bool inTransaction() const { return m_inTransaction; }
 
+    // Fast statements sent together. Inside the scope, on an engine where every statement is a
+    // network round trip (PostgreSQL), a fast statement's exec() and execWrite() only send it: a
+    // read's rows are awaited when first read, together with every answer owed before it, and a
+    // write's count is checked when the answers come. They are read at the latest by sync(),
+    // commit(), rollback() and before any Qt statement runs on the connection (none runs in the
+    // engine's pipeline mode); the first failure is thrown there. SQLite runs every statement at
+    // once. Scopes nest; the outermost one ends the sending ahead.
+    class Pipeline {
+    public:
+        explicit Pipeline(Database& db);
+        // Outside a transaction, reads what is owed (a failure then is dropped: call sync() to see
+        // it); inside one, the answers are left to commit() or rollback().
+        ~Pipeline();
+        Pipeline(const Pipeline&) = delete;
+        Pipeline& operator=(const Pipeline&) = delete;
+        void sync() { m_db.syncSent(); }
+
+    private:
+        Database& m_db;
+    };
+
 private:
+    // The answers the fast statements sent ahead owe, read and checked (throws their first failure).
+    void syncSent() const;
+    // The engine's pipeline of this connection, or null where statements always run at once.
+    SentStatements* sentStatements() const;
+    // The driver's handle of the open connection (sqlite3* or PGconn*); throws DbError naming sql.
+    void* nativeHandle(const QString& sql) const;
+    // BEGIN and the statement taking the write lock, one round trip on PostgreSQL: true when the
+    // lock statement answered true (a try-lock) or, with blocking, when it ran.
+    bool beginAndLock(const QString& lockSql, bool blocking);
     // A connection the server dropped (the server stopped or restarted, the network gone) is
     // opened again before the next statement outside a transaction, so the program goes on once
     // the server is back; inside a transaction the statement fails and the transaction is lost.
@@ -148,6 +181,8 @@ private:
     mutable std::unordered_map<QString, std::unique_ptr<FastStatement>> m_fast;
     mutable std::unordered_map<QString, std::unique_ptr<FastStatement>> m_fastRetired; // the set before
     mutable int m_fastNumber = 0;
+    mutable std::unique_ptr<SentStatements> m_sent;
+    int m_pipelines = 0; // Pipeline scopes open
 };
 
 // The text escaped for a LIKE pattern whose % and _ must match themselves: use it with

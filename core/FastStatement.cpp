@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <deque>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -74,6 +75,14 @@ std::optional<QDate> plainDate(const QString& t) {
 
 } // namespace
 
+void FastStatement::execWrite(qint64 rows, const QString& mismatch) {
+    exec();
+    const qint64 changed = rowsAffected();
+    finish();
+    if (rows != AnyRows && changed != rows)
+        throw DbError(mismatch);
+}
+
 QDate FastStatement::date(int column) const {
     if (isNull(column))
         return {};
@@ -126,16 +135,23 @@ public:
     }
     ~SqliteStatement() override { sqlite3_finalize(m_stmt); }
 
-    void bind(int index, qint64 value) override { check(sqlite3_bind_int64(m_stmt, index, value)); }
+    void bind(int index, qint64 value) override {
+        unread();
+        check(sqlite3_bind_int64(m_stmt, index, value));
+    }
     void bind(int index, const QString& value) override {
         if (value.isNull()) {
             bindNull(index);
             return;
         }
+        unread();
         check(sqlite3_bind_text16(m_stmt, index, value.utf16(), int(value.size() * sizeof(char16_t)),
                                   SQLITE_TRANSIENT));
     }
-    void bindNull(int index) override { check(sqlite3_bind_null(m_stmt, index)); }
+    void bindNull(int index) override {
+        unread();
+        check(sqlite3_bind_null(m_stmt, index));
+    }
 
     void exec() override {
         sqlite3_reset(m_stmt);
@@ -169,6 +185,14 @@ public:
     }
 
 private:
+    // Rows not read to their end are dropped before new values are bound, which SQLite refuses
+    // while the statement still stands on a row.
+    void unread() {
+        if (m_row) {
+            sqlite3_reset(m_stmt);
+            m_row = false;
+        }
+    }
     void step() {
         const int rc = sqlite3_step(m_stmt);
         m_row = rc == SQLITE_ROW;
@@ -196,12 +220,117 @@ private:
     qint64 m_changes = 0;
 };
 
-// PostgreSQL: a named prepared statement of the session, its values sent as text in one round
-// trip with the statement's name, its rows read from the one result.
+// The engine's error of a result (or of the connection, without one) as DbError.
+DbError postgresError(PGconn* conn, const PGresult* r, const QString& sql) {
+    QString text = QString::fromUtf8(r ? PQresultErrorMessage(r) : "").trimmed();
+    if (text.isEmpty())
+        text = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    if (text.isEmpty())
+        text = u"店舗データベースからの応答がありません"_s;
+    const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    return DbError(text, sql, Dialect::causeOf(state ? QString::fromLatin1(state) : QString()));
+}
+
+class PostgresStatement;
+
+// A statement's rows as one result. libpq keeps the single-row mode a Qt statement asked for into
+// the first statement of a pipeline begun after it: those rows then come one result at a time,
+// and are put together here.
+PGresult* wholeResult(PGconn* conn, PGresult* r) {
+    if (!r || PQresultStatus(r) != PGRES_SINGLE_TUPLE)
+        return r;
+    PGresult* all = PQcopyResult(r, PG_COPYRES_ATTRS | PG_COPYRES_TUPLES);
+    PQclear(r);
+    while (PGresult* more = PQgetResult(conn)) {
+        const ExecStatusType status = PQresultStatus(more);
+        if (status == PGRES_SINGLE_TUPLE) {
+            const int row = PQntuples(all);
+            for (int c = 0; c < PQnfields(more); ++c)
+                PQsetvalue(all, row, c, PQgetisnull(more, 0, c) ? nullptr : PQgetvalue(more, 0, c),
+                           PQgetisnull(more, 0, c) ? -1 : PQgetlength(more, 0, c));
+        } else if (status != PGRES_TUPLES_OK) {
+            // The statement failed after some rows: its error is its answer.
+            PQclear(all);
+            all = more;
+            continue;
+        }
+        PQclear(more);
+    }
+    return all;
+}
+
+// libpq's pipeline mode: statements are sent without waiting, and one sync reads every answer in
+// the order sent. The connection is in pipeline mode only while answers are owed, so a Qt statement
+// (which libpq refuses in that mode) runs once sync() has read them. A failed statement makes the
+// server skip the rest up to the sync; its error is the one thrown, after everything is read.
+class PostgresPipeline final : public SentStatements {
+public:
+    explicit PostgresPipeline(PGconn* conn) : m_conn(conn) {}
+
+    struct Sent {
+        PostgresStatement* reader; // keeps the answer's rows; null when only its outcome counts
+        qint64 rows;               // a write's expected count, or FastStatement::AnyRows
+        QString mismatch;
+        QString sql;
+    };
+
+    bool owes() const override { return !m_sent.empty(); }
+
+    // Enters pipeline mode for the next statement sent.
+    void enter() {
+        if (PQpipelineStatus(m_conn) == PQ_PIPELINE_ON)
+            return;
+        // Rows of a Qt statement still being read in single-row mode hold the session: they are
+        // dropped, as Qt's driver drops them when it starts its next statement.
+        if (PQtransactionStatus(m_conn) == PQTRANS_ACTIVE)
+            while (PGresult* pending = PQgetResult(m_conn))
+                PQclear(pending);
+        if (PQenterPipelineMode(m_conn) != 1)
+            throw postgresError(m_conn, nullptr, QString());
+    }
+    void sent(Sent s) { m_sent.push_back(std::move(s)); }
+    // A send that libpq refused (the connection gone): what was sent before is read and dropped.
+    [[noreturn]] void sendFailed(const QString& sql) {
+        const DbError e = postgresError(m_conn, nullptr, sql);
+        try {
+            sync();
+        } catch (const DbError&) {
+        }
+        throw e;
+    }
+    // The reader no longer wants its rows (finished or gone before they came).
+    void forget(const PostgresStatement* reader) {
+        for (Sent& s : m_sent)
+            if (s.reader == reader)
+                s.reader = nullptr;
+    }
+
+    void sendText(const QString& sql) override {
+        enter();
+        const QByteArray text = sql.toUtf8();
+        if (PQsendQueryParams(m_conn, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) != 1)
+            sendFailed(sql);
+        sent({nullptr, FastStatement::AnyRows, {}, sql});
+    }
+
+    void sync() override;
+
+private:
+    PGconn* m_conn;
+    std::deque<Sent> m_sent;
+};
+
+// PostgreSQL: a named prepared statement of the session, its values sent as text with the
+// statement's name, its rows read from the one result. Inside a pipeline it is sent and its rows
+// awaited when first read.
 class PostgresStatement final : public FastStatement {
 public:
-    PostgresStatement(PGconn* conn, const QString& sql, int number)
-        : FastStatement(sql), m_conn(conn), m_name("fast_" + QByteArray::number(number)) {
+    PostgresStatement(PGconn* conn, const QString& sql, int number, PostgresPipeline& pipeline)
+        : FastStatement(sql), m_conn(conn), m_pipeline(pipeline),
+          m_name("fast_" + QByteArray::number(number)) {
+        // Preparing waits for the server: what was sent ahead is read first.
+        if (m_pipeline.owes())
+            m_pipeline.sync();
         const QByteArray text = numberedPlaceholders(sql).toUtf8();
         PGresult* r = PQprepare(m_conn, m_name.constData(), text.constData(), 0, nullptr);
         const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
@@ -215,7 +344,11 @@ public:
         m_null.assign(m_values.size(), true);
         PQclear(d);
     }
-    ~PostgresStatement() override { PQclear(m_result); }
+    ~PostgresStatement() override {
+        if (m_owed)
+            m_pipeline.forget(this);
+        PQclear(m_result);
+    }
 
     void bind(int index, qint64 value) override { set(index, QByteArray::number(value)); }
     void bind(int index, const QString& value) override {
@@ -230,18 +363,22 @@ public:
     }
 
     void exec() override {
+        if (m_pipeline.sendsAhead) {
+            send(true, AnyRows, {});
+            return;
+        }
+        // Answers still owed from a pipeline come first: libpq runs nothing else before them.
+        if (m_pipeline.owes())
+            m_pipeline.sync();
         finish();
         // Rows of a Qt statement still being read in single-row mode hold the session: they are
         // dropped, as Qt's driver drops them when it starts its next statement.
         if (PQtransactionStatus(m_conn) == PQTRANS_ACTIVE)
             while (PGresult* pending = PQgetResult(m_conn))
                 PQclear(pending);
-        std::vector<const char*> values(m_values.size());
-        std::vector<int> lengths(m_values.size());
-        for (size_t i = 0; i < m_values.size(); ++i) {
-            values[i] = m_null[i] ? nullptr : m_values[i].constData();
-            lengths[i] = int(m_values[i].size());
-        }
+        std::vector<const char*> values;
+        std::vector<int> lengths;
+        params(values, lengths);
         m_result = PQexecPrepared(m_conn, m_name.constData(), int(values.size()), values.data(),
                                   lengths.data(), nullptr, 0);
         const ExecStatusType status = PQresultStatus(m_result);
@@ -253,8 +390,18 @@ public:
         m_rows = PQntuples(m_result);
         m_row = -1;
     }
-    bool next() override { return m_result && ++m_row < m_rows; }
+    void execWrite(qint64 rows, const QString& mismatch) override {
+        if (m_pipeline.sendsAhead)
+            send(false, rows, mismatch);
+        else
+            FastStatement::execWrite(rows, mismatch);
+    }
+    bool next() override {
+        awaited();
+        return m_result && ++m_row < m_rows;
+    }
     qint64 rowsAffected() const override {
+        awaited();
         return m_result ? std::strtoll(PQcmdTuples(m_result), nullptr, 10) : 0;
     }
     bool isNull(int column) const override { return PQgetisnull(m_result, m_row, column) != 0; }
@@ -271,6 +418,10 @@ public:
         return c == 't' || (c >= '1' && c <= '9');
     }
     void finish() override {
+        if (m_owed) {
+            m_pipeline.forget(this);
+            m_owed = false;
+        }
         PQclear(m_result);
         m_result = nullptr;
         m_rows = 0;
@@ -279,14 +430,52 @@ public:
     void release() override {
         finish();
         // Not in a failed transaction, where the server would refuse it, nor while a Qt statement
-        // still reads its rows; a statement left then goes with the session.
+        // still reads its rows or answers are owed (their failure is the caller's to see, at the
+        // next read or the commit); a statement left then goes with the session.
         const PGTransactionStatusType state = PQtransactionStatus(m_conn);
-        if (PQstatus(m_conn) != CONNECTION_OK || state == PQTRANS_INERROR || state == PQTRANS_ACTIVE)
+        if (PQstatus(m_conn) != CONNECTION_OK || state == PQTRANS_INERROR || state == PQTRANS_ACTIVE ||
+            m_pipeline.owes())
             return;
         PQclear(PQexec(m_conn, ("DEALLOCATE " + m_name).constData()));
     }
 
+    // The answer of the statement as sent ahead (null when it failed or was skipped).
+    void answered(PGresult* r) {
+        m_owed = false;
+        PQclear(m_result);
+        m_result = r;
+        m_rows = r ? PQntuples(r) : 0;
+        m_row = -1;
+    }
+
 private:
+    void awaited() const {
+        if (m_owed)
+            m_pipeline.sync();
+    }
+    void send(bool keep, qint64 rows, const QString& mismatch) {
+        // An earlier answer of this statement is read first: each keeps its own rows.
+        if (m_owed)
+            m_pipeline.sync();
+        finish();
+        m_pipeline.enter();
+        std::vector<const char*> values;
+        std::vector<int> lengths;
+        params(values, lengths);
+        if (PQsendQueryPrepared(m_conn, m_name.constData(), int(values.size()), values.data(), lengths.data(),
+                                nullptr, 0) != 1)
+            m_pipeline.sendFailed(sql());
+        m_pipeline.sent({keep ? this : nullptr, rows, mismatch, sql()});
+        m_owed = keep;
+    }
+    void params(std::vector<const char*>& values, std::vector<int>& lengths) const {
+        values.resize(m_values.size());
+        lengths.resize(m_values.size());
+        for (size_t i = 0; i < m_values.size(); ++i) {
+            values[i] = m_null[i] ? nullptr : m_values[i].constData();
+            lengths[i] = int(m_values[i].size());
+        }
+    }
     void checkIndex(int index) const {
         if (index < 1 || size_t(index) > m_values.size())
             throw DbError(u"パラメータ %1 はありません"_s.arg(index), sql());
@@ -297,23 +486,76 @@ private:
         m_null[size_t(index - 1)] = false;
     }
     [[noreturn]] void fail(PGresult* r) const {
-        const QString text =
-            QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(m_conn)).trimmed();
-        const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
-        const DbError::Cause cause = Dialect::causeOf(state ? QString::fromLatin1(state) : QString());
+        const DbError e = postgresError(m_conn, r, sql());
         PQclear(r);
-        throw DbError(text.isEmpty() ? QString::fromUtf8(PQerrorMessage(m_conn)).trimmed() : text, sql(),
-                      cause);
+        throw e;
     }
 
     PGconn* m_conn;
+    PostgresPipeline& m_pipeline;
     QByteArray m_name;
     std::vector<QByteArray> m_values;
     std::vector<bool> m_null;
     PGresult* m_result = nullptr;
     int m_rows = 0;
     int m_row = -1;
+    bool m_owed = false; // sent ahead, its rows not read yet
 };
+
+void PostgresPipeline::sync() {
+    if (m_sent.empty()) {
+        if (PQpipelineStatus(m_conn) != PQ_PIPELINE_OFF)
+            PQexitPipelineMode(m_conn);
+        return;
+    }
+    std::deque<Sent> sent;
+    sent.swap(m_sent);
+    std::optional<DbError> first;
+    const auto failed = [&](DbError e) {
+        if (!first)
+            first = std::move(e);
+    };
+    // Every answer is read, in the order sent, even after a failure: the readers get theirs (none
+    // for a failed or skipped statement) and the connection ends up idle. A connection that is
+    // gone answers nothing (PQgetResult returns null at once), so nothing here waits for it.
+    const bool synced = PQpipelineSync(m_conn) == 1;
+    if (!synced)
+        failed(postgresError(m_conn, nullptr, sent.front().sql));
+    for (const Sent& s : sent) {
+        PGresult* r = synced ? wholeResult(m_conn, PQgetResult(m_conn)) : nullptr;
+        if (r)
+            while (PGresult* more = PQgetResult(m_conn))
+                PQclear(more);
+        const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+        if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) {
+            if (s.rows != FastStatement::AnyRows && std::strtoll(PQcmdTuples(r), nullptr, 10) != s.rows)
+                failed(DbError(s.mismatch));
+        } else if (status != PGRES_PIPELINE_ABORTED) {
+            failed(postgresError(m_conn, r, s.sql));
+        }
+        const bool ok = status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK;
+        if (s.reader)
+            s.reader->answered(ok ? r : nullptr);
+        if (!ok || !s.reader)
+            PQclear(r);
+    }
+    // Up to the sync's own answer; two nulls in a row mean nothing more will come.
+    for (int nulls = 0; synced && nulls < 2;) {
+        PGresult* r = PQgetResult(m_conn);
+        if (!r) {
+            ++nulls;
+            continue;
+        }
+        nulls = 0;
+        const bool end = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+        PQclear(r);
+        if (end)
+            break;
+    }
+    PQexitPipelineMode(m_conn);
+    if (first)
+        throw *first;
+}
 
 } // namespace
 
@@ -321,8 +563,13 @@ std::unique_ptr<FastStatement> sqlite(void* native, const QString& sql) {
     return std::make_unique<SqliteStatement>(static_cast<sqlite3*>(native), sql);
 }
 
-std::unique_ptr<FastStatement> postgres(void* native, const QString& sql, int number) {
-    return std::make_unique<PostgresStatement>(static_cast<PGconn*>(native), sql, number);
+std::unique_ptr<SentStatements> postgresPipeline(void* native) {
+    return std::make_unique<PostgresPipeline>(static_cast<PGconn*>(native));
+}
+
+std::unique_ptr<FastStatement> postgres(void* native, const QString& sql, int number, SentStatements& sent) {
+    return std::make_unique<PostgresStatement>(static_cast<PGconn*>(native), sql, number,
+                                               static_cast<PostgresPipeline&>(sent));
 }
 
 QString numberedPlaceholders(const QString& sql) {

@@ -39,6 +39,12 @@ public:
     void bindValue(int index, const QVariant& value);
 
     virtual void exec() = 0;
+    // Runs a statement that changes rows and checks that it changed `rows` of them (AnyRows: any
+    // number), else throws DbError(mismatch); its rows are finished. Inside a Database::Pipeline on
+    // an engine where every statement is a network round trip, it is only sent: the check is made
+    // when the answers are read, and a failure is thrown there, before the commit is taken.
+    static constexpr qint64 AnyRows = -1;
+    virtual void execWrite(qint64 rows = AnyRows, const QString& mismatch = {});
     // Moves to the next row; false after the last.
     virtual bool next() = 0;
     virtual bool isNull(int column) const = 0;
@@ -65,11 +71,30 @@ private:
     QString m_sql;
 };
 
+// The answers a connection owes for fast statements sent ahead (Database::Pipeline), on an engine
+// where every statement is a network round trip: while sendsAhead is set, statements go out
+// without waiting, and their answers are read in the order sent when a statement's rows are first
+// read or at sync().
+class SentStatements {
+public:
+    virtual ~SentStatements() = default;
+    bool sendsAhead = false;
+    // Whether statements were sent whose answers are not read yet.
+    virtual bool owes() const = 0;
+    // Reads every answer owed, keeps the rows of the reads, checks the counts of the writes, and
+    // leaves the engine's pipeline mode. Throws the first failure (DbError) once all are read: the
+    // connection then takes statements again (inside a transaction the engine has failed it).
+    virtual void sync() = 0;
+    // A statement without parameters sent as its text (BEGIN), its answer only checked.
+    virtual void sendText(const QString& sql) = 0;
+};
+
 namespace fast {
 // The engine statements behind Database::fastStatement(); native is the driver's handle
 // (sqlite3* or PGconn*), valid while the connection is open.
 std::unique_ptr<FastStatement> sqlite(void* native, const QString& sql);
-std::unique_ptr<FastStatement> postgres(void* native, const QString& sql, int number);
+std::unique_ptr<SentStatements> postgresPipeline(void* native);
+std::unique_ptr<FastStatement> postgres(void* native, const QString& sql, int number, SentStatements& sent);
 // The "?" placeholders as $1…$n, outside quoted texts and names.
 QString numberedPlaceholders(const QString& sql);
 } // namespace fast

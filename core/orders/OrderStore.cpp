@@ -50,12 +50,23 @@ const QString pendingCondition = u" AND "_s + core::kindCondition(core::SlipKind
                                  u" AND COALESCE(検品済フラグ, FALSE) = FALSE"
                                  u" AND COALESCE(発注数, 0) - COALESCE(合計仕入数, 0) > 0"_s;
 
+// Run by every posting: kept prepared.
+core::FastStatement& maxProcessingNumber(const core::Database& db) {
+    return db.fastStatement(u"SELECT MAX(処理ナンバー) AS 最大 FROM Hattyu"_s);
+}
 } // namespace
 
 qint64 OrderStore::nextProcessingNumber() const {
-    // Run by every posting: kept prepared.
-    core::FastStatement& q = m_db.fastStatement(u"SELECT MAX(処理ナンバー) AS 最大 FROM Hattyu"_s);
-    q.exec();
+    askNextProcessingNumber();
+    return takeNextProcessingNumber();
+}
+
+void OrderStore::askNextProcessingNumber() const {
+    maxProcessingNumber(m_db).exec();
+}
+
+qint64 OrderStore::takeNextProcessingNumber() const {
+    core::FastStatement& q = maxProcessingNumber(m_db);
     const std::optional<qint64> max = q.next() && !q.isNull(0) ? std::optional(q.int64(0)) : std::nullopt;
     q.finish();
     return max ? *max + 1 : 1;

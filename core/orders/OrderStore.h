@@ -27,6 +27,10 @@ public:
 
     // MAX(処理ナンバー) + 1 (1 on an empty table). Call inside the posting's write transaction.
     qint64 nextProcessingNumber() const;
+    // The same in two steps, so that inside a Database::Pipeline the read goes out with the
+    // posting's other reads: ask, then take the answer (once for each ask).
+    void askNextProcessingNumber() const;
+    qint64 takeNextProcessingNumber() const;
     // Deletes every row whose 取込日 lies before today − days; days < 1 deletes nothing. Returns
     // the number of rows deleted.
     int deleteOldRows(QDate today, int days) const;

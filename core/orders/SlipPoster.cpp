@@ -72,12 +72,18 @@ PostOutcome SlipPoster::post(PostingSlip& slip, const InTransaction& inTransacti
         plat::LockWait engineWait = core::lockwait::make(m_messageLine, m_s.prompt);
         engineWait.intervalMs = 100;
         engineWait.sleep = m_engineSleep;
+        // Where every statement is a network round trip, the transaction's statements go out
+        // together: BEGIN with the write lock, then the posting's reads with the serial's, then
+        // its writes with the file-steps record; every answer is read and checked before COMMIT.
+        core::Database::Pipeline together(m_s.db);
         core::WriteTransaction transaction(m_s.db, &engineWait);
+        SlipWriter writer(m_s.db, s);
+        writer.sendReads(slip);
         slip.serial = takesNewSerial(slip) ? core::SlipSerial::allocate(m_s.db, day, candidate)
                                            : core::serialOf(slip.loadedSlipNumber);
         if (m_writing)
             m_writing();
-        out.rows = SlipWriter(m_s.db, s).post(slip);
+        out.rows = writer.post(slip);
         if (slip.mode == Mode::Purchase) {
             QStringList received;
             for (const PostingLine& line : slip.lines)

@@ -10,8 +10,11 @@
 #include <QSet>
 #include <QVariant>
 
+#include <QScopeGuard>
+
 #include <functional>
 #include <map>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -25,61 +28,147 @@ namespace {
 // two up to MaxBatch, the last batch filled up with the last row, so a handful of statement texts
 // serves every slip, each prepared once for the connection, and every slip up to MaxBatch lines
 // takes one statement. With oneRow every batch is one row, one prepared statement in all, which
-// the in-process engine runs fastest. The statements run on the engine's own handle
+// the in-process engine runs fastest. Where the engine unnests arrays (PostgreSQL) and the
+// columns' types are given, every slip is one statement of one text instead: the rows' place in
+// it (a "VALUES" list or an IN list) becomes "SELECT * FROM unnest(…)" of one array per column,
+// so that a slip of any size is one statement, and a read can be sent ahead (send()) with the
+// posting's other reads. The statements run on the engine's own handle
 // (Database::fastStatement), the values bound by position straight from the rows.
 class Batches {
 public:
     static constexpr int MaxBatch = 128;
 
-    Batches(const core::Database& db, QString head, QString tuple, QString tail, bool oneRow = false)
+    Batches(const core::Database& db, QString head, QString tuple, QString tail, bool oneRow = false,
+            QStringList arrayTypes = {})
         : m_db(db), m_head(std::move(head)), m_tuple(std::move(tuple)), m_tail(std::move(tail)),
-          m_oneRow(oneRow) {}
+          m_oneRow(oneRow), m_types(db.dialect().unnestsArrays() ? std::move(arrayTypes) : QStringList()) {}
 
     QList<QVariant> headValues;
     QList<QVariant> tailValues;
     void row(QList<QVariant> values) { m_rows.push_back(std::move(values)); }
 
+    // Sends the one statement of the arrays ahead; the batches run in run().
+    void send() {
+        if (m_types.isEmpty() || m_rows.empty() || m_sent)
+            return;
+        bindArrays().exec();
+        m_sent = true;
+    }
+
     // Runs every batch; read() is given each result row. Returns the rows changed in all.
     qint64 run(const std::function<void(const core::FastStatement&)>& read = {}) {
-        qint64 changed = 0;
-        core::FastStatement* q = nullptr;
-        int prepared = 0; // the batch size q was made for
-        for (size_t at = 0; at < m_rows.size();) {
-            const size_t left = m_rows.size() - at;
-            int n = m_oneRow ? 1 : MaxBatch;
-            while (n > 1 && size_t(n / 2) >= left)
-                n /= 2;
-            if (n != prepared) {
-                QStringList tuples;
-                for (int i = 0; i < n; ++i)
-                    tuples << m_tuple;
-                q = &m_db.fastStatement(m_head + tuples.join(u", "_s) + m_tail);
-                prepared = n;
-            }
-            int k = 1;
-            for (const QVariant& v : headValues)
-                q->bindValue(k++, v);
-            for (size_t r = at; r < at + size_t(n); ++r)
-                for (const QVariant& v : m_rows[std::min(r, m_rows.size() - 1)])
-                    q->bindValue(k++, v);
-            for (const QVariant& v : tailValues)
-                q->bindValue(k++, v);
-            q->exec();
+        if (!m_types.isEmpty()) {
+            if (m_rows.empty())
+                return 0;
+            send();
+            core::FastStatement& q = arrayStatement();
+            m_sent = false;
             if (read)
-                while (q->next())
-                    read(*q);
-            changed += q->rowsAffected();
-            q->finish();
-            at += std::min(size_t(n), left);
+                while (q.next())
+                    read(q);
+            const qint64 changed = q.rowsAffected();
+            q.finish();
+            return changed;
+        }
+        qint64 changed = 0;
+        for (size_t at = 0; at < m_rows.size();) {
+            const int n = bindBatch(at);
+            m_batch->exec();
+            if (read)
+                while (m_batch->next())
+                    read(*m_batch);
+            changed += m_batch->rowsAffected();
+            m_batch->finish();
+            at += std::min(size_t(n), m_rows.size() - at);
         }
         return changed;
     }
 
+    // Runs a write over every row, each statement checked to change as many rows as it names
+    // (with the mismatch text; none: not checked). Inside a Database::Pipeline the statements are
+    // only sent, and checked when the engine answers.
+    void write(const QString& mismatch = {}) {
+        const auto expect = [&](size_t rows) {
+            return mismatch.isEmpty() ? core::FastStatement::AnyRows : qint64(rows);
+        };
+        if (!m_types.isEmpty()) {
+            if (!m_rows.empty())
+                bindArrays().execWrite(expect(m_rows.size()), mismatch);
+            return;
+        }
+        for (size_t at = 0; at < m_rows.size();) {
+            const int n = bindBatch(at);
+            const size_t rows = std::min(size_t(n), m_rows.size() - at);
+            m_batch->execWrite(expect(rows), mismatch);
+            at += rows;
+        }
+    }
+
 private:
+    core::FastStatement& arrayStatement() {
+        if (!m_array) {
+            QStringList arrays;
+            for (const QString& t : m_types)
+                arrays << u"CAST(? AS %1[])"_s.arg(t);
+            // A "VALUES" list's place takes the SELECT; an IN list's takes it as a subquery.
+            QString head = m_head;
+            if (head.endsWith(u"VALUES "_s))
+                head.chop(7);
+            m_array = &m_db.fastStatement(head + u"SELECT * FROM unnest("_s + arrays.join(u", "_s) + u")"_s +
+                                          m_tail);
+        }
+        return *m_array;
+    }
+    core::FastStatement& bindArrays() {
+        core::FastStatement& q = arrayStatement();
+        int k = 1;
+        for (const QVariant& v : headValues)
+            q.bindValue(k++, v);
+        QList<QVariant> column;
+        for (qsizetype c = 0; c < m_types.size(); ++c) {
+            column.clear();
+            for (const QList<QVariant>& values : m_rows)
+                column << values[c];
+            q.bind(k++, core::arrayLiteral(column));
+        }
+        for (const QVariant& v : tailValues)
+            q.bindValue(k++, v);
+        return q;
+    }
+    // Binds the batch of rows from `at` on (its statement made for its size); returns its size.
+    int bindBatch(size_t at) {
+        const size_t left = m_rows.size() - at;
+        int n = m_oneRow ? 1 : MaxBatch;
+        while (n > 1 && size_t(n / 2) >= left)
+            n /= 2;
+        if (n != m_prepared) {
+            QStringList tuples;
+            for (int i = 0; i < n; ++i)
+                tuples << m_tuple;
+            m_batch = &m_db.fastStatement(m_head + tuples.join(u", "_s) + m_tail);
+            m_prepared = n;
+        }
+        core::FastStatement& q = *m_batch;
+        int k = 1;
+        for (const QVariant& v : headValues)
+            q.bindValue(k++, v);
+        for (size_t r = at; r < at + size_t(n); ++r)
+            for (const QVariant& v : m_rows[std::min(r, m_rows.size() - 1)])
+                q.bindValue(k++, v);
+        for (const QVariant& v : tailValues)
+            q.bindValue(k++, v);
+        return n;
+    }
+
     const core::Database& m_db;
     QString m_head, m_tuple, m_tail;
     bool m_oneRow;
+    QStringList m_types; // the columns' types where the rows go as arrays
     std::vector<QList<QVariant>> m_rows;
+    core::FastStatement* m_batch = nullptr;
+    int m_prepared = 0; // the batch size m_batch was made for
+    core::FastStatement* m_array = nullptr;
+    bool m_sent = false;
 };
 
 // "(?, ?, …)" of n values, each written as `each` with %1 for the mark.
@@ -108,7 +197,7 @@ public:
             Batches rows(m_db, head + u"VALUES "_s, tupleOf(int(m_fields.size())), QString(), true);
             for (QList<QVariant>& values : m_rows)
                 rows.row(std::move(values));
-            rows.run();
+            rows.write();
             return;
         }
         const core::schema::Table* table = core::schema::table(m_table);
@@ -124,11 +213,7 @@ public:
                 column << values[k];
             q.bind(k + 1, core::arrayLiteral(column));
         }
-        q.exec();
-        const qint64 written = q.rowsAffected();
-        q.finish();
-        if (written != qint64(m_rows.size()))
-            throw core::DbError(u"%1 に書き込んだ行数が合いません"_s.arg(m_table));
+        q.execWrite(qint64(m_rows.size()), u"%1 に書き込んだ行数が合いません"_s.arg(m_table));
     }
 
 private:
@@ -190,9 +275,124 @@ QString SlipWriter::reloadHint() {
     return u"伝票を読み込み直してください"_s;
 }
 
+// The posting's reads, sent together (sendReads()) and taken as post() needs them.
+struct SlipWriter::Reads {
+    const PostingSlip* slip = nullptr;
+    std::unique_ptr<Batches> goods;
+    std::unique_ptr<Batches> orderRows; // the loaded order's rows the posting changes
+    std::vector<int> orderLines;        // their lines
+    bool numberAsked = false;           // the next processing number
+};
+
+SlipWriter::~SlipWriter() = default;
+
+namespace {
+
+// The lines whose loaded order rows the posting changes: the marked lines of a correction, the
+// received lines of a purchase against an order.
+std::vector<int> orderRowLines(const PostingSlip& slip) {
+    std::vector<int> lines;
+    if (slip.mode == Mode::Correction) {
+        for (size_t i = 0; i < slip.lines.size(); ++i)
+            if (!slip.lines[i].mark.isEmpty())
+                lines.push_back(int(i));
+    } else if (slip.mode == Mode::Purchase && slip.loaded()) {
+        for (size_t i = 0; i < slip.lines.size(); ++i)
+            if (slip.lines[i].quantity != 0)
+                lines.push_back(int(i));
+    }
+    return lines;
+}
+
+// Whether the posting takes new processing numbers: rows appended, or cancelled rows moved.
+bool takesProcessingNumbers(const PostingSlip& slip) {
+    for (const PostingLine& line : slip.lines) {
+        if (slip.mode == Mode::Order ||
+            ((slip.mode == Mode::Purchase || slip.mode == Mode::Return) && line.quantity != 0) ||
+            (slip.mode == Mode::Correction && isCancel(line.mark)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void SlipWriter::sendReads(const PostingSlip& slip) {
+    auto reads = std::make_unique<Reads>();
+    reads->slip = &slip;
+    // The goods of the slip, each once, in line order.
+    QStringList codes;
+    {
+        QSet<QString> seen;
+        for (const auto& line : slip.lines)
+            if (!seen.contains(line.goodsCode)) {
+                seen.insert(line.goodsCode);
+                codes << line.goodsCode;
+            }
+    }
+    // A purchase or a return writes the stock rows as absolute values computed from what is read
+    // here: where the engine's write lock does not cover the whole database, the rows are locked
+    // first, so a writer outside the posting's lock waits for the commit instead of being
+    // overwritten.
+    if (const QString lock = m_db.dialect().lockRowsClause();
+        !lock.isEmpty() && !codes.isEmpty() && (slip.mode == Mode::Purchase || slip.mode == Mode::Return)) {
+        Batches lockRows(m_db, u"SELECT 商品コード FROM GoodsSub WHERE 商品コード IN ("_s, u"?"_s,
+                         u")"_s + lock, false, {u"TEXT"_s});
+        for (const QString& code : codes)
+            lockRows.row({code});
+        lockRows.write();
+    }
+    // One statement for every line: the master row, the maker code and the stock row. The codes
+    // come in as a table the engine joins by the two primary keys, and the maker code is read on
+    // the maker name's index, so each line costs three index lookups (a join on the maker master
+    // grouped by name would scan the grouped rows for every line).
+    reads->goods = std::make_unique<Batches>(
+        m_db, u"WITH c(code) AS (VALUES "_s, u"(CAST(? AS TEXT))"_s,
+        u") SELECT "_s + GoodsInfo::columns(u"g"_s) +
+            u", g.ジャンルサブ, (SELECT MIN(メーカーコード) FROM Maker WHERE メーカー名 = "
+            u"g.メーカー) AS makercode,"
+            u" s.商品コード AS stockcode, s.在庫, s.在庫金額"
+            u" FROM c JOIN GoodsMst g ON g.商品コード = c.code"
+            u" LEFT JOIN GoodsSub s ON s.商品コード = c.code"_s,
+        false, QStringList{u"TEXT"_s});
+    for (const QString& code : codes)
+        reads->goods->row({code});
+    reads->goods->send();
+
+    reads->orderLines = orderRowLines(slip);
+    if (!reads->orderLines.empty()) {
+        reads->orderRows = std::make_unique<Batches>(
+            m_db, u"SELECT 処理ナンバー, 発注番号, 商品コード FROM Hattyu WHERE 処理ナンバー IN ("_s, u"?"_s,
+            u")"_s, false, QStringList{u"BIGINT"_s});
+        for (int i : reads->orderLines)
+            reads->orderRows->row({slip.lines[size_t(i)].processingNumber});
+        reads->orderRows->send();
+    }
+    if (takesProcessingNumbers(slip)) {
+        OrderStore(m_db).askNextProcessingNumber();
+        reads->numberAsked = true;
+    }
+    m_reads = std::move(reads);
+}
+
+qint64 SlipWriter::nextProcessingNumber() {
+    const OrderStore store(m_db);
+    if (m_reads && m_reads->numberAsked) {
+        m_reads->numberAsked = false;
+        return store.takeNextProcessingNumber();
+    }
+    return store.nextProcessingNumber();
+}
+
 PostingResult SlipWriter::post(const PostingSlip& slip) {
     if (!m_db.inTransaction())
         throw core::DbError(u"伝票の登録は書き込みトランザクションの中で行います"_s);
+    // Where every statement is a round trip, the statements go out together: the reads at once,
+    // the writes after them, checked at the latest by the commit.
+    core::Database::Pipeline pipeline(m_db);
+    const auto reads = qScopeGuard([&] { m_reads.reset(); });
+    if (!m_reads || m_reads->slip != &slip)
+        sendReads(slip);
     PostingResult r;
     r.lines.resize(slip.lines.size());
     const std::vector<Goods> goods = readGoods(slip);
@@ -221,47 +421,13 @@ PostingResult SlipWriter::post(const PostingSlip& slip) {
     return r;
 }
 
-// One statement for every line: the master row, the maker code and the stock row. The codes come
-// in as a table the engine joins by the two primary keys, and the maker code is read on the maker
-// name's index, so each line costs three index lookups (a join on the maker master grouped by name
-// would scan the grouped rows for every line).
+// The goods rows sent ahead, by line.
 std::vector<SlipWriter::Goods> SlipWriter::readGoods(const PostingSlip& slip) const {
     std::vector<Goods> goods(slip.lines.size());
     if (slip.lines.empty())
         return goods;
-    // The goods of the slip, each once, in line order.
-    QStringList codes;
-    {
-        QSet<QString> seen;
-        for (const auto& line : slip.lines)
-            if (!seen.contains(line.goodsCode)) {
-                seen.insert(line.goodsCode);
-                codes << line.goodsCode;
-            }
-    }
-    // A purchase or a return writes the stock rows as absolute values computed from what is read
-    // here: where the engine's write lock does not cover the whole database, the rows are locked
-    // first, so a writer outside the posting's lock waits for the commit instead of being
-    // overwritten.
-    if (const QString lock = m_db.dialect().lockRowsClause();
-        !lock.isEmpty() && (slip.mode == Mode::Purchase || slip.mode == Mode::Return)) {
-        Batches lockRows(m_db, u"SELECT 商品コード FROM GoodsSub WHERE 商品コード IN ("_s, u"?"_s,
-                         u")"_s + lock);
-        for (const QString& code : codes)
-            lockRows.row({code});
-        lockRows.run();
-    }
-    Batches read(m_db, u"WITH c(code) AS (VALUES "_s, u"(CAST(? AS TEXT))"_s,
-                 u") SELECT "_s + GoodsInfo::columns(u"g"_s) +
-                     u", g.ジャンルサブ, (SELECT MIN(メーカーコード) FROM Maker WHERE メーカー名 = "
-                     u"g.メーカー) AS makercode,"
-                     u" s.商品コード AS stockcode, s.在庫, s.在庫金額"
-                     u" FROM c JOIN GoodsMst g ON g.商品コード = c.code"
-                     u" LEFT JOIN GoodsSub s ON s.商品コード = c.code"_s);
-    for (const QString& code : codes)
-        read.row({code});
     QHash<QString, Goods> found;
-    read.run([&](const core::FastStatement& q) {
+    m_reads->goods->run([&](const core::FastStatement& q) {
         Goods g;
         PostingGoods pg;
         pg.info = GoodsInfo::fromRow(q, 0);
@@ -301,15 +467,14 @@ void SlipWriter::checkGoods(const PostingSlip& slip, const std::vector<Goods>& g
 
 // The loaded order rows the posting is about to change must still be the rows that were loaded:
 // the same 処理ナンバー, the loaded slip number and the line's goods.
-void SlipWriter::checkOrderRows(const PostingSlip& slip, const std::vector<int>& lines) const {
+void SlipWriter::checkOrderRows(const PostingSlip& slip) const {
+    const std::vector<int>& lines = m_reads->orderLines;
     if (lines.empty())
         return;
-    Batches read(m_db, u"SELECT 処理ナンバー, 発注番号, 商品コード FROM Hattyu WHERE 処理ナンバー IN ("_s,
-                 u"?"_s, u")"_s);
-    for (int i : lines)
-        read.row({slip.lines[size_t(i)].processingNumber});
     QHash<qint64, std::pair<QString, QString>> rows;
-    read.run([&](const core::FastStatement& q) { rows.insert(q.int64(0), {q.text(1), q.text(2)}); });
+    m_reads->orderRows->run([&](const core::FastStatement& q) {
+        rows.insert(q.int64(0), {q.text(1), q.text(2)});
+    });
     QStringList changed;
     for (int i : lines) {
         const PostingLine& line = slip.lines[size_t(i)];
@@ -361,7 +526,7 @@ void SlipWriter::appendRows(const PostingSlip& slip, const std::vector<Goods>& g
                                   : dateOrNull(slip.deliveryDate);
     const QDate returnDate = slip.orderDate.isValid() ? slip.orderDate : slip.today;
 
-    qint64 n = OrderStore(m_db).nextProcessingNumber();
+    qint64 n = nextProcessingNumber();
     if (r.firstProcessingNumber == 0)
         r.firstProcessingNumber = n;
     RowInsert insert(m_db, u"Hattyu"_s, fields);
@@ -445,7 +610,7 @@ void SlipWriter::postCorrection(const PostingSlip& slip, const std::vector<Goods
         marked.push_back(int(i));
         (isCancel(line.mark) ? cancelled : changed).push_back(int(i));
     }
-    checkOrderRows(slip, marked);
+    checkOrderRows(slip);
 
     const bool oneRow = !m_db.dialect().prefersMultiRowInsert();
     if (!changed.empty()) {
@@ -453,30 +618,28 @@ void SlipWriter::postCorrection(const PostingSlip& slip, const std::vector<Goods
                        u") UPDATE Hattyu SET 発注数 = COALESCE(合計仕入数, 0) + v.qty, "
                        u"発注単価 = v.price, 発注金額 = COALESCE(合計仕入金額, 0) + v.qty * v.price "
                        u"FROM v WHERE Hattyu.処理ナンバー = v.nr AND Hattyu.発注番号 = ?"_s,
-                       oneRow);
+                       oneRow, QStringList{u"BIGINT"_s, u"BIGINT"_s, u"BIGINT"_s});
         for (int i : changed) {
             const PostingLine& line = slip.lines[size_t(i)];
             update.row({line.processingNumber, line.quantity, line.price});
         }
         update.tailValues = {slip.loadedSlipNumber};
-        if (update.run() != qint64(changed.size()))
-            throw core::DbError(u"発注データの更新件数が合いません"_s);
+        update.write(u"発注データの更新件数が合いません"_s);
         r.orderRowsUpdated += int(changed.size());
     }
     if (!cancelled.empty()) {
         const QString cancelledNo = core::withKind(slip.loadedSlipNumber, core::SlipKind::Cancelled);
-        qint64 n = OrderStore(m_db).nextProcessingNumber();
+        qint64 n = nextProcessingNumber();
         if (r.firstProcessingNumber == 0)
             r.firstProcessingNumber = n;
         Batches update(m_db, u"WITH v(nr, newnr) AS (VALUES "_s, tupleOf(2, u"CAST(%1 AS BIGINT)"_s),
                        u") UPDATE Hattyu SET 処理ナンバー = v.newnr, 発注番号 = ?, 中止日 = ?, 取込日 = ?"
                        u" FROM v WHERE Hattyu.処理ナンバー = v.nr AND Hattyu.発注番号 = ?"_s,
-                       oneRow);
+                       oneRow, QStringList{u"BIGINT"_s, u"BIGINT"_s});
         for (int i : cancelled)
             update.row({slip.lines[size_t(i)].processingNumber, n++});
         update.tailValues = {cancelledNo, slip.businessDay, slip.today, slip.loadedSlipNumber};
-        if (update.run() != qint64(cancelled.size()))
-            throw core::DbError(u"発注データの更新件数が合いません"_s);
+        update.write(u"発注データの更新件数が合いません"_s);
         r.rowsAppended += int(cancelled.size());
         r.slipNumber = cancelledNo;
     }
@@ -493,20 +656,19 @@ void SlipWriter::postPurchase(const PostingSlip& slip, const std::vector<Goods>&
 
     // The loaded order's rows take the receipt.
     if (slip.loaded() && !received.empty()) {
-        checkOrderRows(slip, received);
+        checkOrderRows(slip);
         Batches update(
             m_db, u"WITH v(nr, qty, amt) AS (VALUES "_s, tupleOf(3, u"CAST(%1 AS BIGINT)"_s),
             u") UPDATE Hattyu SET 今回仕入数 = v.qty, 今回仕入金額 = v.amt, 仕入日 = ?, "
             u"合計仕入数 = COALESCE(合計仕入数, 0) + v.qty, 合計仕入金額 = COALESCE(合計仕入金額, 0) + "
             u"v.amt, 入力検品日 = ? FROM v WHERE Hattyu.処理ナンバー = v.nr AND Hattyu.発注番号 = ?"_s,
-            !m_db.dialect().prefersMultiRowInsert());
+            !m_db.dialect().prefersMultiRowInsert(), QStringList{u"BIGINT"_s, u"BIGINT"_s, u"BIGINT"_s});
         for (int i : received) {
             const PostingLine& line = slip.lines[size_t(i)];
             update.row({line.processingNumber, line.quantity, line.quantity * line.price});
         }
         update.tailValues = {dateOrNull(slip.purchaseDate), slip.businessDay, slip.loadedSlipNumber};
-        if (update.run() != qint64(received.size()))
-            throw core::DbError(u"発注データの更新件数が合いません"_s);
+        update.write(u"発注データの更新件数が合いません"_s);
         r.orderRowsUpdated += int(received.size());
     }
     appendRows(slip, goods, received, r.slipNumber, r);
@@ -529,11 +691,12 @@ void SlipWriter::postReturn(const PostingSlip& slip, const std::vector<Goods>& g
 void SlipWriter::setSupplierOfGoods(const PostingSlip& slip, const std::vector<int>& lines) {
     if (!m_settings.on(m_settings.gmstShiireCodeChg) || lines.empty())
         return;
-    Batches update(m_db, u"UPDATE GoodsMst SET 仕入先コード = ? WHERE 商品コード IN ("_s, u"?"_s, u")"_s);
+    Batches update(m_db, u"UPDATE GoodsMst SET 仕入先コード = ? WHERE 商品コード IN ("_s, u"?"_s, u")"_s,
+                   false, {u"TEXT"_s});
     update.headValues = {slip.supplierCode};
     for (int i : lines)
         update.row({slip.lines[size_t(i)].goodsCode});
-    update.run();
+    update.write();
 }
 
 // The stock of every line, in grid order: a goods on two lines takes both, one after the other.
@@ -579,13 +742,13 @@ void SlipWriter::writeStock(const PostingSlip& slip, const std::vector<Goods>& g
         u"仕入累計金額 = COALESCE(仕入累計金額, 0) + v.amt, 総仕入数 = COALESCE(総仕入数, 0) + v.qty, "_s +
             week + u" = COALESCE("_s + week + u", 0) + v.qty, "_s + month + u" = COALESCE("_s + month +
             u", 0) + v.qty FROM v WHERE GoodsSub.商品コード = v.code"_s,
-        !m_db.dialect().prefersMultiRowInsert());
+        !m_db.dialect().prefersMultiRowInsert(),
+        QStringList{u"TEXT"_s, u"BIGINT"_s, u"BIGINT"_s, u"BIGINT"_s, u"BIGINT"_s});
     for (const QString& code : order) {
         const Change& c = changes.at(code);
         update.row({code, c.now.stock, c.now.value, c.qty, c.amount});
     }
-    if (update.run() != qint64(order.size()))
-        throw core::DbError(u"在庫データの更新件数が合いません"_s);
+    update.write(u"在庫データの更新件数が合いません"_s);
 }
 
 } // namespace orders

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -122,9 +123,17 @@ public:
 class SlipWriter {
 public:
     SlipWriter(core::Database& db, const core::Settings& settings);
+    ~SlipWriter();
 
+    // Sends the reads post() makes of this slip (the goods and stock rows, the row locks, the
+    // loaded order's rows, the next processing number), so that inside a Database::Pipeline they
+    // go out together with the caller's own reads (the slip serial's); post() takes them. Inside
+    // the write transaction, before post() of the same slip object; optional.
+    void sendReads(const PostingSlip& slip);
     // Writes the slip. Requires an open write transaction; throws DbError or PostingRefused, after
-    // which the caller rolls back.
+    // which the caller rolls back. The writes go out together where every statement is a network
+    // round trip: a write that fails or changes other rows than it should throws at the latest
+    // from the commit (Database::commit()), which then rolls back.
     PostingResult post(const PostingSlip& slip);
 
     // The Hattyu fields a row appended for the mode carries, in the order the posting writes them.
@@ -147,9 +156,13 @@ private:
         std::optional<Stock> stock;
     };
 
+    struct Reads;
+
     std::vector<Goods> readGoods(const PostingSlip& slip) const;
     void checkGoods(const PostingSlip& slip, const std::vector<Goods>& goods) const;
-    void checkOrderRows(const PostingSlip& slip, const std::vector<int>& lines) const;
+    // The loaded order rows the posting is about to change (the lines orderRowLines() names).
+    void checkOrderRows(const PostingSlip& slip) const;
+    qint64 nextProcessingNumber();
 
     void postOrder(const PostingSlip& slip, const std::vector<Goods>& goods, PostingResult& r);
     void postCorrection(const PostingSlip& slip, const std::vector<Goods>& goods, PostingResult& r);
@@ -165,6 +178,7 @@ private:
 
     core::Database& m_db;
     const core::Settings& m_settings;
+    std::unique_ptr<Reads> m_reads; // sent for the slip being posted
 };
 
 } // namespace orders

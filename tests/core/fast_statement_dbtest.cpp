@@ -248,6 +248,179 @@ TEST_F(FastStatementTest, ManyTextsNeitherFailNorPileUpOnTheServer) {
             256);
 }
 
+// Inside a pipeline, reads sent one after the other each read back their own rows, and the writes
+// sent with them land at the commit; a Qt statement run in the middle sees every write sent before.
+TEST_F(FastStatementTest, PipelinedStatementsReadBackTheirOwnRows) {
+    insert(1, u"a"_s, true);
+    insert(2, u"b"_s, false);
+    db.beginWrite();
+    core::Database::Pipeline together(db);
+    core::FastStatement& put = db.fastStatement(u"INSERT INTO FastRows (番号, 名前, 済) VALUES (?, ?, ?)"_s);
+    put.bind(1, qint64(3));
+    put.bind(2, u"c"_s);
+    put.bind(3, true);
+    put.execWrite(1, u"mismatch"_s);
+    core::FastStatement& names =
+        db.fastStatement(u"SELECT 名前 FROM FastRows WHERE 番号 <= ? ORDER BY 番号"_s);
+    names.bind(1, qint64(3));
+    names.exec();
+    core::FastStatement& count = db.fastStatement(u"SELECT COUNT(*) FROM FastRows WHERE 済 = ?"_s);
+    count.bind(1, true);
+    count.exec();
+    // Read in the other order than sent.
+    ASSERT_TRUE(count.next());
+    EXPECT_EQ(count.int64(0), 2);
+    EXPECT_FALSE(count.next());
+    QStringList read;
+    while (names.next())
+        read << names.text(0);
+    EXPECT_EQ(read, (QStringList{u"a"_s, u"b"_s, u"c"_s}));
+
+    put.bind(1, qint64(4));
+    put.bind(2, u"d"_s);
+    put.bind(3, false);
+    put.execWrite(1, u"mismatch"_s);
+    EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM FastRows"_s).toLongLong(), 4);
+    // A statement sent again before its rows were read keeps each answer apart.
+    names.bind(1, qint64(1));
+    names.exec();
+    ASSERT_TRUE(names.next());
+    EXPECT_EQ(names.text(0), u"a"_s);
+    names.bind(1, qint64(2));
+    names.exec();
+    names.bind(1, qint64(4));
+    names.exec();
+    int n = 0;
+    while (names.next())
+        ++n;
+    EXPECT_EQ(n, 4);
+    db.commit();
+    EXPECT_EQ(rows(), 4);
+}
+
+// Writes a pipeline left unanswered at the end of its scope inside a transaction are read before
+// the next statement of any kind runs, and a failure among them is not lost on the way.
+TEST_F(FastStatementTest, AnswersLeftByAScopeComeBeforeTheNextStatement) {
+    db.beginWrite();
+    {
+        core::Database::Pipeline together(db);
+        insert(1, u"a"_s, true);
+    }
+    core::FastStatement& count = db.fastStatement(u"SELECT COUNT(*) FROM FastRows WHERE 済 = ?"_s);
+    count.bind(1, true);
+    count.exec();
+    ASSERT_TRUE(count.next());
+    EXPECT_EQ(count.int64(0), 1);
+    count.finish();
+    // The engine that runs each statement at once fails at the statement itself.
+    EXPECT_THROW(
+        {
+            {
+                core::Database::Pipeline together(db);
+                insert(1, u"again"_s, true); // the key is taken
+            }
+            count.exec();
+            db.commit();
+        },
+        DbError);
+    db.rollback();
+    EXPECT_EQ(rows(), 0);
+}
+
+// A statement that fails in the middle of a pipeline fails the commit with the engine's error and
+// its statement; nothing sent with it is kept, and the connection takes the next transaction.
+TEST_F(FastStatementTest, AFailureInAPipelineRollsTheTransactionBack) {
+    insert(1, u"a"_s, true);
+    db.beginWrite();
+    {
+        core::Database::Pipeline together(db);
+        // The engine that runs each statement at once fails at the statement itself.
+        try {
+            insert(2, u"b"_s, false);
+            insert(1, u"again"_s, false); // the key is taken
+            insert(3, u"c"_s, false);
+            db.commit();
+            FAIL() << "a transaction with a failed statement was committed";
+        } catch (const DbError& e) {
+            EXPECT_FALSE(e.text().isEmpty());
+            EXPECT_TRUE(e.statement().contains(u"INSERT INTO FastRows"_s));
+            EXPECT_EQ(e.cause(), DbError::Cause::Other);
+        }
+        db.rollback();
+    }
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(rows(), 1);
+    db.beginWrite();
+    insert(2, u"b"_s, false);
+    db.commit();
+    EXPECT_EQ(rows(), 2);
+}
+
+// A write that changes other rows than the caller expects fails the transaction with the caller's
+// text before anything is committed, whether the engine checks it at once or at the commit.
+TEST_F(FastStatementTest, AWriteOfTheWrongRowCountIsNeverCommitted) {
+    for (int i = 1; i <= 3; ++i)
+        insert(i, u"n"_s, false);
+    const struct {
+        qint64 upTo;
+        qint64 expected;
+        bool fails;
+    } cases[] = {{2, 2, false}, {2, 3, true}, {0, 1, true}, {3, core::FastStatement::AnyRows, false}};
+    for (const auto& c : cases) {
+        db.beginWrite();
+        bool failed = false;
+        try {
+            core::Database::Pipeline together(db);
+            core::FastStatement& mark = db.fastStatement(u"UPDATE FastRows SET 済 = ? WHERE 番号 <= ?"_s);
+            mark.bind(1, true);
+            mark.bind(2, c.upTo);
+            mark.execWrite(c.expected, u"件数が合いません"_s);
+            insert(10, u"x"_s, false);
+            db.commit();
+        } catch (const DbError& e) {
+            failed = true;
+            EXPECT_EQ(e.text(), u"件数が合いません"_s);
+            db.rollback();
+        }
+        EXPECT_EQ(failed, c.fails) << c.upTo << " " << c.expected;
+        EXPECT_FALSE(db.inTransaction());
+        EXPECT_EQ(rows(), c.fails ? 3 : 4) << c.upTo << " " << c.expected;
+        db.exec(u"DELETE FROM FastRows WHERE 番号 = 10"_s);
+        db.exec(u"UPDATE FastRows SET 済 = FALSE"_s);
+    }
+}
+
+// The server ending the session while answers are owed is an error of the statement that waits
+// for them, not a wait without end, and the transaction is over.
+TEST_F(FastStatementTest, ASessionEndedMidPipelineIsAnError) {
+    if (!f.isPostgres())
+        GTEST_SKIP() << "an in-process engine has no session to lose";
+    insert(1, u"a"_s, true);
+    const qint64 pid = db.scalar(u"SELECT pg_backend_pid()"_s).toLongLong();
+    core::Database other(db.config(), u"other"_s);
+    other.open();
+    db.beginWrite();
+    core::Database::Pipeline together(db);
+    core::FastStatement& count = db.fastStatement(u"SELECT COUNT(*) FROM FastRows WHERE 番号 > ?"_s);
+    insert(2, u"b"_s, false);
+    other.exec(u"SELECT pg_terminate_backend(:Pid)"_s, {{u":Pid"_s, pid}});
+    EXPECT_THROW(
+        {
+            insert(3, u"c"_s, false);
+            count.bind(1, qint64(0));
+            count.exec();
+            count.next();
+            db.commit();
+        },
+        DbError);
+    try {
+        db.rollback();
+    } catch (const DbError&) {
+    }
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(other.scalar(u"SELECT COUNT(*) FROM FastRows"_s).toLongLong(), 1);
+}
+
 TEST(FastPlaceholders, NumberedOutsideQuotes) {
     EXPECT_EQ(core::fast::numberedPlaceholders(u"SELECT '?', \"a?\" FROM t WHERE a = ? AND b IN (?, ?)"_s),
               u"SELECT '?', \"a?\" FROM t WHERE a = $1 AND b IN ($2, $3)"_s);
