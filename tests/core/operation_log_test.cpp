@@ -361,6 +361,48 @@ QByteArray slipBytes(const oplog::Slip& slip, const QList<oplog::Line>& lines) {
     return b;
 }
 
+TEST_F(OperationLogFile, EachAppendLeavesTheSerialAsTheFileStandsUnderItsLock) {
+    // No open() between the appends: each reads the serial under its own lock, so another
+    // station's records written in between count.
+    s.startBillNo = 5;
+    OperationLog l = log();
+    // A new day: the first event makes the file, its header first.
+    ASSERT_TRUE(l.writeEvent(u"起動"_s));
+    EXPECT_EQ(l.serial(), 5);
+    EXPECT_EQ(bytes(),
+              oplog::header(clock.now(), u"0003"_s) + oplog::event(QTime(10, 30), u"起動"_s, {}, {}, {}, 2));
+
+    oplog::Slip theirs;
+    theirs.serial = 57;
+    theirs.lineCount = 2;
+    theirs.slipNumber = u"2008050110057"_s;
+    writeFile(bytes() + slipBytes(theirs, {lineOf(57), lineOf(57)}));
+    ASSERT_TRUE(l.writeEvent(u"日報作成"_s));
+    EXPECT_EQ(l.serial(), 58) << "after the other station's last line";
+
+    // A slip without lines leaves the serial where the file has it.
+    oplog::Slip empty;
+    empty.serial = 58;
+    empty.slipNumber = u"2008050120058"_s;
+    ASSERT_TRUE(l.writeSlip(empty, {}));
+    EXPECT_EQ(l.serial(), 58);
+
+    // A slip its step finds whole in the file (its program was killed after the write) is not
+    // written again, and the serial follows its lines.
+    oplog::Slip mine;
+    mine.serial = 58;
+    mine.lineCount = 1;
+    mine.slipNumber = u"2008050120059"_s;
+    const qint64 from = l.size();
+    const QByteArray written = bytes() + slipBytes(mine, {lineOf(58)});
+    writeFile(written);
+    OperationLog restarted = log();
+    ASSERT_TRUE(restarted.writeSlipOnce(mine, {lineOf(58)}, from));
+    EXPECT_EQ(bytes(), written);
+    EXPECT_EQ(restarted.serial(), 59);
+    EXPECT_TRUE(prompt.entries.isEmpty());
+}
+
 TEST_F(OperationLogFile, AShortWriteIsCutBackAndTheNextSlipFollowsTheLastWholeRecord) {
     OperationLog l = log();
     ASSERT_EQ(l.open(), 1);
