@@ -2,7 +2,9 @@
 
 #include <platform/Clock.h>
 #include <platform/Cp932.h>
+#include <platform/PosixFile.h>
 #include <platform/Prompt.h>
+#include <platform/RangeLock.h>
 
 #include <QDir>
 #include <QFile>
@@ -434,6 +436,45 @@ TEST_F(OperationLogFile, AShortWriteIsCutBackAndTheNextSlipFollowsTheLastWholeRe
     ASSERT_TRUE(l.writeSlip(big, lines));
     EXPECT_EQ(bytes(), before + slipBytes(big, lines));
     EXPECT_TRUE(prompt.entries.isEmpty());
+}
+
+// A prompt that, at each error box, tries the lock every append takes on the log.
+class LockProbe : public plat::RecordingPrompt {
+public:
+    QString path;
+    QList<bool> lockFree;
+    void error(const QString& text, const QString& title = {}) override {
+        plat::PosixFile f;
+        lockFree << (f.open(path, plat::PosixFile::ReadWrite) && plat::RangeLock::tryLock(f.fd(), 0, 0));
+        RecordingPrompt::error(text, title);
+    }
+};
+
+TEST_F(OperationLogFile, NoBoxStandsWhileTheLogIsLocked) {
+    // Every other station's append waits on the lock: a box the user takes time over is shown
+    // once this program's append has let it go.
+    LockProbe probe;
+    probe.path = path();
+    OperationLog l(s, clock, probe, u"20080501"_s);
+    l.setSleep([](int) {});
+    ASSERT_EQ(l.open(), 1);
+    oplog::Slip slip;
+    slip.serial = 1;
+    slip.lineCount = 20;
+    slip.slipNumber = u"2008050120001"_s;
+    const QList<oplog::Line> lines(20, lineOf(1));
+    {
+        testsupport::FileSizeLimit full(64 + 128 + 5 * 64); // a write error
+        EXPECT_FALSE(l.writeSlip(slip, lines));
+    }
+    // A torn copy of the slip at the end that cannot be cut off.
+    writeFile(bytes() + slipBytes(slip, lines).left(128 + 5 * 64));
+    l.setTruncate([](plat::PosixFile&, qint64) { return false; });
+    EXPECT_FALSE(l.writeSlipOnce(slip, lines, 64));
+    ASSERT_EQ(probe.entries.size(), 2);
+    EXPECT_TRUE(probe.entries[0].text.startsWith(OperationLog::writeErrorText()));
+    EXPECT_TRUE(probe.entries[1].text.startsWith(OperationLog::writeErrorText()));
+    EXPECT_EQ(probe.lockFree, (QList<bool>{true, true}));
 }
 
 // A program killed in the middle of a slip's write leaves the slip torn at the end of the file:
