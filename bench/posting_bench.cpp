@@ -317,6 +317,10 @@ void runEngine(const QString& engine, Store& store, FloorPosting& floor, const s
 } // namespace
 
 int main(int argc, char** argv) {
+    // The time zone named once, as the programs name it at their start (runProgram): else the C
+    // library looks at /etc/localtime again at every local-time conversion of ours.
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     QCoreApplication app(argc, argv);
     const std::optional<BenchArgs> parsed = BenchArgs::parse(app.arguments(), 15, "posting_bench");
     if (!parsed)

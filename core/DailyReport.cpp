@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -21,15 +22,24 @@ constexpr int PauseMs = 200; // between two tries of opening, reading or writing
 QList<ImageChange> imageChanges(const QByteArray& before, const QByteArray& after) {
     QList<ImageChange> changes;
     const qsizetype n = std::min(before.size(), after.size());
+    const char* b = before.constData();
+    const char* a = after.constData();
+    // An update changes a few dozen bytes of the 64 KB: the equal stretches between them are
+    // passed a block at a time (memcmp), the bytes of a block that differs one by one.
+    constexpr qsizetype Block = 64;
     for (qsizetype i = 0; i < n;) {
-        if (before[i] == after[i]) {
+        if (i % Block == 0 && i + Block <= n && std::memcmp(b + i, a + i, Block) == 0) {
+            i += Block;
+            continue;
+        }
+        if (b[i] == a[i]) {
             ++i;
             continue;
         }
         qsizetype end = i + 1;
         // Runs a few equal bytes apart are one run: fewer, larger records of the same bytes.
         for (qsizetype k = end; k < n && k < end + 8; ++k)
-            if (before[k] != after[k])
+            if (b[k] != a[k])
                 end = k + 1;
         changes.append({i, before.mid(i, end - i), after.mid(i, end - i)});
         i = end;

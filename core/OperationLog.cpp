@@ -325,13 +325,28 @@ std::optional<int> OperationLog::readSerial(plat::PosixFile& f, QString* err, bo
     return std::nullopt;
 }
 
+void OperationLog::setSerial(std::optional<int> lastLineSerial) {
+    m_serial = lastLineSerial ? *lastLineSerial + 1 : fallbackSerial();
+    if (m_serial == 0)
+        m_serial = 1;
+}
+
+bool OperationLog::putHeader(plat::PosixFile& f, bool created, QString* box) {
+    if (f.append(oplog::header(m_clock.now(), m_s.shopCode)))
+        return true;
+    // A torn header is taken away (with the file this open made): the next open writes it anew.
+    const QString why = f.errorText();
+    QString e;
+    const bool cutOk = cut(f, 0, &e);
+    if (cutOk && created)
+        QFile::remove(f.path());
+    *box = createErrorText() + why + (cutOk ? QString() : tornText(e));
+    return false;
+}
+
 int OperationLog::open(bool* ok) {
-    // usable: the file was found or made, so records can still be appended after a read error.
-    const auto finish = [&](bool good, bool usable, std::optional<int> lineSerial) {
-        m_serial = lineSerial ? *lineSerial + 1 : fallbackSerial();
-        if (m_serial == 0)
-            m_serial = 1;
-        m_fileOk = usable;
+    const auto finish = [&](bool good, std::optional<int> lineSerial) {
+        setSerial(lineSerial);
         if (ok)
             *ok = good;
         return m_serial;
@@ -339,41 +354,37 @@ int OperationLog::open(bool* ok) {
 
     plat::PosixFile f;
     QString err;
-    const bool created = !plat::paths::exists(m_path);
-    if (created) {
-        if (!f.open(m_path, plat::PosixFile::ReadWriteCreate)) {
-            m_prompt.error(createErrorText() + f.errorText());
-            return finish(false, false, std::nullopt);
-        }
-    } else {
-        for (int t = 1; !f.open(m_path, plat::PosixFile::ReadWrite); ++t) {
-            if (t >= OpenTries) {
-                m_prompt.error(openErrorText() + f.errorText());
-                return finish(false, false, std::nullopt);
+    // The file is opened as it is; only when that fails is it looked for, and made when missing.
+    bool created = false;
+    for (int t = 1; !f.open(m_path, plat::PosixFile::ReadWrite); ++t) {
+        if (!plat::paths::exists(m_path)) {
+            if (!f.open(m_path, plat::PosixFile::ReadWriteCreate)) {
+                m_prompt.error(createErrorText() + f.errorText());
+                return finish(false, std::nullopt);
             }
-            pause(PauseMs);
+            created = true;
+            break;
         }
+        if (t >= OpenTries) {
+            m_prompt.error(openErrorText() + f.errorText());
+            return finish(false, std::nullopt);
+        }
+        pause(PauseMs);
     }
     if (created || f.size() == 0) {
         // A new day, or a file made empty: it gets its header. Another station may do the same at
         // the same moment; the lock and the size test give it exactly one header.
         if (!lockFile(f, &err)) {
             m_prompt.error(createErrorText() + err);
-            return finish(false, true, std::nullopt);
+            return finish(false, std::nullopt);
         }
         if (f.size() == 0) {
-            if (!f.writeAt(0, oplog::header(m_clock.now(), m_s.shopCode))) {
-                // A torn header is taken away (with the file this open made): the next open
-                // writes it anew.
-                const QString why = f.errorText();
-                QString e;
-                const bool cutOk = cut(f, 0, &e);
-                if (cutOk && created)
-                    QFile::remove(f.path());
-                m_prompt.error(createErrorText() + why + (cutOk ? QString() : tornText(e)));
-                return finish(false, false, std::nullopt);
-            }
-            return finish(true, true, std::nullopt);
+            QString box;
+            const bool put = putHeader(f, created, &box);
+            f.close();
+            if (!put)
+                m_prompt.error(box);
+            return finish(put, std::nullopt);
         }
     }
     bool readOk = true;
@@ -382,33 +393,79 @@ int OperationLog::open(bool* ok) {
     if (!readOk) {
         m_prompt.error(readErrorText() + err);
         append(oplog::event(m_clock.now().time(), u"ｴﾗｰ:ＬＯＧ"_s, {}, {}, u"読み込みエラー"_s, m_s.station),
-               OpenTries);
-        return finish(false, true, std::nullopt);
+               OpenTries, {}, false);
+        return finish(false, std::nullopt);
     }
-    return finish(true, true, last);
+    return finish(true, last);
 }
 
 bool OperationLog::append(const QByteArray& records, int tries,
-                          const std::function<bool(plat::PosixFile&)>& already) {
+                          const std::function<bool(plat::PosixFile&)>& already, bool readsSerial) {
+    QStringList boxes;
+    const bool ok = appendLocked(records, tries, already, readsSerial, &boxes);
+    for (const QString& box : boxes)
+        m_prompt.error(box);
+    return ok;
+}
+
+// One open for everything an append reads and writes: the file made when missing, the serial, the
+// mended tail, the check of `already`, the records. The file is closed (and its lock released)
+// when this returns.
+bool OperationLog::appendLocked(const QByteArray& records, int tries,
+                                const std::function<bool(plat::PosixFile&)>& already, bool readsSerial,
+                                QStringList* boxes) {
+    if (readsSerial)
+        m_serial = fallbackSerial(); // until the file is read
     plat::PosixFile f;
     QString err;
+    bool created = false;
     for (int t = 1;; ++t) {
-        if (f.open(m_path, plat::PosixFile::Append)) {
+        if (f.open(m_path, plat::PosixFile::ReadAppend)) {
             if (lockFile(f, &err))
                 break;
             f.close();
-        } else {
-            err = f.errorText();
-        }
-        if (t >= tries) {
-            m_prompt.error(openErrorText() + err);
+            if (t >= tries) {
+                *boxes << openErrorText() + err;
+                return false;
+            }
+        } else if (!plat::paths::exists(m_path)) {
+            // A new day: the file is made here, with its header below, as open() makes it.
+            if (!f.open(m_path, plat::PosixFile::ReadAppendCreate)) {
+                *boxes << createErrorText() + f.errorText();
+                return false;
+            }
+            created = true;
+            if (lockFile(f, &err))
+                break;
+            *boxes << createErrorText() + err;
+            return false;
+        } else if (t >= OpenTries) {
+            *boxes << openErrorText() + f.errorText();
             return false;
         }
         pause(PauseMs);
     }
+    // Another station may make the header at the same moment; the lock and the size test give the
+    // file exactly one.
+    if (f.size() == 0) {
+        QString box;
+        if (!putHeader(f, created, &box)) {
+            *boxes << box;
+            return false;
+        }
+    }
+    // The serial as the file stands, read before the tail is mended as open() reads it.
+    bool readOk = true;
+    std::optional<int> last;
+    if (readsSerial) {
+        last = readSerial(f, &err, &readOk);
+        if (!readOk)
+            *boxes << readErrorText() + err;
+        setSerial(readOk ? last : std::nullopt);
+    }
     qint64 moved = 0;
     if (!mendTornTail(f, &err) || !mendTail(f, &moved, &err)) {
-        m_prompt.error(writeErrorText() + err);
+        *boxes << writeErrorText() + err;
         return false;
     }
     // A check that finds its records there already may still cut a torn copy of them off, so the
@@ -417,13 +474,15 @@ bool OperationLog::append(const QByteArray& records, int tries,
     const auto put = [&](const QByteArray& bytes) {
         if (appendWhole(f, bytes, &err))
             return true;
-        m_prompt.error(writeErrorText() + err);
+        *boxes << writeErrorText() + err;
         return false;
     };
-    if (moved > 0 &&
-        !put(oplog::event(m_clock.now().time(), u"ｴﾗｰ:ＬＯＧ"_s, {}, {}, movedAsideText(moved), m_s.station)))
+    const QTime now = m_clock.now().time();
+    if (moved > 0 && !put(oplog::event(now, u"ｴﾗｰ:ＬＯＧ"_s, {}, {}, movedAsideText(moved), m_s.station)))
         return false;
-    return skip || put(records); // closing the file releases its lock
+    if (!readOk && !put(oplog::event(now, u"ｴﾗｰ:ＬＯＧ"_s, {}, {}, u"読み込みエラー"_s, m_s.station)))
+        return false;
+    return skip || put(records);
 }
 
 bool OperationLog::appendWhole(plat::PosixFile& f, const QByteArray& bytes, QString* err) {
@@ -485,23 +544,17 @@ bool OperationLog::mendTail(plat::PosixFile& f, qint64* moved, QString* err) {
         return false;
     }
     if (size > 0) {
-        // The append descriptor is write-only; a second one reads (the lock stays with the first).
-        plat::PosixFile reader;
-        if (!reader.open(f.path(), plat::PosixFile::ReadOnly)) {
-            *err = reader.errorText();
-            return false;
-        }
         qint64 end = 0; // a file shorter than its header gets a new one
         if (size >= oplog::HeaderSize) {
-            const std::optional<qint64> e = wholeRecordsEnd(reader, size, err);
+            const std::optional<qint64> e = wholeRecordsEnd(f, size, err);
             if (!e)
                 return false;
             end = *e;
         }
         if (end < size) {
             QByteArray tail;
-            if (!reader.readAt(end, size - end, &tail)) {
-                *err = reader.errorText();
+            if (!f.readAt(end, size - end, &tail)) {
+                *err = f.errorText();
                 return false;
             }
             if (!moveAside(end, tail, err))
@@ -560,8 +613,6 @@ bool OperationLog::moveAside(qint64 offset, const QByteArray& bytes, QString* er
 
 bool OperationLog::writeEvent(const QString& title, const QString& detail1, const QString& detail2,
                               const QString& detail3) {
-    if (open(); !m_fileOk)
-        return false; // open() has said why
     return append(oplog::event(m_clock.now().time(), title, detail1, detail2, detail3, m_s.station),
                   OpenTries);
 }
@@ -572,8 +623,6 @@ bool OperationLog::writeSlip(const oplog::Slip& slip, const QList<oplog::Line>& 
 
 bool OperationLog::writeSlipRecords(const oplog::Slip& slip, const QList<oplog::Line>& lines,
                                     const std::function<bool(plat::PosixFile&)>& already) {
-    if (open(); !m_fileOk)
-        return false;
     QByteArray bytes = oplog::slip(slip);
     bytes.reserve(oplog::SlipSize + oplog::LineSize * lines.size());
     for (const oplog::Line& l : lines)
@@ -588,15 +637,11 @@ bool OperationLog::writeSlipRecords(const oplog::Slip& slip, const QList<oplog::
 }
 
 bool OperationLog::writeSlipOnce(const oplog::Slip& slip, const QList<oplog::Line>& lines, qint64 from) {
-    bool failed = false;
+    QString failed; // told once the file's lock is released
     const auto already = [&](plat::PosixFile& f) {
-        // Read through a second descriptor: the append one is write-only (the lock is the open
-        // file's own, so closing the reader keeps it).
         const qint64 size = f.size();
-        plat::PosixFile reader;
         QByteArray tail;
-        if (from < 0 || size < from || !reader.open(f.path(), plat::PosixFile::ReadOnly) ||
-            !reader.readAt(from, size - from, &tail))
+        if (from < 0 || size < from || !f.readAt(from, size - from, &tail))
             return false;
         const std::optional<oplog::SlipPlace> place = oplog::findSlip(tail, slip.slipNumber);
         if (!place)
@@ -609,13 +654,15 @@ bool OperationLog::writeSlipOnce(const oplog::Slip& slip, const QList<oplog::Lin
         const qint64 start = from + place->at;
         QString why;
         if (!cut(f, start, &why)) {
-            m_prompt.error(writeErrorText() + why);
-            failed = true;
+            failed = writeErrorText() + why;
             return true;
         }
         return false;
     };
-    return writeSlipRecords(slip, lines, already) && !failed;
+    const bool written = writeSlipRecords(slip, lines, already);
+    if (!failed.isEmpty())
+        m_prompt.error(failed);
+    return written && failed.isEmpty();
 }
 
 bool OperationLog::containsSlip(const QString& slipNumber, qint64 from) const {

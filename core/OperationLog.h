@@ -114,10 +114,12 @@ bool containsSlip(const QByteArray& records, const QString& slipNumber);
 
 // The day's operation log file, shared with the POS product and the other stations: opened or
 // created before every event and slip, appended under an exclusive lock of the file, one write()
-// per event or slip. A write that fails part way (a full disk) is cut back to the size before it,
-// so no torn record stays in the file; when even that fails, this program appends nothing more to
-// the file until the cut succeeds. Failures go out through the prompt with the log's error texts
-// and are never thrown.
+// per event or slip. The serial is read again under that lock, through the descriptor the records
+// go in by, so every append leaves serial() as the file stands. A write that fails part way (a
+// full disk) is cut back to the size before it, so no torn record stays in the file; when even
+// that fails, this program appends nothing more to the file until the cut succeeds. Failures go
+// out through the prompt with the log's error texts, once the file's lock is released (no box
+// stands while other stations wait on it), and are never thrown.
 //
 // Every record goes in on a record boundary, where readers walking 64-byte slots find it: an empty
 // file gets its "++" header first, and bytes after the last whole record (a record another program
@@ -144,13 +146,15 @@ public:
     // serial of the last line record + 1, else StartBillNo, and 1 for 0. Failures are reported; the
     // serial then falls back to StartBillNo (1 for 0). *ok tells whether the file was read.
     int open(bool* ok = nullptr);
-    // The serial as last read by open().
+    // The serial as last read: by open(), or under the lock of the last append (after a slip, the
+    // serial after its last line).
     int serial() const { return m_serial; }
 
-    // Appends one "**" record (up to 10 tries to open the file). False when it was dropped.
+    // Appends one "**" record (up to 10 tries to open the file; a missing file is made with its
+    // header, as open() makes it). False when it was dropped.
     bool writeEvent(const QString& title, const QString& detail1 = {}, const QString& detail2 = {},
                     const QString& detail3 = {});
-    // Appends one slip: its "$$" record and its "##" records in one write (one try).
+    // Appends one slip: its "$$" record and its "##" records in one write (one try of the lock).
     bool writeSlip(const oplog::Slip& slip, const QList<oplog::Line>& lines);
 
     // writeSlip() unless the file holds the slip whole at or after byte `from` (a record
@@ -190,20 +194,29 @@ private:
     int fallbackSerial() const;
     bool lockFile(plat::PosixFile& f, QString* err);
     std::optional<int> readSerial(plat::PosixFile& f, QString* err, bool* readOk);
+    void setSerial(std::optional<int> lastLineSerial);
+    // The header of an empty file, under its lock; a torn one is cut off again (and a file this
+    // program made for it removed). *box: the error's text.
+    bool putHeader(plat::PosixFile& f, bool created, QString* box);
     // The slip's records in one append, the serial moved on past its lines once they are written.
     bool writeSlipRecords(const oplog::Slip& slip, const QList<oplog::Line>& lines,
                           const std::function<bool(plat::PosixFile&)>& already);
     // With `already`: called under the lock before the write; true when the records need not be
-    // written (the append then succeeds without writing), false on to the write.
+    // written (the append then succeeds without writing), false on to the write. readsSerial: the
+    // serial is read under the lock first (every append but open()'s own event of a failed read).
+    // The file is open for reading too: `already` reads through it.
     bool append(const QByteArray& records, int tries,
-                const std::function<bool(plat::PosixFile&)>& already = {});
+                const std::function<bool(plat::PosixFile&)>& already = {}, bool readsSerial = true);
+    bool appendLocked(const QByteArray& records, int tries,
+                      const std::function<bool(plat::PosixFile&)>& already, bool readsSerial,
+                      QStringList* boxes);
     bool cut(plat::PosixFile& f, qint64 length, QString* err);
     // Appends bytes; a part left by a failed write is cut off again. *err: what follows the write
     // error text.
     bool appendWhole(plat::PosixFile& f, const QByteArray& bytes, QString* err);
     bool mendTornTail(plat::PosixFile& f, QString* err);
-    // Under the lock, before every append: an empty file gets its header; the bytes after the last
-    // whole record go to the side file and off the log. *moved: how many.
+    // Under the lock, before every append: a file shorter than its header gets a new one; the bytes
+    // after the last whole record go to the side file and off the log. *moved: how many.
     bool mendTail(plat::PosixFile& f, qint64* moved, QString* err);
     bool moveAside(qint64 offset, const QByteArray& bytes, QString* err);
     void pause(int ms) const;
@@ -214,7 +227,6 @@ private:
     QString m_day;
     QString m_path;
     int m_serial = 1;
-    bool m_fileOk = false; // the last open() found or made the file
     std::function<void(int)> m_sleep;
     Truncate m_truncate;
 };

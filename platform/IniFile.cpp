@@ -7,7 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace plat {
 
@@ -121,11 +125,32 @@ void IniFile::parse(const QByteArray& bytes) {
 IniFile IniFile::load(const QString& path) {
     IniFile ini;
     ini.m_path = paths::resolve(path);
-    QFile f(ini.m_path);
-    if (QFileInfo(ini.m_path).isFile() && f.open(QIODevice::ReadOnly)) {
+    // One open, one fstat and the reads: the business day and the slip counter are read at every
+    // posting. A folder or a device under the name is no file; O_NONBLOCK keeps a pipe there from
+    // holding the program.
+    const QByteArray native = QFile::encodeName(ini.m_path);
+    int fd;
+    do {
+        fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return ini;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
         ini.m_exists = true;
-        ini.parse(f.readAll());
+        QByteArray bytes;
+        char buf[16384];
+        for (;;) {
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break; // a read error keeps what was read, as a short file
+            bytes.append(buf, n);
+        }
+        ini.parse(bytes);
     }
+    ::close(fd);
     return ini;
 }
 

@@ -1,8 +1,11 @@
 #include "Paths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+
+#include <sys/stat.h>
 
 namespace plat::paths {
 
@@ -26,15 +29,28 @@ QString normalised(bool absolute, const QStringList& parts) {
     return absolute ? u'/' + out : out;
 }
 
+// Whether the path exists, followed through links as QFileInfo::exists() does; a stat() of its
+// own, as every file of a posting is looked up here first.
+bool existsOnDisk(const QString& path) {
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
 // resolve() of a non-empty path; *whole tells whether it returned the path as given because that
 // exists.
 QString resolveNonEmpty(const QString& path, bool* whole) {
+    // The paths the programs build have no empty component and no trailing separator: such a
+    // path is its own normal form, and one that exists is the answer without a walk.
+    if (!path.contains(u"//") && (path.size() == 1 || !path.endsWith(u'/')) && existsOnDisk(path)) {
+        *whole = true;
+        return path;
+    }
     const bool absolute = path.startsWith(u'/');
     const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
     // A path that exists as given: every folder on the way exists as given too, so the walk below
     // would keep each component. One test instead of one per component.
     const QString given = normalised(absolute, parts);
-    *whole = !given.isEmpty() && QFileInfo::exists(given);
+    *whole = !given.isEmpty() && existsOnDisk(given);
     if (*whole)
         return given;
     QString out = absolute ? QStringLiteral("/") : QString();
@@ -43,7 +59,7 @@ QString resolveNonEmpty(const QString& path, bool* whole) {
         QString name = part;
         if (resolving && part != u"." && part != u"..") {
             const QString candidate = out + part;
-            if (!QFileInfo::exists(candidate)) {
+            if (!existsOnDisk(candidate)) {
                 const QString found = findEntry(out, part);
                 if (found.isEmpty())
                     resolving = false; // the rest does not exist yet: keep it as given
@@ -71,7 +87,7 @@ bool exists(const QString& path) {
         return false;
     bool whole = false;
     const QString resolved = resolveNonEmpty(path, &whole);
-    return whole || QFileInfo::exists(resolved);
+    return whole || existsOnDisk(resolved);
 }
 
 QString join(const QString& dir, const QString& name) {

@@ -31,6 +31,10 @@ int openFlags(PosixFile::Mode mode) {
         return O_WRONLY | O_APPEND;
     case PosixFile::AppendCreate:
         return O_WRONLY | O_APPEND | O_CREAT;
+    case PosixFile::ReadAppend:
+        return O_RDWR | O_APPEND;
+    case PosixFile::ReadAppendCreate:
+        return O_RDWR | O_APPEND | O_CREAT;
     }
     return O_RDONLY;
 }
@@ -62,7 +66,7 @@ bool PosixFile::open(const QString& path, Mode mode) {
     close();
     m_error.clear();
     m_path = paths::resolve(path);
-    m_append = mode == Append || mode == AppendCreate;
+    m_append = mode == Append || mode == AppendCreate || mode == ReadAppend || mode == ReadAppendCreate;
     // O_CLOEXEC: a program started from this one must not keep the file, or its locks, open.
     const QByteArray native = QFile::encodeName(m_path);
     int fd;

@@ -9,7 +9,8 @@ namespace plat {
 // write, size, fsync); closed by the destructor. Errors carry the system's text.
 class PosixFile {
 public:
-    enum Mode { ReadOnly, ReadWrite, ReadWriteCreate, Append, AppendCreate };
+    // ReadAppend: writes go to the end (O_APPEND) and reads are positioned, through one descriptor.
+    enum Mode { ReadOnly, ReadWrite, ReadWriteCreate, Append, AppendCreate, ReadAppend, ReadAppendCreate };
 
     PosixFile() = default;
     ~PosixFile();

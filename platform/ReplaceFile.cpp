@@ -61,9 +61,15 @@ bool writeAll(int fd, const char* data, qint64 size) {
 
 bool replaceFile(const QString& path, const QByteArray& bytes, ReplaceError* error) {
     QString target = paths::resolve(path);
-    const QFileInfo fi(target);
-    if (fi.isSymLink())
-        target = fi.symLinkTarget();
+    // One lstat tells a link (replaced at its target) from the file itself, whose permissions
+    // the new file keeps.
+    struct stat st;
+    bool keepMode = ::lstat(QFile::encodeName(target).constData(), &st) == 0;
+    if (keepMode && S_ISLNK(st.st_mode)) {
+        target = QFileInfo(target).symLinkTarget();
+        keepMode = ::stat(QFile::encodeName(target).constData(), &st) == 0;
+    }
+    keepMode = keepMode && S_ISREG(st.st_mode);
     const QByteArray native = QFile::encodeName(target);
     const qsizetype slash = native.lastIndexOf('/');
     const QByteArray dir =
@@ -75,8 +81,6 @@ bool replaceFile(const QString& path, const QByteArray& bytes, ReplaceError* err
     if (fd < 0)
         return fail(error, ReplaceError::Create, target, errno);
     // The new file keeps the permissions of the one it replaces.
-    struct stat st;
-    const bool keepMode = ::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode);
     if ((keepMode && ::fchmod(fd, st.st_mode & 07777) != 0) ||
         !writeAll(fd, bytes.constData(), bytes.size()) || ::fsync(fd) != 0) {
         const int err = errno;

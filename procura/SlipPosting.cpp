@@ -293,9 +293,10 @@ PostSlipResult SlipPosting::run(const PostingHeader& header, const SlipGrid& gri
     if (!out.counterWritten)
         m_s.prompt.error(counterFailedText(out.counterError));
 
-    // The serial the order mode's slip number field shows next, as the header works it out.
+    // The serial the order mode's slip number field shows next, as the header works it out. The
+    // log's serial was read just now, under the lock of the slip's append.
     core::SlipCounter counter(s.inst.numwriteIni());
-    const int logSerial = s.stocking() ? m_day.log.open() : m_day.log.serial();
+    const int logSerial = m_day.log.serial();
     try {
         r.nextSerial = nextSlipSerial(s, logSerial, counter, m_s.db, day);
     } catch (const core::DbError&) {

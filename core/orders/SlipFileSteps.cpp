@@ -50,9 +50,12 @@ void removeRow(const core::Database& db, qint64 id) {
     q.finish();
 }
 
-ReportStepState stateOf(const QVariant& v) {
-    const qint64 n = v.isNull() ? 0 : v.toLongLong();
+ReportStepState stateOf(qint64 n) {
     return n >= 0 && n <= 5 ? ReportStepState(n) : ReportStepState::Undecided;
+}
+
+ReportStepState stateOf(const QVariant& v) {
+    return stateOf(v.isNull() ? 0 : v.toLongLong());
 }
 
 bool finished(ReportStepState s) {
@@ -74,16 +77,16 @@ public:
 
     bool settle(const QString& path, const QByteArray& image) override {
         // The steps begun on this file and the own row's state, read under the lock: the shop's
-        // file is every station's, the station's copy its own.
-        QSqlQuery& q = m_s.db.statement(
-            u"SELECT 記録番号, %1, %2, 伝票番号 FROM SlipFileSteps WHERE 営業日 = :Day AND (記録番号 = :Id "
-            u"OR "
-            u"(%1 = 2%3))"_s.arg(m_state, m_changes, m_station ? u" AND レジ番号 = :Station"_s : QString()));
-        q.bindValue(u":Day"_s, m_files.businessDay);
-        q.bindValue(u":Id"_s, m_id);
+        // file is every station's, the station's copy its own. Every report step runs it: kept
+        // prepared on the engine's handle.
+        core::FastStatement& q = m_s.db.fastStatement(
+            u"SELECT 記録番号, %1, %2, 伝票番号 FROM SlipFileSteps WHERE 営業日 = ? AND (記録番号 = ? OR "
+            u"(%1 = 2%3))"_s.arg(m_state, m_changes, m_station ? u" AND レジ番号 = ?"_s : QString()));
+        q.bind(1, m_files.businessDay);
+        q.bind(2, m_id);
         if (m_station)
-            q.bindValue(u":Station"_s, qint64(m_s.settings.station));
-        core::Database::run(q);
+            q.bind(3, qint64(m_s.settings.station));
+        q.exec();
         struct Begun {
             qint64 id;
             QString changes;
@@ -92,11 +95,11 @@ public:
         QList<Begun> begun;
         ReportStepState own = ReportStepState::Due;
         while (q.next()) {
-            const ReportStepState st = stateOf(q.value(1));
-            if (q.value(0).toLongLong() == m_id)
+            const ReportStepState st = stateOf(q.isNull(1) ? 0 : q.int64(1));
+            if (q.int64(0) == m_id)
                 own = st;
             if (st == ReportStepState::Begun)
-                begun.append({q.value(0).toLongLong(), q.value(2).toString(), q.value(3).toString()});
+                begun.append({q.int64(0), q.text(2), q.text(3)});
         }
         q.finish();
         for (const Begun& b : begun) {
@@ -119,13 +122,13 @@ public:
 
     void begin(const QList<core::ImageChange>& changes) override {
         // The log step is done before any report step: marked with it, in the same statement.
-        QSqlQuery& q = m_s.db.statement(
-            u"UPDATE SlipFileSteps SET %1 = 2, %2 = :Changes, ログ済 = :LogDone WHERE 記録番号 = :Id"_s.arg(
-                m_state, m_changes));
-        q.bindValue(u":Changes"_s, core::changesText(changes));
-        q.bindValue(u":LogDone"_s, true);
-        q.bindValue(u":Id"_s, m_id);
-        core::Database::run(q);
+        core::FastStatement& q = m_s.db.fastStatement(
+            u"UPDATE SlipFileSteps SET %1 = 2, %2 = ?, ログ済 = ? WHERE 記録番号 = ?"_s.arg(m_state,
+                                                                                            m_changes));
+        q.bind(1, core::changesText(changes));
+        q.bind(2, true);
+        q.bind(3, m_id);
+        q.exec();
         q.finish();
     }
 

@@ -225,6 +225,44 @@ TEST(DailyReportImageTest, LinesThatCannotBeRecordedAreReturned) {
     expectOnlyChanged(before, img.bytes(), {deptQtyAmount(50), totals[0], hour(0), hourAmount(0)});
 }
 
+TEST(DailyReportImageTest, ChangesAreTheRunsOfChangedBytesWhereverTheyFall) {
+    // Changed bytes at block edges, at the ends of the image, and a few equal bytes apart (up to
+    // seven equal bytes join two runs): each case names the bytes it changes and the runs
+    // (offset, length) it must give.
+    const struct {
+        const char* name;
+        QList<qsizetype> changed;
+        QList<std::pair<qsizetype, qsizetype>> runs;
+    } cases[] = {
+        {"nothing changed", {}, {}},
+        {"the first byte", {0}, {{0, 1}}},
+        {"the last byte", {65535}, {{65535, 1}}},
+        {"both sides of a block edge", {63, 64}, {{63, 2}}},
+        {"seven equal bytes between", {100, 108}, {{100, 9}}},
+        {"eight equal bytes between", {100, 109}, {{100, 1}, {109, 1}}},
+        {"far apart", {5, 40000, 40001, 65534}, {{5, 1}, {40000, 2}, {65534, 1}}},
+        {"a run across two blocks", {120, 124, 128, 132, 136}, {{120, 17}}},
+    };
+    QByteArray before(Img::Size, '\0');
+    for (qsizetype i = 0; i < before.size(); ++i)
+        before[i] = char(i * 7);
+    for (const auto& c : cases) {
+        QByteArray after = before;
+        for (qsizetype at : c.changed)
+            after[at] = char(~after[at]);
+        const QList<ImageChange> changes = imageChanges(before, after);
+        ASSERT_EQ(changes.size(), c.runs.size()) << c.name;
+        for (qsizetype k = 0; k < changes.size(); ++k) {
+            const auto [offset, length] = c.runs[k];
+            EXPECT_EQ(changes[k].offset, offset) << c.name;
+            EXPECT_EQ(changes[k].before, before.mid(offset, length)) << c.name;
+            EXPECT_EQ(changes[k].after, after.mid(offset, length)) << c.name;
+        }
+        if (!c.changed.isEmpty())
+            EXPECT_EQ(changeSeen(after, changes), ChangeSeen::Written) << c.name;
+    }
+}
+
 class DailyReportFile : public ::testing::Test {
 protected:
     QTemporaryDir dir;

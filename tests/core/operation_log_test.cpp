@@ -2,7 +2,9 @@
 
 #include <platform/Clock.h>
 #include <platform/Cp932.h>
+#include <platform/PosixFile.h>
 #include <platform/Prompt.h>
+#include <platform/RangeLock.h>
 
 #include <QDir>
 #include <QFile>
@@ -361,6 +363,48 @@ QByteArray slipBytes(const oplog::Slip& slip, const QList<oplog::Line>& lines) {
     return b;
 }
 
+TEST_F(OperationLogFile, EachAppendLeavesTheSerialAsTheFileStandsUnderItsLock) {
+    // No open() between the appends: each reads the serial under its own lock, so another
+    // station's records written in between count.
+    s.startBillNo = 5;
+    OperationLog l = log();
+    // A new day: the first event makes the file, its header first.
+    ASSERT_TRUE(l.writeEvent(u"起動"_s));
+    EXPECT_EQ(l.serial(), 5);
+    EXPECT_EQ(bytes(),
+              oplog::header(clock.now(), u"0003"_s) + oplog::event(QTime(10, 30), u"起動"_s, {}, {}, {}, 2));
+
+    oplog::Slip theirs;
+    theirs.serial = 57;
+    theirs.lineCount = 2;
+    theirs.slipNumber = u"2008050110057"_s;
+    writeFile(bytes() + slipBytes(theirs, {lineOf(57), lineOf(57)}));
+    ASSERT_TRUE(l.writeEvent(u"日報作成"_s));
+    EXPECT_EQ(l.serial(), 58) << "after the other station's last line";
+
+    // A slip without lines leaves the serial where the file has it.
+    oplog::Slip empty;
+    empty.serial = 58;
+    empty.slipNumber = u"2008050120058"_s;
+    ASSERT_TRUE(l.writeSlip(empty, {}));
+    EXPECT_EQ(l.serial(), 58);
+
+    // A slip its step finds whole in the file (its program was killed after the write) is not
+    // written again, and the serial follows its lines.
+    oplog::Slip mine;
+    mine.serial = 58;
+    mine.lineCount = 1;
+    mine.slipNumber = u"2008050120059"_s;
+    const qint64 from = l.size();
+    const QByteArray written = bytes() + slipBytes(mine, {lineOf(58)});
+    writeFile(written);
+    OperationLog restarted = log();
+    ASSERT_TRUE(restarted.writeSlipOnce(mine, {lineOf(58)}, from));
+    EXPECT_EQ(bytes(), written);
+    EXPECT_EQ(restarted.serial(), 59);
+    EXPECT_TRUE(prompt.entries.isEmpty());
+}
+
 TEST_F(OperationLogFile, AShortWriteIsCutBackAndTheNextSlipFollowsTheLastWholeRecord) {
     OperationLog l = log();
     ASSERT_EQ(l.open(), 1);
@@ -392,6 +436,45 @@ TEST_F(OperationLogFile, AShortWriteIsCutBackAndTheNextSlipFollowsTheLastWholeRe
     ASSERT_TRUE(l.writeSlip(big, lines));
     EXPECT_EQ(bytes(), before + slipBytes(big, lines));
     EXPECT_TRUE(prompt.entries.isEmpty());
+}
+
+// A prompt that, at each error box, tries the lock every append takes on the log.
+class LockProbe : public plat::RecordingPrompt {
+public:
+    QString path;
+    QList<bool> lockFree;
+    void error(const QString& text, const QString& title = {}) override {
+        plat::PosixFile f;
+        lockFree << (f.open(path, plat::PosixFile::ReadWrite) && plat::RangeLock::tryLock(f.fd(), 0, 0));
+        RecordingPrompt::error(text, title);
+    }
+};
+
+TEST_F(OperationLogFile, NoBoxStandsWhileTheLogIsLocked) {
+    // Every other station's append waits on the lock: a box the user takes time over is shown
+    // once this program's append has let it go.
+    LockProbe probe;
+    probe.path = path();
+    OperationLog l(s, clock, probe, u"20080501"_s);
+    l.setSleep([](int) {});
+    ASSERT_EQ(l.open(), 1);
+    oplog::Slip slip;
+    slip.serial = 1;
+    slip.lineCount = 20;
+    slip.slipNumber = u"2008050120001"_s;
+    const QList<oplog::Line> lines(20, lineOf(1));
+    {
+        testsupport::FileSizeLimit full(64 + 128 + 5 * 64); // a write error
+        EXPECT_FALSE(l.writeSlip(slip, lines));
+    }
+    // A torn copy of the slip at the end that cannot be cut off.
+    writeFile(bytes() + slipBytes(slip, lines).left(128 + 5 * 64));
+    l.setTruncate([](plat::PosixFile&, qint64) { return false; });
+    EXPECT_FALSE(l.writeSlipOnce(slip, lines, 64));
+    ASSERT_EQ(probe.entries.size(), 2);
+    EXPECT_TRUE(probe.entries[0].text.startsWith(OperationLog::writeErrorText()));
+    EXPECT_TRUE(probe.entries[1].text.startsWith(OperationLog::writeErrorText()));
+    EXPECT_EQ(probe.lockFree, (QList<bool>{true, true}));
 }
 
 // A program killed in the middle of a slip's write leaves the slip torn at the end of the file:
