@@ -13,10 +13,29 @@ using namespace Qt::StringLiterals;
 namespace core {
 
 void FastStatement::bind(int index, const QDate& value) {
-    if (value.isValid())
-        bind(index, value.toString(Qt::ISODate));
-    else
+    if (!value.isValid()) {
         bindNull(index);
+        return;
+    }
+    // The four-digit years written here directly (a posting binds several dates a row, and Qt's
+    // formatting goes through printf); the binds copy the text before it goes out of scope.
+    int y = 0, m = 0, d = 0;
+    value.getDate(&y, &m, &d);
+    if (y < 0 || y > 9999) {
+        bind(index, value.toString(Qt::ISODate));
+        return;
+    }
+    const char16_t text[10] = {char16_t(u'0' + y / 1000),
+                               char16_t(u'0' + y / 100 % 10),
+                               char16_t(u'0' + y / 10 % 10),
+                               char16_t(u'0' + y % 10),
+                               u'-',
+                               char16_t(u'0' + m / 10),
+                               char16_t(u'0' + m % 10),
+                               u'-',
+                               char16_t(u'0' + d / 10),
+                               char16_t(u'0' + d % 10)};
+    bind(index, QString::fromRawData(reinterpret_cast<const QChar*>(text), 10));
 }
 
 void FastStatement::bindValue(int index, const QVariant& value) {

@@ -122,11 +122,21 @@ TEST_F(FastStatementTest, DatesAndTimestampsMeetQtBothWays) {
     put.bind(1, qint64(4));
     put.bind(2, QDate());
     put.exec();
+    // The years' digits padded to four, at both ends of the range.
+    const QDate early(812, 3, 4), last(9999, 12, 31);
+    put.bind(1, qint64(5));
+    put.bind(2, early);
+    put.exec();
+    put.bind(1, qint64(6));
+    put.bind(2, last);
+    put.exec();
+    EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM FastDates WHERE 日 = :Day"_s, {{u":Day"_s, early}}).toInt(),
+              1);
 
     core::FastStatement& read = db.fastStatement(u"SELECT 日, 時 FROM FastDates ORDER BY 番号"_s);
     read.exec();
     QSqlQuery qt = db.exec(u"SELECT 日, 時 FROM FastDates ORDER BY 番号"_s);
-    const QDate expected[] = {day, QDate(), QDate(2027, 1, 2), QDate()};
+    const QDate expected[] = {day, QDate(), QDate(2027, 1, 2), QDate(), early, last};
     for (const QDate& want : expected) {
         ASSERT_TRUE(read.next());
         ASSERT_TRUE(qt.next());
