@@ -297,15 +297,26 @@ FastStatement& Database::fastStatement(const QString& sql) const {
         m_fastRetired.erase(old);
         return back;
     }
+    void* conn = nativeHandle(sql);
+    std::unique_ptr<FastStatement> made =
+        m_dialect.isPostgres() ? fast::postgres(conn, sql, ++m_fastNumber) : fast::sqlite(conn, sql);
+    return *m_fast.emplace(sql, std::move(made)).first->second;
+}
+
+std::unique_ptr<FastStatement> Database::oneOffStatement(const QString& sql) const {
+    reopenIfLost();
+    void* conn = nativeHandle(sql);
+    return m_dialect.isPostgres() ? fast::postgres(conn, sql, 0) : fast::sqlite(conn, sql);
+}
+
+void* Database::nativeHandle(const QString& sql) const {
     if (!isOpen())
         throw DbError(u"店舗データベースが開かれていません：%1"_s.arg(m_cfg.describe()), sql);
     const QVariant native = handle().driver()->handle();
     void* conn = native.isValid() ? *static_cast<void* const*>(native.constData()) : nullptr;
     if (!conn)
         throw DbError(u"店舗データベースの接続を取得できません：%1"_s.arg(m_cfg.describe()), sql);
-    std::unique_ptr<FastStatement> made =
-        m_dialect.isPostgres() ? fast::postgres(conn, sql, ++m_fastNumber) : fast::sqlite(conn, sql);
-    return *m_fast.emplace(sql, std::move(made)).first->second;
+    return conn;
 }
 
 void Database::run(QSqlQuery& q) {

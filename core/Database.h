@@ -108,6 +108,10 @@ public:
     // makes ever new texts has its older statements retired a set at a time, and a reference holds
     // at least until as many other texts as a set holds have been asked for.
     FastStatement& fastStatement(const QString& sql) const;
+    // The same for a statement run once and dropped (a list whose text and values follow the
+    // user's choices): not kept, and on PostgreSQL the session's unnamed statement, so that it is
+    // planned with the values it runs with, never with a plan made for other values.
+    std::unique_ptr<FastStatement> oneOffStatement(const QString& sql) const;
     // Binds named values (":Name", value) and executes. Without values the text goes to the engine
     // as it is (BEGIN, CREATE TABLE, PRAGMA). Throws DbError.
     QSqlQuery exec(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params = {}) const;
@@ -137,6 +141,9 @@ private:
     void reopenIfLost() const;
     // The write lock taken by polling, as long as wait allows.
     void waitForWriteLock(const plat::LockWait& wait);
+    // The engine's connection handle (sqlite3* or PGconn*) for a fast statement; throws DbError
+    // naming sql while the connection is not open.
+    void* nativeHandle(const QString& sql) const;
 
     DatabaseConfig m_cfg;
     Dialect m_dialect;

@@ -181,6 +181,10 @@ public:
         return QString::fromUtf8(chars, sqlite3_column_bytes(m_stmt, column));
     }
     bool boolean(int column) const override { return int64(column) != 0; }
+    int columnCount() const override { return sqlite3_column_count(m_stmt); }
+    QString columnName(int column) const override {
+        return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
+    }
     qint64 rowsAffected() const override { return m_changes; }
     void finish() override {
         sqlite3_reset(m_stmt);
@@ -220,7 +224,8 @@ private:
 class PostgresStatement final : public FastStatement {
 public:
     PostgresStatement(PGconn* conn, const QString& sql, int number)
-        : FastStatement(sql), m_conn(conn), m_name("fast_" + QByteArray::number(number)) {
+        : FastStatement(sql), m_conn(conn),
+          m_name(number ? "fast_" + QByteArray::number(number) : QByteArray()) {
         const QByteArray text = numberedPlaceholders(sql).toUtf8();
         PGresult* r = PQprepare(m_conn, m_name.constData(), text.constData(), 0, nullptr);
         const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
@@ -232,6 +237,8 @@ public:
             fail(d);
         m_values.resize(size_t(PQnparams(d)));
         m_null.assign(m_values.size(), true);
+        for (int i = 0; i < PQnfields(d); ++i)
+            m_columns.push_back(QString::fromUtf8(PQfname(d, i)));
         PQclear(d);
     }
     ~PostgresStatement() override { PQclear(m_result); }
@@ -289,6 +296,8 @@ public:
         const char c = *PQgetvalue(m_result, m_row, column);
         return c == 't' || (c >= '1' && c <= '9');
     }
+    int columnCount() const override { return int(m_columns.size()); }
+    QString columnName(int column) const override { return m_columns.at(size_t(column)); }
     void finish() override {
         PQclear(m_result);
         m_result = nullptr;
@@ -300,7 +309,8 @@ public:
         // Not in a failed transaction, where the server would refuse it, nor while a Qt statement
         // still reads its rows; a statement left then goes with the session.
         const PGTransactionStatusType state = PQtransactionStatus(m_conn);
-        if (PQstatus(m_conn) != CONNECTION_OK || state == PQTRANS_INERROR || state == PQTRANS_ACTIVE)
+        if (m_name.isEmpty() || PQstatus(m_conn) != CONNECTION_OK || state == PQTRANS_INERROR ||
+            state == PQTRANS_ACTIVE)
             return;
         PQclear(PQexec(m_conn, ("DEALLOCATE " + m_name).constData()));
     }
@@ -329,6 +339,7 @@ private:
     QByteArray m_name;
     std::vector<QByteArray> m_values;
     std::vector<bool> m_null;
+    std::vector<QString> m_columns;
     PGresult* m_result = nullptr;
     int m_rows = 0;
     int m_row = -1;

@@ -49,6 +49,9 @@ public:
     // apart by "T" or a space); invalid for NULL.
     QDate date(int column) const;
     QDateTime dateTime(int column) const;
+    // The result's columns: how many, and each one's name as the statement gives it.
+    virtual int columnCount() const = 0;
+    virtual QString columnName(int column) const = 0;
     // The rows the last exec() of an INSERT, UPDATE or DELETE changed.
     virtual qint64 rowsAffected() const = 0;
     virtual void finish() = 0;
@@ -69,6 +72,7 @@ namespace fast {
 // The engine statements behind Database::fastStatement(); native is the driver's handle
 // (sqlite3* or PGconn*), valid while the connection is open.
 std::unique_ptr<FastStatement> sqlite(void* native, const QString& sql);
+// number 0 makes the session's unnamed statement, planned with the values of its one run.
 std::unique_ptr<FastStatement> postgres(void* native, const QString& sql, int number);
 // The "?" placeholders as $1…$n, outside quoted texts and names.
 QString numberedPlaceholders(const QString& sql);
