@@ -220,14 +220,15 @@ private:
 };
 
 // PostgreSQL: a named prepared statement of the session, its values sent as text in one round
-// trip with the statement's name, its rows read from the one result.
+// trip with the statement's name, its rows read from the one result; or, without a number, an
+// unnamed one, described once and sent with its text at every run.
 class PostgresStatement final : public FastStatement {
 public:
     PostgresStatement(PGconn* conn, const QString& sql, int number)
         : FastStatement(sql), m_conn(conn),
           m_name(number ? "fast_" + QByteArray::number(number) : QByteArray()) {
-        const QByteArray text = numberedPlaceholders(sql).toUtf8();
-        PGresult* r = PQprepare(m_conn, m_name.constData(), text.constData(), 0, nullptr);
+        m_text = numberedPlaceholders(sql).toUtf8();
+        PGresult* r = PQprepare(m_conn, m_name.constData(), m_text.constData(), 0, nullptr);
         const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
         if (!ok)
             fail(r);
@@ -268,8 +269,12 @@ public:
             values[i] = m_null[i] ? nullptr : m_values[i].constData();
             lengths[i] = int(m_values[i].size());
         }
-        m_result = PQexecPrepared(m_conn, m_name.constData(), int(values.size()), values.data(),
-                                  lengths.data(), nullptr, 0);
+        // The unnamed statement goes with its text each time (parsed, planned with these values and
+        // run in one round trip), so a later unnamed statement of the session never stands in for it.
+        m_result = m_name.isEmpty() ? PQexecParams(m_conn, m_text.constData(), int(values.size()), nullptr,
+                                                   values.data(), lengths.data(), nullptr, 0)
+                                    : PQexecPrepared(m_conn, m_name.constData(), int(values.size()),
+                                                     values.data(), lengths.data(), nullptr, 0);
         const ExecStatusType status = PQresultStatus(m_result);
         if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
             PGresult* r = m_result;
@@ -337,6 +342,7 @@ private:
 
     PGconn* m_conn;
     QByteArray m_name;
+    QByteArray m_text; // with $1…$n
     std::vector<QByteArray> m_values;
     std::vector<bool> m_null;
     std::vector<QString> m_columns;

@@ -72,7 +72,7 @@ namespace fast {
 // The engine statements behind Database::fastStatement(); native is the driver's handle
 // (sqlite3* or PGconn*), valid while the connection is open.
 std::unique_ptr<FastStatement> sqlite(void* native, const QString& sql);
-// number 0 makes the session's unnamed statement, planned with the values of its one run.
+// number 0 makes an unnamed statement: its text goes with every run, planned with that run's values.
 std::unique_ptr<FastStatement> postgres(void* native, const QString& sql, int number);
 // The "?" placeholders as $1…$n, outside quoted texts and names.
 QString numberedPlaceholders(const QString& sql);

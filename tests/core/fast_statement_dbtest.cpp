@@ -221,6 +221,37 @@ TEST_F(FastStatementTest, BindsTheRowsValuesAndRefusesOtherTypes) {
     EXPECT_THROW(put.bindValue(4, QVariant(QDateTime::currentDateTime())), DbError);
 }
 
+// A one-off statement names its result's columns and runs again with new values; two alive at
+// once each run their own text, beside a kept statement.
+TEST_F(FastStatementTest, OneOffStatementsRunTheirOwnText) {
+    insert(1, u"一"_s, true);
+    insert(2, u"二"_s, false);
+    const auto byNumber = db.oneOffStatement(u"SELECT 名前 AS 名, 番号 FROM FastRows WHERE 番号 = ?"_s);
+    const auto done = db.oneOffStatement(u"SELECT 番号 FROM FastRows WHERE 済 = ?"_s);
+    core::FastStatement& kept = db.fastStatement(u"SELECT COUNT(*) FROM FastRows WHERE 番号 >= ?"_s);
+    ASSERT_EQ(byNumber->columnCount(), 2);
+    EXPECT_EQ(byNumber->columnName(0), u"名"_s);
+    EXPECT_EQ(byNumber->columnName(1), u"番号"_s);
+    for (const qint64 n : {qint64(2), qint64(1)}) {
+        byNumber->bind(1, n);
+        byNumber->exec();
+        ASSERT_TRUE(byNumber->next());
+        EXPECT_EQ(byNumber->text(0), n == 1 ? u"一"_s : u"二"_s);
+        EXPECT_EQ(byNumber->int64(1), n);
+        EXPECT_FALSE(byNumber->next());
+    }
+    done->bind(1, true);
+    done->exec();
+    ASSERT_TRUE(done->next());
+    EXPECT_EQ(done->int64(0), 1);
+    EXPECT_FALSE(done->next());
+    kept.bind(1, qint64(1));
+    kept.exec();
+    ASSERT_TRUE(kept.next());
+    EXPECT_EQ(kept.int64(0), 2);
+    kept.finish();
+}
+
 // rowsAffected() counts what the last INSERT, UPDATE or DELETE changed, none when nothing matched.
 TEST_F(FastStatementTest, CountsTheRowsChanged) {
     for (int i = 1; i <= 5; ++i)
