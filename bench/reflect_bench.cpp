@@ -523,6 +523,10 @@ Work makeWork(const core::Settings& base) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The zone named once, as the programs name it at their start: without TZ the C library
+    // looks at /etc/localtime again at every local-time conversion of a goods row's price date.
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     QCoreApplication app(argc, argv);
     const std::optional<BenchArgs> parsed = BenchArgs::parse(app.arguments(), 3, "reflect_bench");
     if (!parsed)

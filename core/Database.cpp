@@ -313,6 +313,12 @@ FastStatement& Database::fastStatement(const QString& sql) const {
     return *m_fast.emplace(sql, std::move(made)).first->second;
 }
 
+std::unique_ptr<FastStatement> Database::oneOffStatement(const QString& sql) const {
+    reopenIfLost();
+    void* conn = nativeHandle(sql);
+    return m_dialect.isPostgres() ? fast::postgres(conn, sql, 0, *sentStatements()) : fast::sqlite(conn, sql);
+}
+
 void* Database::nativeHandle(const QString& sql) const {
     if (!isOpen())
         throw DbError(u"店舗データベースが開かれていません：%1"_s.arg(m_cfg.describe()), sql);

@@ -108,6 +108,11 @@ public:
     // makes ever new texts has its older statements retired a set at a time, and a reference holds
     // at least until as many other texts as a set holds have been asked for.
     FastStatement& fastStatement(const QString& sql) const;
+    // The same for a statement run once and dropped (a list whose text and values follow the
+    // user's choices): not kept, and on PostgreSQL sent with its text at each run (the unnamed
+    // statement), so that it is planned with the values it runs with, never with a plan made for
+    // other values.
+    std::unique_ptr<FastStatement> oneOffStatement(const QString& sql) const;
     // Binds named values (":Name", value) and executes. Without values the text goes to the engine
     // as it is (BEGIN, CREATE TABLE, PRAGMA). Throws DbError.
     QSqlQuery exec(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params = {}) const;

@@ -14,10 +14,29 @@ using namespace Qt::StringLiterals;
 namespace core {
 
 void FastStatement::bind(int index, const QDate& value) {
-    if (value.isValid())
-        bind(index, value.toString(Qt::ISODate));
-    else
+    if (!value.isValid()) {
         bindNull(index);
+        return;
+    }
+    // The four-digit years written here directly (a posting binds several dates a row, and Qt's
+    // formatting goes through printf); the binds copy the text before it goes out of scope.
+    int y = 0, m = 0, d = 0;
+    value.getDate(&y, &m, &d);
+    if (y < 0 || y > 9999) {
+        bind(index, value.toString(Qt::ISODate));
+        return;
+    }
+    const char16_t text[10] = {char16_t(u'0' + y / 1000),
+                               char16_t(u'0' + y / 100 % 10),
+                               char16_t(u'0' + y / 10 % 10),
+                               char16_t(u'0' + y % 10),
+                               u'-',
+                               char16_t(u'0' + m / 10),
+                               char16_t(u'0' + m % 10),
+                               u'-',
+                               char16_t(u'0' + d / 10),
+                               char16_t(u'0' + d % 10)};
+    bind(index, QString::fromRawData(reinterpret_cast<const QChar*>(text), 10));
 }
 
 void FastStatement::bindValue(int index, const QVariant& value) {
@@ -178,6 +197,10 @@ public:
         return QString::fromUtf8(chars, sqlite3_column_bytes(m_stmt, column));
     }
     bool boolean(int column) const override { return int64(column) != 0; }
+    int columnCount() const override { return sqlite3_column_count(m_stmt); }
+    QString columnName(int column) const override {
+        return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
+    }
     qint64 rowsAffected() const override { return m_changes; }
     void finish() override {
         sqlite3_reset(m_stmt);
@@ -321,18 +344,19 @@ private:
 };
 
 // PostgreSQL: a named prepared statement of the session, its values sent as text with the
-// statement's name, its rows read from the one result. Inside a pipeline it is sent and its rows
+// statement's name, its rows read from the one result; or, without a number, an unnamed one,
+// described once and sent with its text at every run. Inside a pipeline it is sent and its rows
 // awaited when first read.
 class PostgresStatement final : public FastStatement {
 public:
     PostgresStatement(PGconn* conn, const QString& sql, int number, PostgresPipeline& pipeline)
         : FastStatement(sql), m_conn(conn), m_pipeline(pipeline),
-          m_name("fast_" + QByteArray::number(number)) {
+          m_name(number ? "fast_" + QByteArray::number(number) : QByteArray()) {
         // Preparing waits for the server: what was sent ahead is read first.
         if (m_pipeline.owes())
             m_pipeline.sync();
-        const QByteArray text = numberedPlaceholders(sql).toUtf8();
-        PGresult* r = PQprepare(m_conn, m_name.constData(), text.constData(), 0, nullptr);
+        m_text = numberedPlaceholders(sql).toUtf8();
+        PGresult* r = PQprepare(m_conn, m_name.constData(), m_text.constData(), 0, nullptr);
         const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
         if (!ok)
             fail(r);
@@ -342,6 +366,8 @@ public:
             fail(d);
         m_values.resize(size_t(PQnparams(d)));
         m_null.assign(m_values.size(), true);
+        for (int i = 0; i < PQnfields(d); ++i)
+            m_columns.push_back(QString::fromUtf8(PQfname(d, i)));
         PQclear(d);
     }
     ~PostgresStatement() override {
@@ -379,8 +405,12 @@ public:
         std::vector<const char*> values;
         std::vector<int> lengths;
         params(values, lengths);
-        m_result = PQexecPrepared(m_conn, m_name.constData(), int(values.size()), values.data(),
-                                  lengths.data(), nullptr, 0);
+        // The unnamed statement goes with its text each time (parsed, planned with these values and
+        // run in one round trip), so a later unnamed statement of the session never stands in for it.
+        m_result = m_name.isEmpty() ? PQexecParams(m_conn, m_text.constData(), int(values.size()), nullptr,
+                                                   values.data(), lengths.data(), nullptr, 0)
+                                    : PQexecPrepared(m_conn, m_name.constData(), int(values.size()),
+                                                     values.data(), lengths.data(), nullptr, 0);
         const ExecStatusType status = PQresultStatus(m_result);
         if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
             PGresult* r = m_result;
@@ -417,6 +447,8 @@ public:
         const char c = *PQgetvalue(m_result, m_row, column);
         return c == 't' || (c >= '1' && c <= '9');
     }
+    int columnCount() const override { return int(m_columns.size()); }
+    QString columnName(int column) const override { return m_columns.at(size_t(column)); }
     void finish() override {
         if (m_owed) {
             m_pipeline.forget(this);
@@ -433,8 +465,8 @@ public:
         // still reads its rows or answers are owed (their failure is the caller's to see, at the
         // next read or the commit); a statement left then goes with the session.
         const PGTransactionStatusType state = PQtransactionStatus(m_conn);
-        if (PQstatus(m_conn) != CONNECTION_OK || state == PQTRANS_INERROR || state == PQTRANS_ACTIVE ||
-            m_pipeline.owes())
+        if (m_name.isEmpty() || PQstatus(m_conn) != CONNECTION_OK || state == PQTRANS_INERROR ||
+            state == PQTRANS_ACTIVE || m_pipeline.owes())
             return;
         PQclear(PQexec(m_conn, ("DEALLOCATE " + m_name).constData()));
     }
@@ -462,8 +494,12 @@ private:
         std::vector<const char*> values;
         std::vector<int> lengths;
         params(values, lengths);
-        if (PQsendQueryPrepared(m_conn, m_name.constData(), int(values.size()), values.data(), lengths.data(),
-                                nullptr, 0) != 1)
+        const int queued = m_name.isEmpty()
+                               ? PQsendQueryParams(m_conn, m_text.constData(), int(values.size()), nullptr,
+                                                   values.data(), lengths.data(), nullptr, 0)
+                               : PQsendQueryPrepared(m_conn, m_name.constData(), int(values.size()),
+                                                     values.data(), lengths.data(), nullptr, 0);
+        if (queued != 1)
             m_pipeline.sendFailed(sql());
         m_pipeline.sent({keep ? this : nullptr, rows, mismatch, sql()});
         m_owed = keep;
@@ -494,8 +530,10 @@ private:
     PGconn* m_conn;
     PostgresPipeline& m_pipeline;
     QByteArray m_name;
+    QByteArray m_text; // with $1…$n
     std::vector<QByteArray> m_values;
     std::vector<bool> m_null;
+    std::vector<QString> m_columns;
     PGresult* m_result = nullptr;
     int m_rows = 0;
     int m_row = -1;

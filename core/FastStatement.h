@@ -55,6 +55,9 @@ public:
     // apart by "T" or a space); invalid for NULL.
     QDate date(int column) const;
     QDateTime dateTime(int column) const;
+    // The result's columns: how many, and each one's name as the statement gives it.
+    virtual int columnCount() const = 0;
+    virtual QString columnName(int column) const = 0;
     // The rows the last exec() of an INSERT, UPDATE or DELETE changed.
     virtual qint64 rowsAffected() const = 0;
     virtual void finish() = 0;
@@ -94,6 +97,7 @@ namespace fast {
 // (sqlite3* or PGconn*), valid while the connection is open.
 std::unique_ptr<FastStatement> sqlite(void* native, const QString& sql);
 std::unique_ptr<SentStatements> postgresPipeline(void* native);
+// number 0 makes an unnamed statement: its text goes with every run, planned with that run's values.
 std::unique_ptr<FastStatement> postgres(void* native, const QString& sql, int number, SentStatements& sent);
 // The "?" placeholders as $1…$n, outside quoted texts and names.
 QString numberedPlaceholders(const QString& sql);

@@ -75,7 +75,7 @@ bool hasData(const std::vector<ListRow>& rows, const ListConditions& c) {
     if (c.grouping == Grouping::Goods)
         return !first.goodsCode.isEmpty();
     if (c.grouping == Grouping::Slip || c.kind != ListKind::Outstanding)
-        return first.holds(u"発注番号");
+        return first.hasSlipNumber;
     return true;
 }
 

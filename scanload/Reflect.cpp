@@ -21,6 +21,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 #include <stdexcept>
 
@@ -116,16 +117,27 @@ void Reflect::forgetMark(const core::Settings& settings) {
     QFile::remove(plat::paths::resolve(markPath(settings)));
 }
 
+// The hash of "supplier<TAB>goods<TAB>price<TAB>quantity<TAB>amount<LF>" per line, in UTF-8. The
+// text goes to the hash a supplier at a time from one buffer, without a string made per line.
 QByteArray Reflect::digest(const std::vector<Supplier>& suppliers) {
     QCryptographicHash h(QCryptographicHash::Sha256);
-    for (const Supplier& s : suppliers)
-        for (const Line& l : s.lines)
-            h.addData(u"%1\t%2\t%3\t%4\t%5\n"_s.arg(s.code)
-                          .arg(l.goodsCode)
-                          .arg(l.price)
-                          .arg(l.quantity)
-                          .arg(l.stagedAmount)
-                          .toUtf8());
+    QByteArray text;
+    const auto number = [&](qint64 v, char after) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+        text.append(digits, end - digits).append(after);
+    };
+    for (const Supplier& s : suppliers) {
+        text.clear();
+        for (const Line& l : s.lines) {
+            number(s.code, '\t');
+            text.append(l.goodsCode.toUtf8()).append('\t');
+            number(l.price, '\t');
+            number(l.quantity, '\t');
+            number(l.stagedAmount, '\n');
+        }
+        h.addData(text);
+    }
     return h.result().toHex();
 }
 
@@ -508,14 +520,23 @@ void Reflect::takeStaged(const Supplier& supplier, const std::vector<Line>& line
         t.whole = l.lastOfGroup;
     }
     StagingTable staging(m_ctx.db);
-    const std::vector<OpenGroup> open = staging.openGroups(supplier.code, keys);
+    std::vector<OpenGroup> open = staging.openGroups(supplier.code, keys);
     if (open.size() != takes.size())
         throw StagedChanged{};
+    // Each planned group found among the open ones by its goods and price (sorted once, so a slip
+    // of n groups costs n log n comparisons, not n²).
+    const auto before = [](const OpenGroup& a, const std::pair<const QString&, qint64>& b) {
+        const int c = QString::compare(a.goodsCode, b.first);
+        return c < 0 || (c == 0 && a.price < b.second);
+    };
+    std::sort(open.begin(), open.end(), [&](const OpenGroup& a, const OpenGroup& b) {
+        return before(a, {b.goodsCode, b.price});
+    });
     for (GroupTake& t : takes) {
-        const auto it = std::find_if(open.begin(), open.end(), [&](const OpenGroup& g) {
-            return g.goodsCode == t.group.goodsCode && g.price == t.group.price;
-        });
-        if (it == open.end() || it->quantity != t.group.quantity || it->amount != t.group.amount)
+        const std::pair<const QString&, qint64> key{t.group.goodsCode, t.group.price};
+        const auto it = std::lower_bound(open.begin(), open.end(), key, before);
+        if (it == open.end() || it->goodsCode != t.group.goodsCode || it->price != t.group.price ||
+            it->quantity != t.group.quantity || it->amount != t.group.amount)
             throw StagedChanged{};
         t.group = *it;
     }

@@ -1,7 +1,7 @@
 #include "OrderLists.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include <algorithm>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -55,24 +55,127 @@ QString goodsStatement(const QString& where, bool openOnly) {
            u" GROUP BY 商品コード) g LEFT JOIN GoodsMst m ON m.商品コード = g.商品コード ORDER BY g.商品コード"_s;
 }
 
+namespace {
+
+// What a column of a list statement fills in its row.
+struct Column {
+    enum class Kind { Text, Number, Date, SlipNumber, MasterCode };
+    const char16_t* name;
+    Kind kind;
+    QString ListedRow::*text = nullptr;
+    qint64 ListedRow::*number = nullptr;
+};
+using K = Column::Kind;
+const Column columns[] = {
+    {u"発注番号", K::SlipNumber, &ListedRow::slipNumber},
+    {u"ＪＡＮ", K::Text, &ListedRow::jan},
+    {u"商品コード", K::Text, &ListedRow::goodsCode},
+    {u"インストアコード", K::Text, &ListedRow::instore},
+    {u"バーコード", K::Text, &ListedRow::barcode},
+    {u"型番1", K::Text, &ListedRow::model1},
+    {u"商品名", K::Text, &ListedRow::name},
+    {u"仕入先名", K::Text, &ListedRow::supplierName},
+    {u"仕入先コード", K::Number, nullptr, &ListedRow::supplierCode},
+    {u"発注数", K::Number, nullptr, &ListedRow::ordered},
+    {u"発注単価", K::Number, nullptr, &ListedRow::unitPrice},
+    {u"発注金額", K::Number, nullptr, &ListedRow::orderAmount},
+    {u"今回仕入数", K::Number, nullptr, &ListedRow::received},
+    {u"今回仕入金額", K::Number, nullptr, &ListedRow::receivedAmount},
+    {u"合計仕入数", K::Number, nullptr, &ListedRow::totalReceived},
+    {u"合計仕入金額", K::Number, nullptr, &ListedRow::totalReceivedAmount},
+    {u"日付", K::Date},
+    {u"原商品コード", K::MasterCode},
+};
+
+bool nameChar(QChar c) {
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+} // namespace
+
+std::pair<QString, std::vector<QVariant>>
+positional(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params) {
+    std::pair<QString, std::vector<QVariant>> out;
+    QString& text = out.first;
+    text.reserve(sql.size());
+    QChar quote;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u':' && i + 1 < sql.size() && nameChar(sql.at(i + 1)) &&
+                   (i == 0 || sql.at(i - 1) != u':')) {
+            qsizetype end = i + 1;
+            while (end < sql.size() && nameChar(sql.at(end)))
+                ++end;
+            const QStringView name = QStringView(sql).sliced(i, end - i);
+            const auto it =
+                std::find_if(params.begin(), params.end(), [&](const auto& p) { return p.first == name; });
+            if (it == params.end())
+                throw core::DbError(u"パラメータ %1 の値がありません"_s.arg(name), sql);
+            text += u'?';
+            out.second.push_back(it->second);
+            i = end - 1;
+            continue;
+        }
+        text += c;
+    }
+    return out;
+}
+
 std::vector<ListedRow> run(const core::Database& db, const QString& sql,
                            const std::vector<std::pair<QString, QVariant>>& params) {
-    QSqlQuery q = db.exec(sql, params);
-    const QSqlRecord record = q.record();
-    const OrderRowReader reader(record);
-    const int date = record.indexOf(u"日付"_s);
-    const int masterCode = record.indexOf(u"原商品コード"_s);
-    const bool hasBarcode = record.indexOf(u"バーコード"_s) >= 0;
-    std::vector<ListedRow> rows;
-    while (q.next()) {
-        ListedRow r;
-        static_cast<OrderRow&>(r) = reader.read(q);
-        if (date >= 0)
-            r.date = q.value(date).toDate();
-        r.hasBarcode = hasBarcode;
-        r.inMaster = masterCode >= 0 && !q.value(masterCode).isNull();
-        rows.push_back(std::move(r));
+    const auto [text, values] = positional(sql, params);
+    const std::unique_ptr<core::FastStatement> q = db.oneOffStatement(text);
+    for (size_t i = 0; i < values.size(); ++i)
+        q->bindValue(int(i) + 1, values[i]);
+    // The columns found by name once; each row is read column by column into its field.
+    struct Read {
+        int column;
+        const Column* field;
+    };
+    std::vector<Read> reads;
+    bool hasBarcode = false;
+    for (int c = 0; c < q->columnCount(); ++c) {
+        const QString name = q->columnName(c);
+        hasBarcode = hasBarcode || name == u"バーコード"_s;
+        for (const Column& field : columns)
+            if (name == QStringView(field.name)) {
+                reads.push_back({c, &field});
+                break;
+            }
     }
+    q->exec();
+    std::vector<ListedRow> rows;
+    while (q->next()) {
+        ListedRow& r = rows.emplace_back();
+        r.hasBarcode = hasBarcode;
+        for (const Read& read : reads) {
+            const Column& f = *read.field;
+            switch (f.kind) {
+            case K::Text:
+                r.*f.text = q->text(read.column);
+                break;
+            case K::Number:
+                r.*f.number = q->int64(read.column);
+                break;
+            case K::Date:
+                r.date = q->date(read.column);
+                break;
+            case K::SlipNumber:
+                r.hasSlipNumber = !q->isNull(read.column);
+                r.slipNumber = q->text(read.column);
+                break;
+            case K::MasterCode:
+                r.inMaster = !q->isNull(read.column);
+                break;
+            }
+        }
+    }
+    q->finish();
     return rows;
 }
 

@@ -122,11 +122,21 @@ TEST_F(FastStatementTest, DatesAndTimestampsMeetQtBothWays) {
     put.bind(1, qint64(4));
     put.bind(2, QDate());
     put.exec();
+    // The years' digits padded to four, at both ends of the range.
+    const QDate early(812, 3, 4), last(9999, 12, 31);
+    put.bind(1, qint64(5));
+    put.bind(2, early);
+    put.exec();
+    put.bind(1, qint64(6));
+    put.bind(2, last);
+    put.exec();
+    EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM FastDates WHERE 日 = :Day"_s, {{u":Day"_s, early}}).toInt(),
+              1);
 
     core::FastStatement& read = db.fastStatement(u"SELECT 日, 時 FROM FastDates ORDER BY 番号"_s);
     read.exec();
     QSqlQuery qt = db.exec(u"SELECT 日, 時 FROM FastDates ORDER BY 番号"_s);
-    const QDate expected[] = {day, QDate(), QDate(2027, 1, 2), QDate()};
+    const QDate expected[] = {day, QDate(), QDate(2027, 1, 2), QDate(), early, last};
     for (const QDate& want : expected) {
         ASSERT_TRUE(read.next());
         ASSERT_TRUE(qt.next());
@@ -209,6 +219,37 @@ TEST_F(FastStatementTest, BindsTheRowsValuesAndRefusesOtherTypes) {
     q.finish();
     EXPECT_THROW(put.bindValue(1, QVariant(1.5)), DbError);
     EXPECT_THROW(put.bindValue(4, QVariant(QDateTime::currentDateTime())), DbError);
+}
+
+// A one-off statement names its result's columns and runs again with new values; two alive at
+// once each run their own text, beside a kept statement.
+TEST_F(FastStatementTest, OneOffStatementsRunTheirOwnText) {
+    insert(1, u"一"_s, true);
+    insert(2, u"二"_s, false);
+    const auto byNumber = db.oneOffStatement(u"SELECT 名前 AS 名, 番号 FROM FastRows WHERE 番号 = ?"_s);
+    const auto done = db.oneOffStatement(u"SELECT 番号 FROM FastRows WHERE 済 = ?"_s);
+    core::FastStatement& kept = db.fastStatement(u"SELECT COUNT(*) FROM FastRows WHERE 番号 >= ?"_s);
+    ASSERT_EQ(byNumber->columnCount(), 2);
+    EXPECT_EQ(byNumber->columnName(0), u"名"_s);
+    EXPECT_EQ(byNumber->columnName(1), u"番号"_s);
+    for (const qint64 n : {qint64(2), qint64(1)}) {
+        byNumber->bind(1, n);
+        byNumber->exec();
+        ASSERT_TRUE(byNumber->next());
+        EXPECT_EQ(byNumber->text(0), n == 1 ? u"一"_s : u"二"_s);
+        EXPECT_EQ(byNumber->int64(1), n);
+        EXPECT_FALSE(byNumber->next());
+    }
+    done->bind(1, true);
+    done->exec();
+    ASSERT_TRUE(done->next());
+    EXPECT_EQ(done->int64(0), 1);
+    EXPECT_FALSE(done->next());
+    kept.bind(1, qint64(1));
+    kept.exec();
+    ASSERT_TRUE(kept.next());
+    EXPECT_EQ(kept.int64(0), 2);
+    kept.finish();
 }
 
 // rowsAffected() counts what the last INSERT, UPDATE or DELETE changed, none when nothing matched.

@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <gtest/gtest.h>
 
@@ -251,6 +252,81 @@ TEST_F(ListQueryTest, OutstandingIsPerLineAndPositive) {
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0].ordered, 12);
     EXPECT_EQ(all[1].ordered, 5);
+}
+
+// Every statement's rows read as Qt reads the same statement with the same values: each text (a
+// NULL barcode and a goods missing from the master among them), number, sum and date, whether the
+// slip number and the master's goods are there, in the same order.
+TEST_F(ListQueryTest, RowsReadAsQtReadsTheStatement) {
+    add({.slip = u"2008050100001"_s, .ordered = 3, .price = -120, .barcode = u"Ｂ-1"_s});
+    add({.slip = u"2008050100001"_s, .goods = u"999999999999"_s, .supplier = 2, .ordered = 1});
+    add({.slip = u"2008050100002"_s, .ordered = 2, .totalReceived = 1, .expected = day.addDays(2)});
+    add({.slip = u"2008050120001"_s, .goods = u"100000000002"_s, .received = 4, .totalReceived = 4});
+    ListSettings s;
+    s.secondSlipNo = true;
+    for (ListKind k : {ListKind::Order, ListKind::Purchase, ListKind::Outstanding})
+        for (Grouping g : {Grouping::Supplier, Grouping::Slip, Grouping::Goods}) {
+            if (g == Grouping::Slip && !slipGroupingAllowed(k))
+                continue;
+            SCOPED_TRACE("kind " + std::to_string(int(k)) + " grouping " + std::to_string(int(g)));
+            const ListConditions c = conditions(k, g);
+            const ListStatement st = listStatement(c, s, f.db().dialect());
+            const std::vector<ListRow> rows = run(c, s);
+            QSqlQuery q = f.db().exec(st.sql, st.params);
+            const QSqlRecord record = q.record();
+            const auto value = [&](const char16_t* name) {
+                const int i = record.indexOf(QString::fromUtf16(name));
+                return i < 0 ? QVariant() : q.value(i);
+            };
+            size_t n = 0;
+            while (q.next()) {
+                ASSERT_LT(n, rows.size());
+                const ListRow& r = rows[n++];
+                const std::pair<QString, const char16_t*> texts[] = {
+                    {r.slipNumber, u"発注番号"},  {r.jan, u"ＪＡＮ"},
+                    {r.goodsCode, u"商品コード"}, {r.instore, u"インストアコード"},
+                    {r.barcode, u"バーコード"},   {r.model1, u"型番1"},
+                    {r.name, u"商品名"},          {r.supplierName, u"仕入先名"}};
+                for (const auto& [got, name] : texts)
+                    EXPECT_EQ(got, value(name).toString()) << QString::fromUtf16(name).toStdString();
+                const std::pair<qint64, const char16_t*> numbers[] = {
+                    {r.supplierCode, u"仕入先コード"}, {r.ordered, u"発注数"},
+                    {r.unitPrice, u"発注単価"},        {r.orderAmount, u"発注金額"},
+                    {r.received, u"今回仕入数"},       {r.receivedAmount, u"今回仕入金額"},
+                    {r.totalReceived, u"合計仕入数"},  {r.totalReceivedAmount, u"合計仕入金額"}};
+                for (const auto& [got, name] : numbers)
+                    EXPECT_EQ(got, value(name).toLongLong()) << QString::fromUtf16(name).toStdString();
+                EXPECT_EQ(r.date, value(u"日付").toDate());
+                EXPECT_EQ(r.hasSlipNumber, !value(u"発注番号").isNull());
+                EXPECT_EQ(r.inMaster, !value(u"原商品コード").isNull());
+                EXPECT_EQ(r.hasBarcode, record.indexOf(u"バーコード"_s) >= 0);
+            }
+            EXPECT_EQ(n, rows.size());
+            EXPECT_GT(n, 0u);
+        }
+}
+
+// The named values of a list statement become places by position, each where its name stands;
+// quoted texts and names, casts and a name that only begins like another stay as they are.
+TEST(ListStatementValues, NamesBecomePlacesInTheirOrder) {
+    const std::vector<std::pair<QString, QVariant>> params = {
+        {u":A1"_s, 1}, {u":A10"_s, 10}, {u":Day"_s, QDate(2008, 5, 1)}, {u":名前"_s, u"x"_s}};
+    const struct {
+        QString sql, want;
+        QList<QVariant> values;
+    } cases[] = {
+        {u"SELECT 1 WHERE a >= :A10 AND b <= :A1"_s, u"SELECT 1 WHERE a >= ? AND b <= ?"_s, {10, 1}},
+        {u"x = :Day AND y = :Day"_s, u"x = ? AND y = ?"_s, {QDate(2008, 5, 1), QDate(2008, 5, 1)}},
+        {u"t = ':A1' AND \"c:A1\" = :名前"_s, u"t = ':A1' AND \"c:A1\" = ?"_s, {u"x"_s}},
+        {u"CAST(v AS TEXT)::text = :A1"_s, u"CAST(v AS TEXT)::text = ?"_s, {1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql.toStdString());
+        const auto [sql, values] = orders::lists::positional(c.sql, params);
+        EXPECT_EQ(sql, c.want);
+        EXPECT_EQ(QList<QVariant>(values.begin(), values.end()), c.values);
+    }
+    EXPECT_THROW(orders::lists::positional(u"a = :Other"_s, params), core::DbError);
 }
 
 TEST_F(ListQueryTest, GoodsListReadsTheMasterAndShowsMissingGoodsEmpty) {

@@ -10,9 +10,11 @@
 #include <core/orders/LineLimits.h>
 #include <core/orders/SlipFileSteps.h>
 #include <platform/Cp932.h>
+#include <platform/Paths.h>
 #include <road/StoreRows.h>
 #include <support/PostingRun.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QSqlQuery>
 
@@ -598,6 +600,23 @@ TEST(Reflect, WhatWasOrderedAlreadyIsOrderedAgainOnlyWhenTheUserSaysSo) {
         else if (c.status == Status::Done)
             expectEveryStagedLineOrderedOnce(f.fx.db());
     }
+}
+
+// The mark of the lines reflected is the SHA-256, in hex, of one text line per order line,
+// "supplier<TAB>goods<TAB>price<TAB>quantity<TAB>amount", in plan order: a mark an earlier run
+// wrote still tells the same lines.
+TEST(Reflect, TheMarkIsTheDigestOfThePlannedLines) {
+    ReflectFixture f;
+    f.stage(2, goods2, 1, 250);
+    f.stage(1, chips, 3, 50);
+    f.stage(1, goods1, 2, 100);
+    f.stage(1, goods1, 4, 100);
+    ASSERT_EQ(f.run().status, Status::Done);
+    const QByteArray lines = "1\t100000000001\t100\t6\t600\n"
+                             "1\t100000000002\t50\t3\t150\n"
+                             "2\t200000000001\t250\t1\t250\n";
+    EXPECT_EQ(storetest::fileBytes(plat::paths::resolve(Reflect::markPath(*f.settings))),
+              QCryptographicHash::hash(lines, QCryptographicHash::Sha256).toHex());
 }
 
 TEST(Reflect, NothingStagedIsSaid) {
