@@ -9,11 +9,11 @@
 #include <core/SlipNumber.h>
 #include <core/StoreServices.h>
 #include <core/orders/PurchaseWeek.h>
-#include <procura/SlipGrid.h>
 #include <platform/Clock.h>
 #include <platform/Prompt.h>
 #include <platform/Registry.h>
 #include <platform/ShellOpen.h>
+#include <procura/SlipGrid.h>
 #include <procura/windows/Procura_main.h>
 
 #include <QApplication>

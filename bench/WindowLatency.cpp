@@ -153,9 +153,8 @@ Figures listToPaint(const WindowRun& run, const QString& from, const QString& to
     }
 
     // The floor: the list's statement with the same values, every row read into memory.
-    const auto conditions =
-        ledgerlist::convertConditions(w.screen().kind(), w.screen().grouping(), w.screen().dateBasis(),
-                                      w.screen().texts(), false);
+    const auto conditions = ledgerlist::convertConditions(w.screen().kind(), w.screen().grouping(),
+                                                          w.screen().dateBasis(), w.screen().texts(), false);
     const ledgerlist::ListStatement st = ledgerlist::listStatement(
         std::get<ledgerlist::ListConditions>(conditions), w.screen().settings(), s.db.dialect());
     std::vector<listfloor::FloorRow> rows;

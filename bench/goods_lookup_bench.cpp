@@ -21,6 +21,7 @@
 #include <core/Database.h>
 #include <core/orders/GoodsLookup.h>
 #include <core/orders/GoodsRow.h>
+#include <platform/Clock.h>
 #include <procura/GoodsSearch.h>
 
 #include <QCoreApplication>
@@ -291,6 +292,7 @@ void report(std::vector<std::unique_ptr<Store>>& stores, const QString& engine, 
 } // namespace
 
 int main(int argc, char** argv) {
+    plat::nameLocalZone(); // as every program does at its start
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     int rounds = 7;

@@ -105,6 +105,7 @@ void runEngine(const QString& engine, const core::DatabaseConfig& ours, const co
 } // namespace
 
 int main(int argc, char** argv) {
+    plat::nameLocalZone(); // as every program does at its start
     QCoreApplication app(argc, argv);
     const std::optional<BenchArgs> parsed = BenchArgs::parse(app.arguments(), 5, "import_bench");
     if (!parsed)

@@ -29,6 +29,7 @@
 #include <core/Database.h>
 #include <core/Settings.h>
 #include <core/orders/GoodsLookup.h>
+#include <platform/Clock.h>
 #include <platform/Registry.h>
 #include <platform/widgets/StoreApplication.h>
 
@@ -139,6 +140,7 @@ Keys pickKeys(const core::DatabaseConfig& cfg, int scans, int posts) {
 } // namespace
 
 int main(int argc, char** argv) {
+    plat::nameLocalZone(); // as every program does at its start
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const QTemporaryDir runtime; // the session folder a desktop would give

@@ -17,6 +17,7 @@
 
 #include <ledgerlist/ListFill.h>
 #include <ledgerlist/ListQuery.h>
+#include <platform/Clock.h>
 #include <tools/storedb/BulkInsert.h>
 
 #include <core/Schema.h>
@@ -140,6 +141,7 @@ void copyTables(const core::Database& from, core::Database& to) {
 } // namespace
 
 int main(int argc, char** argv) {
+    plat::nameLocalZone(); // as every program does at its start
     QCoreApplication app(argc, argv);
     QString storeDir, pg, pgMaster, pgUser = qEnvironmentVariable("USER");
     int rounds = 11;

@@ -13,10 +13,11 @@
 // with --pg-master the copy is kept under that name and reused by later runs.
 // Prints "posting/CASE_LINES/ENGINE: ours=… floor=… ratio=…", medians in milliseconds.
 
-#include <procura/SlipLoader.h>
-#include <procura/LineRules.h>
 #include <core/orders/PurchaseWeek.h>
+#include <platform/Clock.h>
+#include <procura/LineRules.h>
 #include <procura/SlipHeader.h>
+#include <procura/SlipLoader.h>
 #include <procura/SlipPosting.h>
 
 #include "BenchArgs.h"
@@ -317,10 +318,7 @@ void runEngine(const QString& engine, Store& store, FloorPosting& floor, const s
 } // namespace
 
 int main(int argc, char** argv) {
-    // The time zone named once, as the programs name it at their start (runProgram): else the C
-    // library looks at /etc/localtime again at every local-time conversion of ours.
-    if (!qEnvironmentVariableIsSet("TZ"))
-        qputenv("TZ", ":/etc/localtime");
+    plat::nameLocalZone(); // as every program does at its start
     QCoreApplication app(argc, argv);
     const std::optional<BenchArgs> parsed = BenchArgs::parse(app.arguments(), 15, "posting_bench");
     if (!parsed)

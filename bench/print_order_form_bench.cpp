@@ -8,6 +8,7 @@
 #include <formprint/Hattyusyo.h>
 #include <formprint/SlipPages.h>
 #include <formprint/SlipReader.h>
+#include <platform/Clock.h>
 
 #include <core/Database.h>
 #include <core/Schema.h>
@@ -79,6 +80,7 @@ void fillStore(core::Database& db) {
 } // namespace
 
 int main(int argc, char** argv) {
+    plat::nameLocalZone(); // as every program does at its start
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication app(argc, argv);

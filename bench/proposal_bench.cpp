@@ -182,6 +182,7 @@ void runEngine(const QString& engine, const core::Settings& base, const core::Da
 } // namespace
 
 int main(int argc, char** argv) {
+    plat::nameLocalZone(); // as every program does at its start
     QCoreApplication app(argc, argv);
     const std::optional<BenchArgs> parsed = BenchArgs::parse(app.arguments(), 7, "proposal_bench");
     if (!parsed)

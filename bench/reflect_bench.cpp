@@ -18,6 +18,7 @@
 #include "FloorDb.h"
 #include "PgStores.h"
 
+#include <platform/Clock.h>
 #include <scanload/Reflect.h>
 #include <scanload/ScanloadSettings.h>
 #include <scanload/StagingTable.h>
@@ -523,10 +524,7 @@ Work makeWork(const core::Settings& base) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // The zone named once, as the programs name it at their start: without TZ the C library
-    // looks at /etc/localtime again at every local-time conversion of a goods row's price date.
-    if (!qEnvironmentVariableIsSet("TZ"))
-        qputenv("TZ", ":/etc/localtime");
+    plat::nameLocalZone(); // as every program does at its start
     QCoreApplication app(argc, argv);
     const std::optional<BenchArgs> parsed = BenchArgs::parse(app.arguments(), 3, "reflect_bench");
     if (!parsed)

@@ -6,4 +6,9 @@ QDateTime Clock::now() const {
     return QDateTime::currentDateTime();
 }
 
+void nameLocalZone() {
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+}
+
 } // namespace plat

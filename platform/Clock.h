@@ -25,4 +25,9 @@ private:
     QDateTime m_now;
 };
 
+// Names the local time zone once (TZ=:/etc/localtime unless TZ is set), before any thread starts:
+// without it the C library looks at /etc/localtime again at every local-time conversion (each
+// goods row read converts its price date). Every program calls it at its start.
+void nameLocalZone();
+
 } // namespace plat

@@ -1,5 +1,7 @@
 #include "ProgramStart.h"
 
+#include <platform/Clock.h>
+
 #include "StoreApplication.h"
 #include "WidgetPrompt.h"
 
@@ -36,10 +38,7 @@ private:
 } // namespace
 
 int runProgram(int argc, char** argv, ProgramStart start) {
-    // Without TZ the C library looks at /etc/localtime again at every local-time conversion (each
-    // goods row read converts its price date); named once, the zone is read once.
-    if (!qEnvironmentVariableIsSet("TZ"))
-        qputenv("TZ", ":/etc/localtime");
+    plat::nameLocalZone();
     std::optional<SingleInstance> instance;
     const bool oneCopy = !start.instanceName.isEmpty();
     if (oneCopy) {
