@@ -753,15 +753,28 @@ void Tfrm_OrderInputMain::keysChanged() {
     Panel7->paint(m_entry->keys());
 }
 
-// Painted at once: the posting shows its progress without returning to the event loop.
+// Painted at once: the posting shows its progress without returning to the event loop. A message
+// that stays as it was (the empty one each confirmed cell sets) costs no paint.
 void Tfrm_OrderInputMain::messageChanged() {
+    if (pnlMessage->text() == m_entry->message())
+        return;
     pnlMessage->setText(m_entry->message());
     pnlMessage->repaint();
 }
 
+// Only the rows whose cells changed are painted again. A cell's shade also follows the mode and
+// the delivery shop field, so when either differs from what the grid was last painted with, every
+// row is.
 void Tfrm_OrderInputMain::linesChanged() {
-    m_gridModel->rowsChanged(1, SlipGrid::RowCount);
-    const SlipGrid& g = m_entry->grid();
+    SlipGrid& g = m_entry->grid();
+    const SlipGrid::RowSpan rows = g.takeChangedRows();
+    if (m_paintedMode != m_entry->mode() || m_paintedShop != txtShop->text()) {
+        m_paintedMode = m_entry->mode();
+        m_paintedShop = txtShop->text();
+        m_gridModel->rowsChanged(1, SlipGrid::RowCount);
+    } else if (!rows.empty()) {
+        m_gridModel->rowsChanged(rows.first, rows.last);
+    }
     grdTotal->item(0, 1)->setText(QString::number(g.totalQuantity()));
     grdTotal->item(0, 2)->setText(QString::number(g.totalAmount()));
 }

@@ -184,6 +184,9 @@ private:
     // Lines and totals
     QTableView* grdMain = nullptr;
     SlipGridModel* m_gridModel = nullptr;
+    // What the grid's cells were last painted with besides their text (see linesChanged()).
+    orders::Mode m_paintedMode = orders::Mode::Order;
+    QString m_paintedShop;
     QFrame* pnlTotalLine = nullptr;
     QTableWidget* grdTotal = nullptr;
 
