@@ -10,6 +10,7 @@
 
 #include <platform/Paths.h>
 #include <platform/widgets/CodeField.h>
+#include <platform/widgets/EntryGridView.h>
 #include <platform/widgets/Fonts.h>
 #include <platform/widgets/FunctionKeyBar.h>
 #include <platform/widgets/ShowingErrors.h>
@@ -193,7 +194,7 @@ void Tfrm_OrderInputMain::buildWidgets() {
     // field half typed included), so the key filter takes it.
     m_headerFields = {txtDenNo, txtHatsuDay, txtNounyuDay, txtShiire, txtShop, txtTanCD, txtSDenNo};
 
-    grdMain = make<QTableView>(this, u"grdMain"_s);
+    grdMain = make<plat::EntryGridView>(this, u"grdMain"_s);
     m_gridModel = new SlipGridModel(m_entry->grid(), this);
     grdMain->setModel(m_gridModel);
     grdMain->verticalHeader()->hide();

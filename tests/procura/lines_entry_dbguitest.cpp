@@ -110,22 +110,22 @@ struct Screen : procuratest::OrderWindow {
         return image.pixelColor(grid()->visualRect(i).topLeft() + QPoint(1, 1));
     }
 
-    // Whether the grid as last painted into the window shows what painting it afresh shows: no
-    // cell left as it was before a change, however little of the grid a change paints again.
+    // Whether the grid (its cells, title row, scroll bar and frame) as last painted into the window
+    // shows what painting it afresh shows: nothing left as it was before a change, however little
+    // of the grid a change paints again.
     testing::AssertionResult gridOnScreenIsCurrent() const {
-        QWidget* viewport = grid()->viewport();
-        const QRect area(viewport->mapTo(w.get(), QPoint(0, 0)), viewport->size());
+        const QRect area(grid()->mapTo(w.get(), QPoint(0, 0)), grid()->size());
         const QImage onScreen = w->screen()
                                     ->grabWindow(w->winId(), area.x(), area.y(), area.width(), area.height())
                                     .toImage()
                                     .convertToFormat(QImage::Format_RGB32);
-        const QImage fresh = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage fresh = grid()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         if (onScreen.size() != fresh.size())
             return testing::AssertionFailure() << "the window's image of the grid has another size";
         for (int y = 0; y < fresh.height(); ++y)
             for (int x = 0; x < fresh.width(); ++x)
                 if (onScreen.pixel(x, y) != fresh.pixel(x, y)) {
-                    const QModelIndex at = grid()->indexAt(QPoint(x, y));
+                    const QModelIndex at = grid()->indexAt(grid()->viewport()->mapFrom(grid(), QPoint(x, y)));
                     return testing::AssertionFailure()
                            << "row " << at.row() + 1 << ", column " << at.column()
                            << " shows what it showed before (pixel " << x << ", " << y << ")";
