@@ -650,6 +650,7 @@ void Tfrm_OrderInputMain::btnF11Click() {
 
 void Tfrm_OrderInputMain::historyChanged() {
     Panel1->setVisible(m_entry->historyShown());
+    m_historyGoods.reset();
     if (m_entry->historyShown())
         refreshHistory();
 }
@@ -671,10 +672,17 @@ QString Tfrm_OrderInputMain::maskedText(const QLineEdit* field) {
 }
 
 void Tfrm_OrderInputMain::refreshHistory() {
+    // The current cell moving along a line, or onto another line of the goods shown, reads nothing.
+    const int row = m_lines->currentRow();
+    const QString goods = m_entry->grid().goodsCode(row);
+    if (m_historyGoods == goods)
+        return;
     // The message line is left alone: a refresh after a cell change must not overwrite its limit
     // messages.
-    plat::showingErrors(m_ctx.prompt,
-                        [this] { Panel1->showFigures(m_entry->history(m_lines->currentRow())); });
+    plat::showingErrors(m_ctx.prompt, [&] {
+        Panel1->showFigures(m_entry->history(row));
+        m_historyGoods = goods;
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -727,6 +735,7 @@ void Tfrm_OrderInputMain::screenChanged(const ScreenChange& c) {
             b->setCurrentIndex(-1);
         grdMain->setCurrentIndex(m_gridModel->index(0, SlipGrid::Code));
         clearGoodsDetail();
+        m_historyGoods.reset(); // a posting may have changed the figures
         if (m_headerEntry)
             m_headerEntry->slipReset();
     }
