@@ -98,6 +98,10 @@ void withCopies(
     }
     clone(server, master, ours);
     clone(server, master, floorName);
+    // Each copy is written through the server's log; the checkpoints that writing sets off would
+    // otherwise still be writing while the first figures are taken. Both copies start from a
+    // server that has written them out.
+    admin(server, u"CHECKPOINT"_s);
     const auto cleanUp = [&] {
         drop(server, ours);
         drop(server, floorName);

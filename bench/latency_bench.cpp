@@ -45,6 +45,8 @@
 #include <functional>
 #include <set>
 
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -74,6 +76,17 @@ void copyInstallation(const QString& storeDir, const QString& to) {
          "\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\JOURNAL]\nDevice=file://" +
          to.toUtf8() + "/journal.txt\n"));
     reg.close();
+}
+
+// A copy of a SQLite database, on disk before it returns: the figures are not taken while the
+// system is still writing the copies out (a gigabyte and more for the largest store), whose
+// writing would hold up every read that misses the cache.
+void copyDatabase(const QString& from, const QString& to) {
+    if (!QFile::copy(from, to))
+        throw std::runtime_error("cannot copy the SQLite store");
+    QFile copy(to);
+    if (!copy.open(QIODevice::ReadWrite) || ::fsync(copy.handle()) != 0)
+        throw std::runtime_error("cannot write the copy of the SQLite store to disk");
 }
 
 // A program's settings of the store, pointed at the copy in `to` and at the engine's database.
@@ -213,8 +226,8 @@ int main(int argc, char** argv) {
             core::DatabaseConfig ours, floor;
             ours.path = data + u"/VMPOS.sqlite"_s;
             floor.path = data + u"/floor.sqlite"_s;
-            if (!QFile::copy(base.database.path, ours.path) || !QFile::copy(base.database.path, floor.path))
-                throw std::runtime_error("cannot copy the SQLite store");
+            copyDatabase(base.database.path, ours.path);
+            copyDatabase(base.database.path, floor.path);
             runAll("sqlite", ours, floor, tmp.path());
         }
         if (!parsed->pg.isEmpty())

@@ -1,5 +1,8 @@
 #include "SlipGrid.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace procura {
 
 namespace {
@@ -29,7 +32,11 @@ QString SlipGrid::cell(int row, int column) const {
 void SlipGrid::setCell(int row, int column, const QString& text) {
     if (!valid(row) || column < 0 || column >= ColumnCount)
         return;
-    m_cells[size_t(row - 1)][size_t(column)] = text;
+    QString& cell = m_cells[size_t(row - 1)][size_t(column)];
+    if (cell == text)
+        return;
+    cell = text;
+    changed(row, row);
 }
 
 const std::optional<orders::GoodsInfo>& SlipGrid::goods(int row) const {
@@ -69,11 +76,14 @@ void SlipGrid::clearRow(int row) {
         return;
     m_cells[size_t(row - 1)] = {};
     m_goods[size_t(row - 1)].reset();
+    changed(row, row);
 }
 
 void SlipGrid::removeRow(int row) {
     if (!valid(row))
         return;
+    // The rows below move up: each of them down to the last one with text shows another line.
+    changed(row, std::max(row, lastUsedRow()));
     const auto at = size_t(row - 1);
     m_cells.erase(m_cells.begin() + qsizetype(at));
     m_cells.emplace_back();
@@ -89,6 +99,8 @@ void SlipGrid::removeRow(int row) {
 }
 
 void SlipGrid::clear() {
+    if (const int last = lastUsedRow())
+        changed(1, last);
     for (auto& row : m_cells)
         row = {};
     for (auto& g : m_goods)
@@ -114,6 +126,27 @@ void SlipGrid::setTotals(qint64 quantity, qint64 amount, int rows) {
     m_totalQuantity = quantity;
     m_totalAmount = amount;
     m_filledRows = rows;
+}
+
+SlipGrid::RowSpan SlipGrid::takeChangedRows() {
+    return std::exchange(m_changed, RowSpan{});
+}
+
+void SlipGrid::changed(int first, int last) {
+    if (m_changed.empty()) {
+        m_changed = {first, last};
+        return;
+    }
+    m_changed.first = std::min(m_changed.first, first);
+    m_changed.last = std::max(m_changed.last, last);
+}
+
+int SlipGrid::lastUsedRow() const {
+    for (int r = RowCount; r >= 1; --r)
+        for (const QString& cell : m_cells[size_t(r - 1)])
+            if (!cell.isEmpty())
+                return r;
+    return 0;
 }
 
 orders::GoodsDetail SlipGrid::detail(int row, int priceLevel) const {

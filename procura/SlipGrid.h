@@ -87,8 +87,20 @@ public:
     // What the goods detail panel shows for a row, with 金額N of the price level as 対象金額.
     orders::GoodsDetail detail(int row, int priceLevel) const;
 
+    // The rows whose cells changed since the last call, first to last (none: first 0), and from
+    // now on none: the grid widget repaints these rows only, not all 200 at every entry.
+    struct RowSpan {
+        int first = 0;
+        int last = 0;
+        bool empty() const { return first == 0; }
+    };
+    RowSpan takeChangedRows();
+
 private:
     static bool valid(int row) { return row >= 1 && row <= RowCount; }
+    void changed(int first, int last);
+    // The last row with any text, 0 for an empty grid.
+    int lastUsedRow() const;
 
     bool m_stocking;
     std::vector<std::array<QString, ColumnCount>> m_cells; // index row − 1
@@ -98,6 +110,7 @@ private:
     qint64 m_totalQuantity = 0;
     qint64 m_totalAmount = 0;
     int m_filledRows = 0;
+    RowSpan m_changed;
 };
 
 } // namespace procura

@@ -13,6 +13,8 @@ CellEditor::CellEditor(Filter filter, QWidget* parent) : QLineEdit(parent), m_fi
     setAcceptDrops(false);
     // Cells take plain keys only; the input method would bypass the filter's character checks.
     setAttribute(Qt::WA_InputMethodEnabled, false);
+    // Opaque: a typed character repaints the editor alone, not the grid's cell beneath it.
+    setAutoFillBackground(true);
 }
 
 QString CellEditor::textBeforeInsert() const {

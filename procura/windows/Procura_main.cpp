@@ -10,6 +10,7 @@
 
 #include <platform/Paths.h>
 #include <platform/widgets/CodeField.h>
+#include <platform/widgets/EntryGridView.h>
 #include <platform/widgets/Fonts.h>
 #include <platform/widgets/FunctionKeyBar.h>
 #include <platform/widgets/ShowingErrors.h>
@@ -193,7 +194,7 @@ void Tfrm_OrderInputMain::buildWidgets() {
     // field half typed included), so the key filter takes it.
     m_headerFields = {txtDenNo, txtHatsuDay, txtNounyuDay, txtShiire, txtShop, txtTanCD, txtSDenNo};
 
-    grdMain = make<QTableView>(this, u"grdMain"_s);
+    grdMain = make<plat::EntryGridView>(this, u"grdMain"_s);
     m_gridModel = new SlipGridModel(m_entry->grid(), this);
     grdMain->setModel(m_gridModel);
     grdMain->verticalHeader()->hide();
@@ -649,6 +650,7 @@ void Tfrm_OrderInputMain::btnF11Click() {
 
 void Tfrm_OrderInputMain::historyChanged() {
     Panel1->setVisible(m_entry->historyShown());
+    m_historyGoods.reset();
     if (m_entry->historyShown())
         refreshHistory();
 }
@@ -670,10 +672,17 @@ QString Tfrm_OrderInputMain::maskedText(const QLineEdit* field) {
 }
 
 void Tfrm_OrderInputMain::refreshHistory() {
+    // The current cell moving along a line, or onto another line of the goods shown, reads nothing.
+    const int row = m_lines->currentRow();
+    const QString goods = m_entry->grid().goodsCode(row);
+    if (m_historyGoods == goods)
+        return;
     // The message line is left alone: a refresh after a cell change must not overwrite its limit
     // messages.
-    plat::showingErrors(m_ctx.prompt,
-                        [this] { Panel1->showFigures(m_entry->history(m_lines->currentRow())); });
+    plat::showingErrors(m_ctx.prompt, [&] {
+        Panel1->showFigures(m_entry->history(row));
+        m_historyGoods = goods;
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -726,6 +735,7 @@ void Tfrm_OrderInputMain::screenChanged(const ScreenChange& c) {
             b->setCurrentIndex(-1);
         grdMain->setCurrentIndex(m_gridModel->index(0, SlipGrid::Code));
         clearGoodsDetail();
+        m_historyGoods.reset(); // a posting may have changed the figures
         if (m_headerEntry)
             m_headerEntry->slipReset();
     }
@@ -753,15 +763,28 @@ void Tfrm_OrderInputMain::keysChanged() {
     Panel7->paint(m_entry->keys());
 }
 
-// Painted at once: the posting shows its progress without returning to the event loop.
+// Painted at once: the posting shows its progress without returning to the event loop. A message
+// that stays as it was (the empty one each confirmed cell sets) costs no paint.
 void Tfrm_OrderInputMain::messageChanged() {
+    if (pnlMessage->text() == m_entry->message())
+        return;
     pnlMessage->setText(m_entry->message());
     pnlMessage->repaint();
 }
 
+// Only the rows whose cells changed are painted again. A cell's shade also follows the mode and
+// the delivery shop field, so when either differs from what the grid was last painted with, every
+// row is.
 void Tfrm_OrderInputMain::linesChanged() {
-    m_gridModel->rowsChanged(1, SlipGrid::RowCount);
-    const SlipGrid& g = m_entry->grid();
+    SlipGrid& g = m_entry->grid();
+    const SlipGrid::RowSpan rows = g.takeChangedRows();
+    if (m_paintedMode != m_entry->mode() || m_paintedShop != txtShop->text()) {
+        m_paintedMode = m_entry->mode();
+        m_paintedShop = txtShop->text();
+        m_gridModel->rowsChanged(1, SlipGrid::RowCount);
+    } else if (!rows.empty()) {
+        m_gridModel->rowsChanged(rows.first, rows.last);
+    }
     grdTotal->item(0, 1)->setText(QString::number(g.totalQuantity()));
     grdTotal->item(0, 2)->setText(QString::number(g.totalAmount()));
 }

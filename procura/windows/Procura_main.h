@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -94,7 +95,8 @@ public:
     bool recheckGridEntry();
     // A field's text as the masked date fields show it, blanks as spaces.
     static QString maskedText(const QLineEdit* field);
-    // The sales history panel's figures for the grid's current row.
+    // The sales history panel's figures for the grid's current row, read unless the panel shows
+    // that goods already.
     void refreshHistory();
 
     // The label report form, kept for the whole run.
@@ -184,6 +186,9 @@ private:
     // Lines and totals
     QTableView* grdMain = nullptr;
     SlipGridModel* m_gridModel = nullptr;
+    // What the grid's cells were last painted with besides their text (see linesChanged()).
+    orders::Mode m_paintedMode = orders::Mode::Order;
+    QString m_paintedShop;
     QFrame* pnlTotalLine = nullptr;
     QTableWidget* grdTotal = nullptr;
 
@@ -210,6 +215,8 @@ private:
     std::array<DetailItem, DetailCount> m_detail{};
 
     HistoryPanel* Panel1 = nullptr; // sales history
+    // The goods code whose figures Panel1 shows; none after F11 or a reset of the slip.
+    std::optional<QString> m_historyGoods;
     QLabel* pnlMessage = nullptr;
     plat::FunctionKeyBar* Panel7 = nullptr; // function keys
     QStatusBar* StatusBar1 = nullptr;

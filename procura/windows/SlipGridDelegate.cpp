@@ -19,7 +19,7 @@ using C = SlipGrid::Column;
 } // namespace
 
 SlipGridDelegate::SlipGridDelegate(LinesEntry& lines, QObject* parent)
-    : plat::CellDelegate(parent), m_lines(lines) {}
+    : plat::CellDelegate(parent), m_lines(lines), m_texts(SlipGrid::RowCount, SlipGrid::ColumnCount) {}
 
 CellShade SlipGridDelegate::shade(orders::Mode mode, const SlipGrid& grid, int row, const QString& shopText,
                                   bool focused, bool selected) {
@@ -103,10 +103,8 @@ void SlipGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->setFont(option.font);
     painter->setPen(
         option.palette.color(s == CellShade::Focused ? QPalette::HighlightedText : QPalette::Text));
-    const QRect text = option.rect.adjusted(2, 0, -2, 0);
-    painter->drawText(text, int(alignment(index.column())),
-                      option.fontMetrics.elidedText(m_lines.entry().grid().cell(row, index.column()),
-                                                    Qt::ElideNone, text.width()));
+    m_texts.draw(*painter, index.row(), index.column(), option.rect.adjusted(2, 0, -2, 0),
+                 alignment(index.column()), m_lines.entry().grid().cell(row, index.column()));
     if (focused) {
         QStyleOptionFocusRect f;
         f.initFrom(option.widget);

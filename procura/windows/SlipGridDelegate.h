@@ -2,6 +2,7 @@
 
 #include <core/orders/SlipMode.h>
 #include <platform/widgets/CellDelegate.h>
+#include <platform/widgets/CellTexts.h>
 #include <procura/ModeTable.h>
 #include <procura/SlipGrid.h>
 
@@ -51,6 +52,8 @@ protected:
 
 private:
     LinesEntry& m_lines;
+    // The cells' texts as last laid out, painting being const.
+    mutable plat::CellTexts m_texts;
 };
 
 } // namespace procura

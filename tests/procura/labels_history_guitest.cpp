@@ -121,6 +121,10 @@ TEST(HistoryPanel, FiguresOfTheCurrentLine) {
     s.goToRow(3);
     EXPECT_EQ(s.text(u"lblTS"_s), u"0"_s);
     EXPECT_EQ(s.text(u"lblMS01"_s), u"0"_s);
+    // Figures changed in the store show once the line of the goods is the current one again.
+    s.setSub(Choco, u"仕入数1月"_s, 7);
+    s.goToRow(1);
+    EXPECT_EQ(s.text(u"lblMS01"_s), u"7"_s);
     EXPECT_TRUE(s.prompt.entries.isEmpty()) << s.prompt.texts().join(u" | "_s).toStdString();
     // F11 again hides it.
     s.press(Qt::Key_F11);

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTableWidget>
@@ -107,6 +108,29 @@ struct Screen : procuratest::OrderWindow {
         grid()->scrollTo(i);
         const QImage image = grid()->viewport()->grab().toImage();
         return image.pixelColor(grid()->visualRect(i).topLeft() + QPoint(1, 1));
+    }
+
+    // Whether the grid (its cells, title row, scroll bar and frame) as last painted into the window
+    // shows what painting it afresh shows: nothing left as it was before a change, however little
+    // of the grid a change paints again.
+    testing::AssertionResult gridOnScreenIsCurrent() const {
+        const QRect area(grid()->mapTo(w.get(), QPoint(0, 0)), grid()->size());
+        const QImage onScreen = w->screen()
+                                    ->grabWindow(w->winId(), area.x(), area.y(), area.width(), area.height())
+                                    .toImage()
+                                    .convertToFormat(QImage::Format_RGB32);
+        const QImage fresh = grid()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (onScreen.size() != fresh.size())
+            return testing::AssertionFailure() << "the window's image of the grid has another size";
+        for (int y = 0; y < fresh.height(); ++y)
+            for (int x = 0; x < fresh.width(); ++x)
+                if (onScreen.pixel(x, y) != fresh.pixel(x, y)) {
+                    const QModelIndex at = grid()->indexAt(grid()->viewport()->mapFrom(grid(), QPoint(x, y)));
+                    return testing::AssertionFailure()
+                           << "row " << at.row() + 1 << ", column " << at.column()
+                           << " shows what it showed before (pixel " << x << ", " << y << ")";
+                }
+        return testing::AssertionSuccess();
     }
 
     // Order mode header by Enter from field to field: dates as they are, supplier 1, shop 0001,
@@ -778,4 +802,50 @@ TEST(LinesEntry, F7DiscardsAnIncompleteSlipWithoutTheLineCheck) {
     EXPECT_EQ(s.w->mode(), orders::Mode::Order);
     EXPECT_FALSE(s.w->entry().hasTypedLines());
     EXPECT_EQ(s.focus(), u"txtHatsuDay"_s);
+}
+
+// The grid paints again only what a change touched; what it shows is still the whole slip after
+// each kind of change: lines added, a cell confirmed, a line deleted (the rows below move up), a
+// jump to a goods already on the slip, a failed lookup, the slip dropped, the mode switched.
+TEST(LinesEntry, TheGridOnScreenFollowsEveryChange) {
+    QApplication::setCursorFlashTime(0); // a caret that does not blink looks alike in both images
+    Screen s;
+    s.open();
+    s.orderHeader();
+    ASSERT_TRUE(s.gridOnScreenIsCurrent()) << "the empty slip";
+    const struct {
+        const char* what;
+        std::function<void()> step;
+    } steps[] = {
+        {"three lines added",
+         [&] {
+             s.addLine(u"100000000001"_s);
+             s.addLine(u"100000000002"_s);
+             s.addLine(u"200000000001"_s);
+         }},
+        {"a quantity confirmed", [&] { s.clickCell(2, C::Quantity), s.enter(u"7"_s); }},
+        {"line 1 deleted",
+         [&] {
+             s.clickCell(1, C::Name);
+             s.prompt.queueAnswers({true});
+             s.press(Qt::Key_F3);
+         }},
+        {"a goods of line 1 typed on row 3", [&] { s.clickCell(3, C::Code), s.enter(u"100000000002"_s); }},
+        {"an unknown code over line 1", [&] { s.clickCell(1, C::Code), s.enter(u"999"_s); }},
+        {"the slip dropped", [&] { s.press(Qt::Key_Escape); }},
+        {"the purchase mode", [&] { s.press(Qt::Key_F7); }},
+        {"a purchase line",
+         [&] {
+             s.enter(); // a new purchase number
+             s.enter(u"1"_s);
+             s.enter(u"1"_s);
+             s.addLine(u"100000000001"_s);
+         }},
+        {"the purchase slip dropped", [&] { s.press(Qt::Key_Escape); }},
+    };
+    for (const auto& step : steps) {
+        step.step();
+        EXPECT_TRUE(s.gridOnScreenIsCurrent()) << step.what;
+    }
+    EXPECT_EQ(s.w->mode(), orders::Mode::Purchase);
 }

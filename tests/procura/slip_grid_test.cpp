@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
+#include <utility>
 
 // Texts in failure output as text.
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -138,4 +140,46 @@ TEST(SlipGrid, ClearEmptiesEverything) {
     EXPECT_TRUE(grid.loadedPrices().isEmpty());
     EXPECT_EQ(grid.totalAmount(), 0);
     EXPECT_EQ(grid.filledRows(), 0);
+}
+
+// The rows the grid widget paints again: those whose cells changed since it last asked.
+TEST(SlipGrid, ChangedRowsAreThoseWhoseCellsChanged) {
+    using Span = std::pair<int, int>;
+    const auto taken = [](SlipGrid& g) {
+        const SlipGrid::RowSpan s = g.takeChangedRows();
+        return Span{s.first, s.last};
+    };
+    const struct {
+        const char* what;
+        std::function<void(SlipGrid&)> change;
+        Span rows;
+    } cases[] = {
+        {"nothing", [](SlipGrid&) {}, {0, 0}},
+        {"a cell set to the text it holds",
+         [](SlipGrid& g) { g.setCell(2, SlipGrid::Quantity, u"1"_s); },
+         {0, 0}},
+        {"a cell of row 2", [](SlipGrid& g) { g.setCell(2, SlipGrid::Quantity, u"5"_s); }, {2, 2}},
+        {"cells of rows 3 and 1",
+         [](SlipGrid& g) {
+             g.setCell(3, SlipGrid::Price, u"9"_s);
+             g.setCell(1, SlipGrid::Mark, u"増"_s);
+         },
+         {1, 3}},
+        {"a row cleared", [](SlipGrid& g) { g.clearRow(2); }, {2, 2}},
+        // The rows below move up, down to the last row with text (row 4 empties).
+        {"row 2 removed", [](SlipGrid& g) { g.removeRow(2); }, {2, 4}},
+        {"the last row removed", [](SlipGrid& g) { g.removeRow(4); }, {4, 4}},
+        {"everything cleared", [](SlipGrid& g) { g.clear(); }, {1, 4}},
+        {"a cell outside the rows", [](SlipGrid& g) { g.setCell(201, SlipGrid::Name, u"x"_s); }, {0, 0}},
+        {"the goods record alone", [](SlipGrid& g) { g.setGoods(2, goods(u"X"_s)); }, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        SlipGrid grid(false);
+        for (int r = 1; r <= 4; ++r)
+            put(grid, r, QString::number(r));
+        taken(grid);
+        c.change(grid);
+        EXPECT_EQ(taken(grid), c.rows) << c.what;
+        EXPECT_EQ(taken(grid), Span(0, 0)) << c.what << ": asked twice";
+    }
 }
