@@ -441,12 +441,12 @@ void Database::waitForWriteLock(const plat::LockWait& wait) {
     const QString tryLock = m_dialect.tryWriteLock();
     const QString noTimeout = m_dialect.lockTimeout(0);
     if (!noTimeout.isEmpty())
-        exec(noTimeout);
+        runPlain(noTimeout);
     // The engine's own wait as it was; a failure here changes nothing the transaction needs.
     const auto restoreTimeout = [&] {
         if (const QString t = m_dialect.lockTimeout(SqliteBusyTimeoutMs); !t.isEmpty()) {
             try {
-                exec(t);
+                runPlain(t);
             } catch (const DbError&) {
             }
         }
@@ -454,7 +454,7 @@ void Database::waitForWriteLock(const plat::LockWait& wait) {
     const plat::TryLock got = plat::retryWithWait(wait, [&] {
         try {
             if (tryLock.isEmpty()) {
-                exec(m_dialect.beginWrite());
+                runPlain(m_dialect.beginWrite());
                 m_inTransaction = true;
                 return plat::TryLock::Locked;
             }
@@ -476,12 +476,22 @@ void Database::waitForWriteLock(const plat::LockWait& wait) {
         throw WriteWaitCancelled(u"他のプログラムが店舗データベースに書き込み中のため中止しました"_s);
 }
 
+void Database::runPlain(const QString& sql) {
+    if (m_dialect.isPostgres()) {
+        exec(sql);
+        return;
+    }
+    FastStatement& q = fastStatement(sql);
+    q.exec();
+    q.finish();
+}
+
 void Database::commit() {
     if (!m_inTransaction)
         throw DbError(u"Store database %1: there is no write transaction to commit"_s.arg(m_cfg.describe()));
     try {
         syncSent();
-        exec(u"COMMIT"_s);
+        runPlain(u"COMMIT"_s);
     } catch (...) {
         // A failed COMMIT leaves SQLite in its transaction; end it so the connection stays usable.
         try {

@@ -175,6 +175,10 @@ private:
     void reopenIfLost() const;
     // The write lock taken by polling, as long as wait allows.
     void waitForWriteLock(const plat::LockWait& wait);
+    // A statement without values run at once (BEGIN, COMMIT, a PRAGMA). On SQLite it is kept
+    // prepared on the engine's handle, as every posting runs the same few: Qt's query would parse
+    // it anew each time. Elsewhere it goes out as exec() sends it.
+    void runPlain(const QString& sql);
 
     DatabaseConfig m_cfg;
     Dialect m_dialect;

@@ -5,9 +5,13 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <QStringEncoder>
+
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <optional>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
@@ -18,25 +22,19 @@ void FastStatement::bind(int index, const QDate& value) {
         bindNull(index);
         return;
     }
-    // The four-digit years written here directly (a posting binds several dates a row, and Qt's
-    // formatting goes through printf); the binds copy the text before it goes out of scope.
     int y = 0, m = 0, d = 0;
     value.getDate(&y, &m, &d);
-    if (y < 0 || y > 9999) {
+    // The four-digit years written directly: QDate::toString formats through printf, and the
+    // posting binds a few dates on every row.
+    if (y < 1 || y > 9999) {
         bind(index, value.toString(Qt::ISODate));
         return;
     }
-    const char16_t text[10] = {char16_t(u'0' + y / 1000),
-                               char16_t(u'0' + y / 100 % 10),
-                               char16_t(u'0' + y / 10 % 10),
-                               char16_t(u'0' + y % 10),
-                               u'-',
-                               char16_t(u'0' + m / 10),
-                               char16_t(u'0' + m % 10),
-                               u'-',
-                               char16_t(u'0' + d / 10),
-                               char16_t(u'0' + d % 10)};
-    bind(index, QString::fromRawData(reinterpret_cast<const QChar*>(text), 10));
+    const auto digit = [](int n) { return QChar(char16_t(u'0' + n)); };
+    const QChar text[10] = {digit(y / 1000), digit(y / 100 % 10), digit(y / 10 % 10), digit(y % 10),
+                            QChar(u'-'),     digit(m / 10),       digit(m % 10),      QChar(u'-'),
+                            digit(d / 10),   digit(d % 10)};
+    bind(index, QString(text, 10));
 }
 
 void FastStatement::bindValue(int index, const QVariant& value) {
@@ -164,8 +162,15 @@ public:
             return;
         }
         unread();
-        check(sqlite3_bind_text16(m_stmt, index, value.utf16(), int(value.size() * sizeof(char16_t)),
-                                  SQLITE_TRANSIENT));
+        // Bound as UTF-8, the database's own text, from a buffer the statement keeps per value:
+        // UTF-16 would be copied and then converted by the engine, an allocation for each.
+        if (index < 1 || index > int(m_texts.size()))
+            m_texts.resize(size_t(std::max(index, sqlite3_bind_parameter_count(m_stmt))));
+        std::string& buffer = m_texts[size_t(index - 1)];
+        buffer.resize(size_t(m_utf8.requiredSpace(value.size())));
+        m_utf8.resetState();
+        const char* end = m_utf8.appendToBuffer(buffer.data(), value);
+        check(sqlite3_bind_text(m_stmt, index, buffer.data(), int(end - buffer.data()), SQLITE_STATIC));
     }
     void bindNull(int index) override {
         unread();
@@ -238,6 +243,9 @@ private:
 
     sqlite3* m_db;
     sqlite3_stmt* m_stmt = nullptr;
+    // The texts bound, by parameter: SQLite reads them at each step until they are bound anew.
+    std::vector<std::string> m_texts;
+    QStringEncoder m_utf8{QStringEncoder::Utf8};
     bool m_row = false;
     bool m_first = false;
     qint64 m_changes = 0;

@@ -27,8 +27,11 @@ namespace {
 // changing the outcome (a read, an update by key): the rows go in batches whose sizes are powers of
 // two up to MaxBatch, the last batch filled up with the last row, so a handful of statement texts
 // serves every slip, each prepared once for the connection, and every slip up to MaxBatch lines
-// takes one statement. With oneRow every batch is one row, one prepared statement in all, which
-// the in-process engine runs fastest. Where the engine unnests arrays (PostgreSQL) and the
+// takes one statement. Given rowSql, the statement of one row (its values numbered ?1… in the
+// order head, row, tail), the in-process engine runs that once per row instead: one prepared
+// statement stepped per row, a plain lookup or update by key, is what it runs fastest, where a
+// batch would pad its last rows and an UPDATE … FROM a VALUES list builds and joins a table per
+// statement. Where the engine unnests arrays (PostgreSQL) and the
 // columns' types are given, every slip is one statement of one text instead: the rows' place in
 // it (a "VALUES" list or an IN list) becomes "SELECT * FROM unnest(…)" of one array per column,
 // so that a slip of any size is one statement, and a read can be sent ahead (send()) with the
@@ -38,10 +41,16 @@ class Batches {
 public:
     static constexpr int MaxBatch = 128;
 
-    Batches(const core::Database& db, QString head, QString tuple, QString tail, bool oneRow = false,
-            QStringList arrayTypes = {})
+    Batches(const core::Database& db, QString head, QString tuple, QString tail, QStringList arrayTypes = {},
+            QString rowSql = {})
         : m_db(db), m_head(std::move(head)), m_tuple(std::move(tuple)), m_tail(std::move(tail)),
-          m_oneRow(oneRow), m_types(db.dialect().unnestsArrays() ? std::move(arrayTypes) : QStringList()) {}
+          m_types(db.dialect().unnestsArrays() ? std::move(arrayTypes) : QStringList()) {
+        if (m_types.isEmpty() && !rowSql.isEmpty()) {
+            m_batch = &m_db.fastStatement(rowSql);
+            m_prepared = 1;
+            m_oneRow = true;
+        }
+    }
 
     QList<QVariant> headValues;
     QList<QVariant> tailValues;
@@ -141,7 +150,7 @@ private:
         int n = m_oneRow ? 1 : MaxBatch;
         while (n > 1 && size_t(n / 2) >= left)
             n /= 2;
-        if (n != m_prepared) {
+        if (n != m_prepared) { // never with a row statement: its size is 1
             QStringList tuples;
             for (int i = 0; i < n; ++i)
                 tuples << m_tuple;
@@ -162,8 +171,8 @@ private:
 
     const core::Database& m_db;
     QString m_head, m_tuple, m_tail;
-    bool m_oneRow;
-    QStringList m_types; // the columns' types where the rows go as arrays
+    bool m_oneRow = false; // every batch is one row, of the row statement
+    QStringList m_types;   // the columns' types where the rows go as arrays
     std::vector<QList<QVariant>> m_rows;
     core::FastStatement* m_batch = nullptr;
     int m_prepared = 0; // the batch size m_batch was made for
@@ -194,7 +203,8 @@ public:
             return;
         const QString head = u"INSERT INTO "_s + m_table + u" ("_s + m_fields.join(u", "_s) + u") "_s;
         if (!m_db.dialect().unnestsArrays()) {
-            Batches rows(m_db, head + u"VALUES "_s, tupleOf(int(m_fields.size())), QString(), true);
+            Batches rows(m_db, head + u"VALUES "_s, QString(), QString(), {},
+                         head + u"VALUES "_s + tupleOf(int(m_fields.size())));
             for (QList<QVariant>& values : m_rows)
                 rows.row(std::move(values));
             rows.write();
@@ -337,7 +347,7 @@ void SlipWriter::sendReads(const PostingSlip& slip) {
     if (const QString lock = m_db.dialect().lockRowsClause();
         !lock.isEmpty() && !codes.isEmpty() && (slip.mode == Mode::Purchase || slip.mode == Mode::Return)) {
         Batches lockRows(m_db, u"SELECT 商品コード FROM GoodsSub WHERE 商品コード IN ("_s, u"?"_s,
-                         u")"_s + lock, false, {u"TEXT"_s});
+                         u")"_s + lock, {u"TEXT"_s});
         for (const QString& code : codes)
             lockRows.row({code});
         lockRows.write();
@@ -345,16 +355,21 @@ void SlipWriter::sendReads(const PostingSlip& slip) {
     // One statement for every line: the master row, the maker code and the stock row. The codes
     // come in as a table the engine joins by the two primary keys, and the maker code is read on
     // the maker name's index, so each line costs three index lookups (a join on the maker master
-    // grouped by name would scan the grouped rows for every line).
+    // grouped by name would scan the grouped rows for every line). On SQLite each line is one
+    // step of a kept statement by key. The columns' text is made once.
+    static const QString goodsColumns =
+        u"SELECT "_s + GoodsInfo::columns(u"g"_s) +
+        u", g.ジャンルサブ, (SELECT MIN(メーカーコード) FROM Maker WHERE メーカー名 = "
+        u"g.メーカー) AS makercode,"
+        u" s.商品コード AS stockcode, s.在庫, s.在庫金額"_s;
     reads->goods = std::make_unique<Batches>(
         m_db, u"WITH c(code) AS (VALUES "_s, u"(CAST(? AS TEXT))"_s,
-        u") SELECT "_s + GoodsInfo::columns(u"g"_s) +
-            u", g.ジャンルサブ, (SELECT MIN(メーカーコード) FROM Maker WHERE メーカー名 = "
-            u"g.メーカー) AS makercode,"
-            u" s.商品コード AS stockcode, s.在庫, s.在庫金額"
+        u") "_s + goodsColumns +
             u" FROM c JOIN GoodsMst g ON g.商品コード = c.code"
             u" LEFT JOIN GoodsSub s ON s.商品コード = c.code"_s,
-        false, QStringList{u"TEXT"_s});
+        QStringList{u"TEXT"_s},
+        goodsColumns + u" FROM GoodsMst g LEFT JOIN GoodsSub s ON s.商品コード = g.商品コード"
+                       u" WHERE g.商品コード = ?1"_s);
     for (const QString& code : codes)
         reads->goods->row({code});
     reads->goods->send();
@@ -363,7 +378,8 @@ void SlipWriter::sendReads(const PostingSlip& slip) {
     if (!reads->orderLines.empty()) {
         reads->orderRows = std::make_unique<Batches>(
             m_db, u"SELECT 処理ナンバー, 発注番号, 商品コード FROM Hattyu WHERE 処理ナンバー IN ("_s, u"?"_s,
-            u")"_s, false, QStringList{u"BIGINT"_s});
+            u")"_s, QStringList{u"BIGINT"_s},
+            u"SELECT 処理ナンバー, 発注番号, 商品コード FROM Hattyu WHERE 処理ナンバー = ?1"_s);
         for (int i : reads->orderLines)
             reads->orderRows->row({slip.lines[size_t(i)].processingNumber});
         reads->orderRows->send();
@@ -612,13 +628,15 @@ void SlipWriter::postCorrection(const PostingSlip& slip, const std::vector<Goods
     }
     checkOrderRows(slip);
 
-    const bool oneRow = !m_db.dialect().prefersMultiRowInsert();
     if (!changed.empty()) {
-        Batches update(m_db, u"WITH v(nr, qty, price) AS (VALUES "_s, tupleOf(3, u"CAST(%1 AS BIGINT)"_s),
-                       u") UPDATE Hattyu SET 発注数 = COALESCE(合計仕入数, 0) + v.qty, "
-                       u"発注単価 = v.price, 発注金額 = COALESCE(合計仕入金額, 0) + v.qty * v.price "
-                       u"FROM v WHERE Hattyu.処理ナンバー = v.nr AND Hattyu.発注番号 = ?"_s,
-                       oneRow, QStringList{u"BIGINT"_s, u"BIGINT"_s, u"BIGINT"_s});
+        Batches update(
+            m_db, u"WITH v(nr, qty, price) AS (VALUES "_s, tupleOf(3, u"CAST(%1 AS BIGINT)"_s),
+            u") UPDATE Hattyu SET 発注数 = COALESCE(合計仕入数, 0) + v.qty, "
+            u"発注単価 = v.price, 発注金額 = COALESCE(合計仕入金額, 0) + v.qty * v.price "
+            u"FROM v WHERE Hattyu.処理ナンバー = v.nr AND Hattyu.発注番号 = ?"_s,
+            QStringList{u"BIGINT"_s, u"BIGINT"_s, u"BIGINT"_s},
+            u"UPDATE Hattyu SET 発注数 = COALESCE(合計仕入数, 0) + ?2, 発注単価 = ?3, "
+            u"発注金額 = COALESCE(合計仕入金額, 0) + ?2 * ?3 WHERE 処理ナンバー = ?1 AND 発注番号 = ?4"_s);
         for (int i : changed) {
             const PostingLine& line = slip.lines[size_t(i)];
             update.row({line.processingNumber, line.quantity, line.price});
@@ -635,7 +653,9 @@ void SlipWriter::postCorrection(const PostingSlip& slip, const std::vector<Goods
         Batches update(m_db, u"WITH v(nr, newnr) AS (VALUES "_s, tupleOf(2, u"CAST(%1 AS BIGINT)"_s),
                        u") UPDATE Hattyu SET 処理ナンバー = v.newnr, 発注番号 = ?, 中止日 = ?, 取込日 = ?"
                        u" FROM v WHERE Hattyu.処理ナンバー = v.nr AND Hattyu.発注番号 = ?"_s,
-                       oneRow, QStringList{u"BIGINT"_s, u"BIGINT"_s});
+                       QStringList{u"BIGINT"_s, u"BIGINT"_s},
+                       u"UPDATE Hattyu SET 処理ナンバー = ?2, 発注番号 = ?3, 中止日 = ?4, 取込日 = ?5"
+                       u" WHERE 処理ナンバー = ?1 AND 発注番号 = ?6"_s);
         for (int i : cancelled)
             update.row({slip.lines[size_t(i)].processingNumber, n++});
         update.tailValues = {cancelledNo, slip.businessDay, slip.today, slip.loadedSlipNumber};
@@ -662,7 +682,10 @@ void SlipWriter::postPurchase(const PostingSlip& slip, const std::vector<Goods>&
             u") UPDATE Hattyu SET 今回仕入数 = v.qty, 今回仕入金額 = v.amt, 仕入日 = ?, "
             u"合計仕入数 = COALESCE(合計仕入数, 0) + v.qty, 合計仕入金額 = COALESCE(合計仕入金額, 0) + "
             u"v.amt, 入力検品日 = ? FROM v WHERE Hattyu.処理ナンバー = v.nr AND Hattyu.発注番号 = ?"_s,
-            !m_db.dialect().prefersMultiRowInsert(), QStringList{u"BIGINT"_s, u"BIGINT"_s, u"BIGINT"_s});
+            QStringList{u"BIGINT"_s, u"BIGINT"_s, u"BIGINT"_s},
+            u"UPDATE Hattyu SET 今回仕入数 = ?2, 今回仕入金額 = ?3, 仕入日 = ?4, "
+            u"合計仕入数 = COALESCE(合計仕入数, 0) + ?2, 合計仕入金額 = COALESCE(合計仕入金額, 0) + ?3, "
+            u"入力検品日 = ?5 WHERE 処理ナンバー = ?1 AND 発注番号 = ?6"_s);
         for (int i : received) {
             const PostingLine& line = slip.lines[size_t(i)];
             update.row({line.processingNumber, line.quantity, line.quantity * line.price});
@@ -692,7 +715,7 @@ void SlipWriter::setSupplierOfGoods(const PostingSlip& slip, const std::vector<i
     if (!m_settings.on(m_settings.gmstShiireCodeChg) || lines.empty())
         return;
     Batches update(m_db, u"UPDATE GoodsMst SET 仕入先コード = ? WHERE 商品コード IN ("_s, u"?"_s, u")"_s,
-                   false, {u"TEXT"_s});
+                   {u"TEXT"_s}, u"UPDATE GoodsMst SET 仕入先コード = ?1 WHERE 商品コード = ?2"_s);
     update.headValues = {slip.supplierCode};
     for (int i : lines)
         update.row({slip.lines[size_t(i)].goodsCode});
@@ -742,8 +765,11 @@ void SlipWriter::writeStock(const PostingSlip& slip, const std::vector<Goods>& g
         u"仕入累計金額 = COALESCE(仕入累計金額, 0) + v.amt, 総仕入数 = COALESCE(総仕入数, 0) + v.qty, "_s +
             week + u" = COALESCE("_s + week + u", 0) + v.qty, "_s + month + u" = COALESCE("_s + month +
             u", 0) + v.qty FROM v WHERE GoodsSub.商品コード = v.code"_s,
-        !m_db.dialect().prefersMultiRowInsert(),
-        QStringList{u"TEXT"_s, u"BIGINT"_s, u"BIGINT"_s, u"BIGINT"_s, u"BIGINT"_s});
+        QStringList{u"TEXT"_s, u"BIGINT"_s, u"BIGINT"_s, u"BIGINT"_s, u"BIGINT"_s},
+        u"UPDATE GoodsSub SET 在庫 = ?2, 在庫金額 = ?3, 仕入累計金額 = COALESCE(仕入累計金額, 0) + ?5, "
+        u"総仕入数 = COALESCE(総仕入数, 0) + ?4, "_s +
+            week + u" = COALESCE("_s + week + u", 0) + ?4, "_s + month + u" = COALESCE("_s + month +
+            u", 0) + ?4 WHERE 商品コード = ?1"_s);
     for (const QString& code : order) {
         const Change& c = changes.at(code);
         update.row({code, c.now.stock, c.now.value, c.qty, c.amount});

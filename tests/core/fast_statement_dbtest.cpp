@@ -148,6 +148,55 @@ TEST_F(FastStatementTest, DatesAndTimestampsMeetQtBothWays) {
     EXPECT_EQ(db.scalar(u"SELECT 時 FROM FastDates WHERE 番号 = 1"_s).toDateTime(), at);
 }
 
+// A date bound on the engine's handle is the value Qt writes for it, from the first year to the
+// last four-digit one, and a leap day.
+TEST_F(FastStatementTest, BoundDatesAreTheDatesQtWrites) {
+    db.exec(u"CREATE TABLE FastDays (番号 BIGINT PRIMARY KEY, ours DATE, qt DATE)"_s);
+    const QDate days[] = {QDate(2008, 5, 1), QDate(1, 1, 1), QDate(999, 1, 9), QDate(2024, 2, 29),
+                          QDate(9999, 12, 31)};
+    core::FastStatement& put = db.fastStatement(u"INSERT INTO FastDays (番号, ours) VALUES (?, ?)"_s);
+    for (qint64 n = 0; n < qint64(std::size(days)); ++n) {
+        put.bind(1, n);
+        put.bind(2, days[n]);
+        put.exec();
+        db.exec(u"UPDATE FastDays SET qt = :Day WHERE 番号 = :No"_s, {{u":Day"_s, days[n]}, {u":No"_s, n}});
+    }
+    QSqlQuery q =
+        db.exec(u"SELECT ours, qt, CASE WHEN ours = qt THEN 1 ELSE 0 END FROM FastDays ORDER BY 番号"_s);
+    for (const QDate& day : days) {
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toDate(), day);
+        EXPECT_EQ(q.value(1).toDate(), day);
+        EXPECT_EQ(q.value(2).toInt(), 1) << day.toString(Qt::ISODate).toStdString();
+    }
+}
+
+// A text parameter bound anew, longer, shorter, empty or after a null, and a statement run
+// again on the values it holds, find the rows Qt wrote by the same texts.
+TEST_F(FastStatementTest, ReboundTextsFindTheRowsQtWrote) {
+    const QString names[] = {u"短"_s, u"ｶﾅ・漢字の長い名前 'quoted' ?"_s, u"a"_s, u""_s, u"𠮷野家"_s};
+    for (qint64 n = 0; n < qint64(std::size(names)); ++n)
+        db.exec(u"INSERT INTO FastRows (番号, 名前, 済) VALUES (:No, :Name, :Done)"_s,
+                {{u":No"_s, n}, {u":Name"_s, names[n]}, {u":Done"_s, false}});
+    core::FastStatement& find = db.fastStatement(u"SELECT 番号 FROM FastRows WHERE 名前 = ? AND 番号 >= ?"_s);
+    const auto found = [&] {
+        find.exec();
+        const qint64 n = find.next() ? find.int64(0) : -1;
+        find.finish();
+        return n;
+    };
+    find.bind(2, qint64(0));
+    for (qint64 n = 0; n < qint64(std::size(names)); ++n) {
+        find.bind(1, names[n]);
+        EXPECT_EQ(found(), n) << names[n].toStdString();
+        EXPECT_EQ(found(), n) << "run again: " << names[n].toStdString();
+    }
+    find.bindNull(1);
+    EXPECT_EQ(found(), -1);
+    find.bind(1, names[1]);
+    EXPECT_EQ(found(), 1);
+}
+
 // A date or timestamp kept as text reads as Qt reads the same text, whatever its form: the
 // engines' own forms and the ones Qt also takes or refuses.
 TEST_F(FastStatementTest, DateTextsReadAsQtReadsThem) {
