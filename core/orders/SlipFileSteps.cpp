@@ -42,6 +42,17 @@ bool running(qint64 pid) {
     return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
 }
 
+// Looked for at every posting: kept prepared. A row whose log and report steps are done and that
+// only owes the order files is the import program's to finish (OrderFileSteps): it is not taken
+// here.
+const QString& unfinishedSql() {
+    static const QString sql =
+        u"SELECT 記録番号, プロセス番号 FROM SlipFileSteps WHERE レジ番号 = ? AND NOT (ログ済 = ?"
+        u" AND COALESCE(日報状態, 0) IN (0, 3, 5) AND COALESCE(局日報状態, 0) IN (0, 3, 5)"
+        u" AND COALESCE(送信状態, 0) <> 0) ORDER BY 記録番号"_s;
+    return sql;
+}
+
 // A slip whose file steps are all done leaves the table.
 void removeRow(const core::Database& db, qint64 id) {
     core::FastStatement& q = db.fastStatement(u"DELETE FROM SlipFileSteps WHERE 記録番号 = ?"_s);
@@ -308,6 +319,27 @@ FileStepsDone SlipFileSteps::runSteps(qint64 id, const SlipFiles& files, State s
     return done;
 }
 
+core::FastStatement& SlipFileSteps::unfinished() {
+    core::FastStatement& q = m_s.db.fastStatement(unfinishedSql());
+    q.bind(1, qint64(m_s.settings.station));
+    q.bind(2, true);
+    return q;
+}
+
+void SlipFileSteps::sendDueCheck() {
+    unfinished().exec();
+}
+
+bool SlipFileSteps::dueFound() {
+    // The rows of the statement sendDueCheck() ran (binding anew would drop them).
+    core::FastStatement& q = m_s.db.fastStatement(unfinishedSql());
+    bool found = false;
+    while (q.next())
+        found = found || q.int64(1) == QCoreApplication::applicationPid() || !running(q.int64(1));
+    q.finish();
+    return found;
+}
+
 bool SlipFileSteps::claim(qint64 id, qint64 owner) {
     // Taken only while it still names the program that is gone: of two programs claiming the row
     // at once, one changes it and the other finds it changed.
@@ -325,16 +357,9 @@ bool SlipFileSteps::claim(qint64 id, qint64 owner) {
 QStringList SlipFileSteps::finishDue(const MessageLine& messageLine) {
     QStringList recovered;
     try {
-        // Run before every posting: kept prepared. The rows of programs that are gone are claimed
-        // first; the claimed ones (and this program's own) are then read as they stand.
-        // A row whose log and report steps are done and that only owes the order files is the import
-        // program's to finish (OrderFileSteps): it is not claimed here.
-        core::FastStatement& owners = m_s.db.fastStatement(
-            u"SELECT 記録番号, プロセス番号 FROM SlipFileSteps WHERE レジ番号 = ? AND NOT (ログ済 = ?"
-            u" AND COALESCE(日報状態, 0) IN (0, 3, 5) AND COALESCE(局日報状態, 0) IN (0, 3, 5)"
-            u" AND COALESCE(送信状態, 0) <> 0) ORDER BY 記録番号"_s);
-        owners.bind(1, qint64(m_s.settings.station));
-        owners.bind(2, true);
+        // The rows of programs that are gone are claimed first; the claimed ones (and this
+        // program's own) are then read as they stand.
+        core::FastStatement& owners = unfinished();
         owners.exec();
         QList<std::pair<qint64, qint64>> rows;
         while (owners.next())

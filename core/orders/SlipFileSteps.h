@@ -92,6 +92,11 @@ public:
     // line and logs an event for each. Returns the slip numbers whose steps were all finished.
     // Engine errors are reported through the prompt and leave the rows for the next time.
     QStringList finishDue(const MessageLine& messageLine);
+    // Inside the posting's write transaction: sends the look for the rows finishDue() would take
+    // (where statements go out together, with the posting's reads); dueFound() reads its answer:
+    // true when a row is this program's or its program is no longer running. Throws core::DbError.
+    void sendDueCheck();
+    bool dueFound();
 
     struct State {
         bool logDone = false;
@@ -105,6 +110,8 @@ private:
     FileStepsDone runSteps(qint64 id, const SlipFiles& files, State state, bool logWritten = false);
     bool writeLog(const SlipFiles& files);
     bool claim(qint64 id, qint64 owner);
+    // The station's rows not finished, each with the program that owns it, bound and ready to run.
+    core::FastStatement& unfinished();
     void finish(qint64 id, const State& state);
     void remove(qint64 id);
 

@@ -54,61 +54,80 @@ PostOutcome SlipPoster::post(PostingSlip& slip, const InTransaction& inTransacti
     PostOutcome out;
 
     // The steps a posting left undone (a crash, a failed file) come first, so the files keep the
-    // order of the slips.
+    // order of the slips. They are looked for under the write lock, with the posting's own reads
+    // (no round trip of their own); when there are any, the transaction is given up, they are
+    // finished outside it (their failures show boxes, and no box may stand under the lock) and the
+    // posting begins again, once.
     SlipFileSteps steps(m_s, m_day);
-    steps.finishDue(m_messageLine);
+    bool lookForDue = true;
+    bool finishFirst = false;
 
     core::SlipCounter counter(s.inst.numwriteIni());
     core::SlipSerial serials(s, m_day.log, counter);
     SlipFiles files;
     qint64 stepsId = 0;
-    try {
-        // The serial's source is read before the write lock is taken: reading the operation log
-        // can show a message box, and no box may stand while every other station waits on the lock.
-        qint64 candidate = 0;
-        if (takesNewSerial(slip))
-            candidate = slip.serialSource == SerialSource::Log ? m_day.log.open() : serials.fromSource();
-        // Another program writing: the same wait bar and question as the LAN lock.
-        plat::LockWait engineWait = core::lockwait::make(m_messageLine, m_s.prompt);
-        engineWait.intervalMs = 100;
-        engineWait.sleep = m_engineSleep;
-        // Where every statement is a network round trip, the transaction's statements go out
-        // together: BEGIN with the write lock, then the posting's reads with the serial's, then
-        // its writes with the file-steps record; every answer is read and checked before COMMIT.
-        core::Database::Pipeline together(m_s.db);
-        core::WriteTransaction transaction(m_s.db, &engineWait);
-        SlipWriter writer(m_s.db, s);
-        writer.sendReads(slip);
-        slip.serial = takesNewSerial(slip) ? core::SlipSerial::allocate(m_s.db, day, candidate)
-                                           : core::serialOf(slip.loadedSlipNumber);
-        if (m_writing)
-            m_writing();
-        out.rows = writer.post(slip);
-        if (slip.mode == Mode::Purchase) {
-            QStringList received;
-            for (const PostingLine& line : slip.lines)
-                if (line.quantity != 0)
-                    received << line.goodsCode;
-            core::applyPurchaseRegistrationDay(m_s.db, s, day, received);
+    for (;;) {
+        try {
+            if (finishFirst) {
+                steps.finishDue(m_messageLine);
+                finishFirst = false;
+            }
+            // The serial's source is read before the write lock is taken: reading the operation log
+            // can show a message box, and no box may stand while every other station waits on the lock.
+            qint64 candidate = 0;
+            if (takesNewSerial(slip))
+                candidate = slip.serialSource == SerialSource::Log ? m_day.log.open() : serials.fromSource();
+            // Another program writing: the same wait bar and question as the LAN lock.
+            plat::LockWait engineWait = core::lockwait::make(m_messageLine, m_s.prompt);
+            engineWait.intervalMs = 100;
+            engineWait.sleep = m_engineSleep;
+            // Where every statement is a network round trip, the transaction's statements go out
+            // together: BEGIN with the write lock, then the posting's reads with the serial's, then
+            // its writes with the file-steps record; every answer is read and checked before COMMIT.
+            core::Database::Pipeline together(m_s.db);
+            core::WriteTransaction transaction(m_s.db, &engineWait);
+            if (lookForDue)
+                steps.sendDueCheck();
+            SlipWriter writer(m_s.db, s);
+            writer.sendReads(slip);
+            slip.serial = takesNewSerial(slip) ? core::SlipSerial::allocate(m_s.db, day, candidate)
+                                               : core::serialOf(slip.loadedSlipNumber);
+            if (lookForDue && steps.dueFound()) {
+                // Leaving the scope rolls the transaction back and releases the lock.
+                lookForDue = false;
+                finishFirst = true;
+                continue;
+            }
+            if (m_writing)
+                m_writing();
+            out.rows = writer.post(slip);
+            if (slip.mode == Mode::Purchase) {
+                QStringList received;
+                for (const PostingLine& line : slip.lines)
+                    if (line.quantity != 0)
+                        received << line.goodsCode;
+                core::applyPurchaseRegistrationDay(m_s.db, s, day, received);
+            }
+            if (inTransaction)
+                inTransaction(out.rows);
+            // What the files take of the slip is kept with it, so that it reaches them even when the
+            // program ends between the commit and the last file.
+            files = slipFiles(slip, out.rows);
+            stepsId = steps.record(files);
+            transaction.commit();
+            break;
+        } catch (const core::WriteWaitCancelled& e) {
+            out.status = PostOutcome::Status::Cancelled;
+            out.message = e.text();
+            return out;
+        } catch (const core::DbError& e) {
+            out.message = engineErrorText(e);
+            out.engineError = true;
+            return out;
+        } catch (const core::StoreError& e) {
+            out.message = e.text();
+            return out;
         }
-        if (inTransaction)
-            inTransaction(out.rows);
-        // What the files take of the slip is kept with it, so that it reaches them even when the
-        // program ends between the commit and the last file.
-        files = slipFiles(slip, out.rows);
-        stepsId = steps.record(files);
-        transaction.commit();
-    } catch (const core::WriteWaitCancelled& e) {
-        out.status = PostOutcome::Status::Cancelled;
-        out.message = e.text();
-        return out;
-    } catch (const core::DbError& e) {
-        out.message = engineErrorText(e);
-        out.engineError = true;
-        return out;
-    } catch (const core::StoreError& e) {
-        out.message = e.text();
-        return out;
     }
     out.status = PostOutcome::Status::Posted;
 
