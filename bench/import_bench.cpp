@@ -10,6 +10,7 @@
 // Prints "import/handheld_100k/ENGINE: ours=… floor=… ratio=…", medians in milliseconds.
 
 #include "BenchArgs.h"
+#include "BenchFrame.h"
 #include "FloorDb.h"
 #include "FloorImport.h"
 #include "PgStores.h"
@@ -41,9 +42,7 @@ using floorc::stagedRows;
 
 namespace {
 
-void say(const QString& text) {
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-}
+using bench::say;
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -97,9 +96,7 @@ void runEngine(const QString& engine, const core::DatabaseConfig& ours, const co
                 .arg(f.back(), 0, 'f', 0));
     }
     const double om = median(o), fm = median(f);
-    std::printf("import/handheld_100k/%s: ours=%.0fms floor=%.0fms ratio=%.2f\n", engine.toUtf8().constData(),
-                om, fm, fm > 0 ? om / fm : 0.0);
-    std::fflush(stdout);
+    bench::printFigure(u"import/handheld_100k/"_s + engine, om, fm, 0);
 }
 
 } // namespace
@@ -115,7 +112,7 @@ int main(int argc, char** argv) {
     const QString& pgUser = parsed->pgUser;
     const QString& pgMaster = parsed->pgMaster;
     const int rounds = parsed->rounds;
-    try {
+    return bench::guarded([&] {
         const core::Settings base =
             core::Settings::loadFrom(core::Program::Scanload, storeDir, plat::Registry::fromFile(QString()));
         QTemporaryDir tmp;
@@ -137,12 +134,5 @@ int main(int argc, char** argv) {
                                               floorc::openPostgres(benchpg::conninfo(fc)), base, tmp.path(),
                                               rounds);
                                 });
-    } catch (const core::DbError& e) {
-        say(u"engine error: "_s + e.text());
-        return 1;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "error: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    });
 }

@@ -20,6 +20,7 @@
 // benchmark copies it (--pg-master keeps the copy for later runs).
 
 #include "BenchArgs.h"
+#include "BenchFrame.h"
 #include "FloorImport.h"
 #include "LatencyFigures.h"
 #include "PgStores.h"
@@ -51,9 +52,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void say(const QString& text) {
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-}
+using bench::say;
 
 // A copy of the installation's files in `to`, the database left out (each engine gets its own),
 // with a registry file of its own whose journal printer is a file there.
@@ -189,7 +188,7 @@ int main(int argc, char** argv) {
     const bool roundsGiven = args.contains(u"--rounds"_s);
     const int listRounds = roundsGiven ? parsed->rounds : 11, importRounds = roundsGiven ? parsed->rounds : 5;
     const auto wanted = [&](const char* what) { return only.isEmpty() || only == QLatin1String(what); };
-    try {
+    return bench::guarded([&] {
         const core::Settings base =
             core::Settings::loadFrom(core::Program::Procura, storeDir, plat::Registry::fromFile(QString()));
         const Keys keys = pickKeys(base.database, scans, posts);
@@ -237,12 +236,5 @@ int main(int argc, char** argv) {
                                     QTemporaryDir tmp;
                                     runAll("postgres", ours, floor, tmp.path());
                                 });
-    } catch (const core::DbError& e) {
-        say(u"engine error: "_s + e.text() + u"\n"_s + e.statement());
-        return 1;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "error: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    });
 }

@@ -12,6 +12,7 @@
 // copied into a new PostgreSQL database, dropped at the end. Prints "list/VIEW_100k/ENGINE: ours=… floor=…
 // ratio=…" with the medians in milliseconds.
 
+#include "BenchFrame.h"
 #include "ListFloor.h"
 #include "PgStores.h"
 
@@ -47,9 +48,7 @@ using listfloor::sqliteFloor;
 
 namespace {
 
-void say(const QString& text) {
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-}
+using bench::say;
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -100,9 +99,7 @@ void runEngine(const QString& engine, const core::Database& db,
         say(u"  %1: %2 result rows, %3 grid rows"_s.arg(QString::fromLatin1(c.name))
                 .arg(ourRows)
                 .arg(gridRows));
-        std::printf("list/%s_100k/%s: ours=%.1fms floor=%.1fms ratio=%.2f\n", c.name,
-                    engine.toUtf8().constData(), o, f, f > 0 ? o / f : 0);
-        std::fflush(stdout);
+        bench::printFigure(u"list/%1_100k/%2"_s.arg(QLatin1String(c.name), engine), o, f, 1);
     }
 }
 
@@ -173,7 +170,7 @@ int main(int argc, char** argv) {
                      "[--rounds N] [--from yyyy-mm-dd --to yyyy-mm-dd]\n");
         return 2;
     }
-    try {
+    return bench::guarded([&] {
         const plat::Registry registry = plat::Registry::fromFile(storeDir + u"/registry.ini"_s);
         const core::Settings base = core::Settings::load(core::Program::Ledgerlist, registry);
         core::Database store(base.database, u"store"_s);
@@ -247,12 +244,5 @@ int main(int argc, char** argv) {
             }
             drop();
         }
-    } catch (const core::DbError& e) {
-        say(u"engine error: "_s + e.text());
-        return 1;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "error: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    });
 }

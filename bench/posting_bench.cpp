@@ -21,6 +21,7 @@
 #include <procura/SlipPosting.h>
 
 #include "BenchArgs.h"
+#include "BenchFrame.h"
 #include "FloorDb.h"
 #include "FloorPosting.h"
 #include "PgStores.h"
@@ -53,9 +54,7 @@ namespace {
 
 constexpr int LargeRounds = 3;
 
-void say(const QString& text) {
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-}
+using bench::say;
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -309,8 +308,7 @@ void runEngine(const QString& engine, Store& store, FloorPosting& floor, const s
     for (const QString& name : names) {
         const Figures& f = figures[name];
         const double o = median(f.ours), fl = median(f.floor);
-        std::printf("%s: ours=%.2fms floor=%.2fms ratio=%.2f\n", name.toUtf8().constData(), o, fl,
-                    fl > 0 ? o / fl : 0.0);
+        bench::printFigure(name, o, fl, 2);
     }
     std::fflush(stdout);
 }
@@ -342,7 +340,7 @@ int main(int argc, char** argv) {
             sqlite = false;
         }
     }
-    try {
+    return bench::guarded([&] {
         core::Settings base =
             core::Settings::loadFrom(core::Program::Procura, storeDir, plat::Registry::fromFile(QString()));
         const QString day = base.readBusinessDay().remove(u'/');
@@ -381,12 +379,5 @@ int main(int argc, char** argv) {
                                                        store.dataDir() + u"/floor"_s, businessDay, week);
                                     runEngine(u"postgres"_s, store, floor, goods, rounds, sizes);
                                 });
-    } catch (const core::DbError& e) {
-        say(u"engine error: "_s + e.text());
-        return 1;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "error: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    });
 }

@@ -12,6 +12,7 @@
 // "proposal/list_5000/ENGINE: ours=… floor=… ratio=…", medians in milliseconds.
 
 #include "BenchArgs.h"
+#include "BenchFrame.h"
 #include "FloorDb.h"
 #include "PgStores.h"
 
@@ -45,9 +46,7 @@ namespace {
 constexpr qint64 BenchSupplier = 9990;
 constexpr int ListedGoods = 5000;
 
-void say(const QString& text) {
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-}
+using bench::say;
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -174,9 +173,7 @@ void runEngine(const QString& engine, const core::Settings& base, const core::Da
                 .arg(b, 0, 'f', 1));
     }
     const double mo = median(o), mf = median(f);
-    std::printf("proposal/list_5000/%s: ours=%.1fms floor=%.1fms ratio=%.2f\n", engine.toUtf8().constData(),
-                mo, mf, mf > 0 ? mo / mf : 0.0);
-    std::fflush(stdout);
+    bench::printFigure(u"proposal/list_5000/"_s + engine, mo, mf, 1);
 }
 
 } // namespace
@@ -187,7 +184,7 @@ int main(int argc, char** argv) {
     const std::optional<BenchArgs> parsed = BenchArgs::parse(app.arguments(), 7, "proposal_bench");
     if (!parsed)
         return 2;
-    try {
+    return bench::guarded([&] {
         const core::Settings base = core::Settings::loadFrom(core::Program::Scanload, parsed->storeDir,
                                                              plat::Registry::fromFile(QString()));
         {
@@ -210,12 +207,5 @@ int main(int argc, char** argv) {
                     const std::unique_ptr<floorc::Db> floor = floorc::openPostgres(benchpg::conninfo(cfg));
                     runEngine(u"postgres"_s, base, cfg, *floor, parsed->rounds);
                 });
-    } catch (const core::DbError& e) {
-        say(u"engine error: "_s + e.text());
-        return 1;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "error: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    });
 }

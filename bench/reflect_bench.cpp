@@ -15,6 +15,7 @@
 // Prints "reflect/staged_100k/ENGINE: ours=… floor=… ratio=…", medians in milliseconds.
 
 #include "BenchArgs.h"
+#include "BenchFrame.h"
 #include "FloorDb.h"
 #include "PgStores.h"
 
@@ -48,9 +49,7 @@ constexpr int Suppliers = 50;
 constexpr int LinesPerSupplier = 2000;
 constexpr int SlipLines = scanload::Reflect::SlipLines;
 
-void say(const QString& text) {
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-}
+using bench::say;
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -484,9 +483,7 @@ void runEngine(const QString& engine, Station& station, FloorReflect& floor,
                 .arg(floors.back(), 0, 'f', 0));
     }
     const double o = median(ours), f = median(floors);
-    std::printf("reflect/staged_100k/%s: ours=%.0fms floor=%.0fms ratio=%.2f\n", engine.toUtf8().constData(),
-                o, f, f > 0 ? o / f : 0.0);
-    std::fflush(stdout);
+    bench::printFigure(u"reflect/staged_100k/"_s + engine, o, f, 0);
 }
 
 // The staged lines: supplier k takes 2,000 distinct goods of the store, each staged once with a
@@ -534,7 +531,7 @@ int main(int argc, char** argv) {
     const QString& pgUser = parsed->pgUser;
     const QString& pgMaster = parsed->pgMaster;
     const int rounds = parsed->rounds;
-    try {
+    return bench::guarded([&] {
         const core::Settings base =
             core::Settings::loadFrom(core::Program::Scanload, storeDir, plat::Registry::fromFile(QString()));
         const Work work = makeWork(base);
@@ -568,12 +565,5 @@ int main(int argc, char** argv) {
                                                        work);
                                     runEngine(u"postgres"_s, station, floor, fc, work, rounds);
                                 });
-    } catch (const core::DbError& e) {
-        say(u"engine error: "_s + e.text());
-        return 1;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "error: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    });
 }
